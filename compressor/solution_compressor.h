@@ -1,0 +1,600 @@
+#ifndef MOVRA_COMPRESSOR_SOLUTION_COMPRESSOR_H
+#define MOVRA_COMPRESSOR_SOLUTION_COMPRESSOR_H
+
+// The solution compressor: makes multirobot solutions shorter by asking an
+// external SAT solver program whether stretches of them fit into fewer steps.
+//
+// One SAT attempt writes a sub-instance (start arrangement, end arrangement,
+// graph) for L layers (makespan L - 1) as a DIMACS file under "compress",
+// runs the solver through the shell and reads its one-word answer back from
+// the result file. The directory "compress" below the working directory must
+// exist; the compressor never creates it.
+//
+// Solver protocol. Command line, with single blanks:
+//     <solver> [-cpu-lim=<limit>] <cnf file> <result file> 1>/dev/null
+// (the option is left out only for the limit -1). The first word of the result
+// file is "SAT", "UNSAT" or "INDET" (exact, case-sensitive, at most 5 letters;
+// anything else, an empty file included, is an unrecognised answer). After
+// "SAT" come the literals of the model in increasing variable order, ended by
+// 0 or the end of the file; trailing variables may be missing and count false.
+// The exit status of the solver is ignored.
+//
+// Working files: "<prefix>_<L>-<pid>.cnf|.txt" on the calling thread, and
+// "<prefix>_<L>-<pid>#<thread>.cnf|.txt" on worker thread <thread>. A stale
+// result file of the same name is removed before the solver runs, so an answer
+// is never taken from an earlier attempt. The searches remove every result
+// file that no extraction will read; the one of the reported makespan stays
+// until the extraction reads and removes it. After an error the CNF file of the
+// failed attempt stays for inspection.
+//
+// Who builds what: construction, configuration, the solver protocol, the
+// makespan searches and the extraction are in solution_compressor.cpp,
+// makespan_search.cpp and solution_extraction.cpp; shortening and optimisation
+// in shortening.cpp; compression and deflation in compression.cpp; the
+// multithreaded variants in shortening_mt.cpp. The records of the
+// multithreaded variants are nested in this class (declared below, defined in
+// shortening_mt.cpp); their thread entry functions are declared in
+// compressor/processing_argument.h.
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "encoding/encoding_context.h"
+#include "foundation/definitions.h"
+#include "graph/undirected_graph.h"
+#include "multirobot/multirobot_instance.h"
+#include "multirobot/multirobot_solution.h"
+#include "multirobot/robot_arrangement.h"
+
+namespace sMovra
+{
+
+// Status codes of the compressor (0 is success). Encoder codes (-4003 when a
+// CNF file cannot be created) are passed on unchanged.
+// The shell could not be started (system returned a negative value).
+constexpr sInt_32 sCOMPRESSOR_SYSTEM_CALL_ERROR = -6001;
+// A result file could not be opened for reading (solver missing, crashed, or
+// wrote nothing).
+constexpr sInt_32 sCOMPRESSOR_OPEN_ERROR = -6002;
+// Thread attributes could not be initialised or released.
+constexpr sInt_32 sCOMPRESSOR_THREAD_ATTRIBUTE_ERROR = -6003;
+// A worker thread could not be started.
+constexpr sInt_32 sCOMPRESSOR_THREAD_CREATE_ERROR = -6004;
+// A worker thread could not be joined.
+constexpr sInt_32 sCOMPRESSOR_THREAD_JOIN_ERROR = -6005;
+// A CNF or result file could not be removed.
+constexpr sInt_32 sCOMPRESSOR_UNLINK_ERROR = -6006;
+// The moves decoded from a model are not executable from the start
+// arrangement, or (compute_...Solution) do not end in the goal arrangement:
+// the model did not fit its formula (truncated, garbage, wrong solver).
+// The caller's solution is left untouched.
+constexpr sInt_32 sCOMPRESSOR_DECODING_ERROR = -6007;
+// A shortened, optimised, compressed or deflated result failed the end check:
+// it is not executable from the initial arrangement, does not end where the
+// input ends, or has more steps than the input. The output is left untouched.
+constexpr sInt_32 sCOMPRESSOR_VERIFICATION_ERROR = -6008;
+// The configuration cannot drive the procedure: the multithreaded variants
+// need m_thread_Count >= 1 and m_makespan_Limit >= 1. Returned before any
+// thread starts.
+constexpr sInt_32 sCOMPRESSOR_CONFIGURATION_ERROR = -6009;
+
+class sMultirobotSolutionCompressor
+{
+public:
+    // Which CNF encoding every SAT attempt uses (the puzzle encoding is not
+    // available here).
+    enum Encoding
+    {
+        ENCODING_INVERSE = 0,
+        ENCODING_ADVANCED = 1,
+        ENCODING_DIFFERENTIAL = 2,
+        ENCODING_BIJECTION = 3,
+        ENCODING_HEURISTIC_DIFFERENTIAL = 4,
+        ENCODING_HEURISTIC_BIJECTION = 5
+    };
+
+    // The first word of a result file.
+    enum Answer
+    {
+        ANSWER_UNSAT = 0,
+        ANSWER_SAT = 1,
+        ANSWER_INDET = 2,
+        ANSWER_UNRECOGNISED = 3
+    };
+
+    // A pair of arrangements between which a SAT attempt showed that the
+    // stretch cannot be shortened (prime shortening).
+    struct AttemptDatabaseRecord
+    {
+        AttemptDatabaseRecord();
+        AttemptDatabaseRecord(const sRobotArrangement& start_arrangement,
+                              const sRobotArrangement& final_arrangement);
+
+        bool operator==(const AttemptDatabaseRecord& record) const;
+        // Lexicographic: start arrangement first, then final arrangement.
+        bool operator<(const AttemptDatabaseRecord& record) const;
+
+        sRobotArrangement m_start_arrangement;
+        sRobotArrangement m_final_arrangement;
+    };
+
+    typedef std::set<AttemptDatabaseRecord> AttemptDatabase_set;
+
+    // One cell of the compression table: the best known solution of the
+    // window [m_begin, m_end] at the input's step indices (defined in
+    // compression.cpp).
+    struct CompressionRecord
+    {
+        // Makespan -1, empty solution.
+        CompressionRecord();
+        CompressionRecord(sInt_32 begin, sInt_32 end);
+        CompressionRecord(sInt_32 makespan,
+                          sInt_32 begin,
+                          sInt_32 end,
+                          CompressionRecord* left,
+                          CompressionRecord* right,
+                          const sMultirobotSolution& solution);
+
+        // Steps of m_solution; -1 when no solution was found.
+        sInt_32 m_makespan;
+        sInt_32 m_begin;
+        sInt_32 m_end;
+        // Parts of the best split, cells of the same table, not owned.
+        CompressionRecord* m_left;
+        CompressionRecord* m_right;
+        sMultirobotSolution m_solution;
+    };
+
+    typedef std::vector<CompressionRecord> CompressionRecords_vector;
+    typedef std::vector<CompressionRecords_vector> CompressionTable_vector;
+
+    // What a worker thread runs with (defined in shortening_mt.cpp).
+    struct ProcessingArgument_CTX
+    {
+        ProcessingArgument_CTX();
+        ProcessingArgument_CTX(sMultirobotSolutionCompressor* compressor);
+
+        sMultirobotSolutionCompressor* m_compressor;
+        sInt_32 m_thread_number;
+        pthread_t m_thread;
+    };
+
+    // A worker's input: its segment of the solution, renumbered from step 0.
+    struct ProcessingArgument_IN
+    {
+        ProcessingArgument_IN();
+        ProcessingArgument_IN(const sRobotArrangement& start_arrangement,
+                              const sMultirobotSolution& solution,
+                              const sUndirectedGraph* graph);
+
+        // Positions in the unfolding of the whole solution (stretch partition
+        // only).
+        sInt_32 m_begin;
+        sInt_32 m_end;
+        sRobotArrangement m_start_arrangement;
+        sMultirobotSolution m_solution;
+        const sUndirectedGraph* m_graph;
+    };
+
+    // A worker's output: its status and its shortened segment.
+    struct ProcessingArgument_OUT
+    {
+        ProcessingArgument_OUT();
+
+        sInt_32 m_result;
+        sMultirobotSolution m_solution;
+    };
+
+    // The single argument of a worker's entry function.
+    struct ProcessingArgument
+    {
+        ProcessingArgument();
+        ProcessingArgument(const ProcessingArgument_CTX& ctx, const ProcessingArgument_IN& in);
+
+        ProcessingArgument_CTX m_ctx;
+        ProcessingArgument_IN m_in;
+        ProcessingArgument_OUT m_out;
+    };
+
+    typedef std::vector<ProcessingArgument> ProcessingArguments_vector;
+
+    // A shortened segment, ordered (and made unique) by its start position.
+    struct ProcessedSolutionRecord
+    {
+        ProcessedSolutionRecord();
+        ProcessedSolutionRecord(sInt_32 begin, sInt_32 end, const sMultirobotSolution& solution);
+
+        bool operator==(const ProcessedSolutionRecord& record) const;
+        bool operator<(const ProcessedSolutionRecord& record) const;
+
+        sInt_32 m_begin;
+        sInt_32 m_end;
+        sMultirobotSolution m_solution;
+    };
+
+    typedef std::set<ProcessedSolutionRecord> ProcessedSolutionRecords_set;
+
+    typedef std::vector<sRobotArrangement> Arrangements_vector;
+    typedef std::vector<std::vector<sInt_32>> Distances_vector;
+
+public:
+    // Prefixes of the working files, per encoding (CNF input, solver result).
+    static const std::string CNF_INVERSE_FILENAME_PREFIX;
+    static const std::string CNF_ADVANCED_FILENAME_PREFIX;
+    static const std::string CNF_DIFFERENTIAL_FILENAME_PREFIX;
+    static const std::string CNF_BIJECTION_FILENAME_PREFIX;
+    static const std::string CNF_HEURISTIC_DIFFERENTIAL_FILENAME_PREFIX;
+    static const std::string CNF_HEURISTIC_BIJECTION_FILENAME_PREFIX;
+
+    static const std::string OUTPUT_INVERSE_FILENAME_PREFIX;
+    static const std::string OUTPUT_ADVANCED_FILENAME_PREFIX;
+    static const std::string OUTPUT_DIFFERENTIAL_FILENAME_PREFIX;
+    static const std::string OUTPUT_BIJECTION_FILENAME_PREFIX;
+    static const std::string OUTPUT_HEURISTIC_DIFFERENTIAL_FILENAME_PREFIX;
+    static const std::string OUTPUT_HEURISTIC_BIJECTION_FILENAME_PREFIX;
+
+    // Longest answer word ("INDET", "UNSAT"); a longer word is unrecognised.
+    static const sInt_32 ANSWER_WORD_LIMIT = 5;
+
+public:
+    // Stores the configuration; the attempt database starts empty. A CPU limit
+    // of -1 passes no limit to the solver (0 is passed as 0).
+    sMultirobotSolutionCompressor(const std::string& sat_solver_path,
+                                  sInt_32 sat_CPU_limit,
+                                  sInt_32 total_timeout,
+                                  sInt_32 makespan_limit,
+                                  sInt_32 thread_count,
+                                  Encoding encoding);
+    // Copies the configuration only; the copy's attempt database starts empty.
+    sMultirobotSolutionCompressor(const sMultirobotSolutionCompressor& compressor);
+    // Copies the configuration only; the target keeps its attempt database.
+    sMultirobotSolutionCompressor& operator=(const sMultirobotSolutionCompressor& compressor);
+
+    // Largest distance, over the robots, between a robot's vertex in the
+    // initial and in the goal arrangement (0 without robots): no solution
+    // between the two can be shorter. distances is the graph's all-pairs table.
+    static sInt_32 calc_MakespanLowerBound(const sRobotArrangement& initial_arrangement,
+                                           const sRobotArrangement& goal_arrangement,
+                                           const Distances_vector& distances);
+
+    /* ---- solver protocol (solution_compressor.cpp) ---- */
+
+    // Working file prefixes of an encoding.
+    static const std::string& get_CNFFilenamePrefix(Encoding encoding);
+    static const std::string& get_OutputFilenamePrefix(Encoding encoding);
+    // Working file names of m_encoding for layer_count layers on thread
+    // thread_id (-1: the calling thread, no "#"), with this process's id.
+    std::string calc_CNFFilename(sInt_32 layer_count, sInt_32 thread_id) const;
+    std::string calc_OutputFilename(sInt_32 layer_count, sInt_32 thread_id) const;
+    // The same for any prefix.
+    static std::string calc_WorkingFilename(const std::string& prefix,
+                                            sInt_32 layer_count,
+                                            sInt_32 thread_id,
+                                            const std::string& suffix);
+    // The exact command line handed to the shell.
+    std::string calc_SATCommand(const std::string& cnf_filename, const std::string& output_filename) const;
+
+    // Reads the first word of an open result file, never more than
+    // ANSWER_WORD_LIMIT + 1 characters of it.
+    static Answer read_Answer(FILE* output_file);
+
+    // One SAT attempt for layer_count layers: writes the CNF of the instance
+    // into a fresh context, removes a stale result file, runs the solver,
+    // counts the call, reads the answer and removes the CNF file. On success
+    // context holds the attempt's formula and the result file is left for the
+    // caller. Returns 0, the encoder's code, -6001, -6002 or -6006.
+    sInt_32 run_SATAttempt(const sMultirobotInstance& instance,
+                           sInt_32 layer_count,
+                           sMultirobotEncodingContext_CNFsat& context,
+                           Answer& answer,
+                           sInt_32 thread_id);
+
+    // Removes a working file; one that does not exist counts as removed.
+    // Returns 0 or sCOMPRESSOR_UNLINK_ERROR.
+    static sInt_32 remove_WorkingFile(const std::string& filename);
+
+    // The attempt database under its lock (worker threads share it).
+    bool lookup_Attempt(const sRobotArrangement& start_arrangement,
+                        const sRobotArrangement& final_arrangement) const;
+    void insert_Attempt(const sRobotArrangement& start_arrangement, const sRobotArrangement& final_arrangement);
+
+    /* ---- makespan searches (makespan_search.cpp) ---- */
+    // All return 0 (also when nothing was found: makespan -1) or the error of
+    // an attempt, which ends the search at once. The caller's context is
+    // assigned only from satisfiable attempts and then belongs to the
+    // reported makespan, whose result file is kept for the extraction. An
+    // indeterminate or unrecognised answer in a bisection ends it with
+    // makespan -1; the descending search skips an unrecognised answer.
+    // thread_id only enters the working file names.
+
+    // Descending search: makespans maximum_makespan down to 1, stopping at the
+    // first unsatisfiable one; the result is the last satisfiable makespan.
+    sInt_32 compute_OptimalMakespan(const sRobotArrangement& start_arrangement,
+                                    const sRobotArrangement& final_arrangement,
+                                    const sUndirectedGraph& environment,
+                                    sInt_32 maximum_makespan,
+                                    sInt_32& optimal_makespan,
+                                    sMultirobotEncodingContext_CNFsat& final_encoding_context,
+                                    sInt_32 thread_id);
+    // As above with a private context; leaves no working file behind.
+    sInt_32 compute_OptimalMakespan(const sRobotArrangement& start_arrangement,
+                                    const sRobotArrangement& final_arrangement,
+                                    const sUndirectedGraph& environment,
+                                    sInt_32 maximum_makespan,
+                                    sInt_32& optimal_makespan,
+                                    sInt_32 thread_id);
+
+    // Bisection for the smallest satisfiable makespan in [minimum, maximum]
+    // (probes in the upper middle; satisfiability assumed monotone).
+    sInt_32 compute_OptimalMakespan(const sRobotArrangement& start_arrangement,
+                                    const sRobotArrangement& final_arrangement,
+                                    const sUndirectedGraph& environment,
+                                    sInt_32 minimum_makespan,
+                                    sInt_32 maximum_makespan,
+                                    sInt_32& optimal_makespan,
+                                    sMultirobotEncodingContext_CNFsat& final_encoding_context,
+                                    sInt_32 thread_id);
+    // As above with a private context; leaves no working file behind.
+    sInt_32 compute_OptimalMakespan(const sRobotArrangement& start_arrangement,
+                                    const sRobotArrangement& final_arrangement,
+                                    const sUndirectedGraph& environment,
+                                    sInt_32 minimum_makespan,
+                                    sInt_32 maximum_makespan,
+                                    sInt_32& optimal_makespan,
+                                    sInt_32 thread_id);
+
+    // Bisection that stops at the first satisfiable probe (not necessarily
+    // the smallest makespan).
+    sInt_32 compute_SuboptimalMakespan(const sRobotArrangement& start_arrangement,
+                                       const sRobotArrangement& final_arrangement,
+                                       const sUndirectedGraph& environment,
+                                       sInt_32 minimum_makespan,
+                                       sInt_32 maximum_makespan,
+                                       sInt_32& suboptimal_makespan,
+                                       sMultirobotEncodingContext_CNFsat& final_encoding_context,
+                                       sInt_32 thread_id);
+    // As above with a private context; leaves no working file behind.
+    sInt_32 compute_SuboptimalMakespan(const sRobotArrangement& start_arrangement,
+                                       const sRobotArrangement& final_arrangement,
+                                       const sUndirectedGraph& environment,
+                                       sInt_32 minimum_makespan,
+                                       sInt_32 maximum_makespan,
+                                       sInt_32& suboptimal_makespan,
+                                       sInt_32 thread_id);
+
+    /* ---- unfolding and extraction (solution_extraction.cpp) ---- */
+
+    // Appends the arrangements the solution passes through: the initial one,
+    // then one after every step (empty steps included). Moves are not checked.
+    static void unfold_Solution(const sRobotArrangement& initial_arrangement,
+                                const sMultirobotSolution& solution,
+                                Arrangements_vector& unfolded_solution);
+    // True when every move is legal with the steps executed in order.
+    static bool verify_Unfolding(const sRobotArrangement& initial_arrangement,
+                                 const sMultirobotSolution& solution,
+                                 const sUndirectedGraph& environment);
+    // verify_Unfolding, and the solution ends in final_arrangement.
+    static bool verify_Solution(const sRobotArrangement& initial_arrangement,
+                                const sRobotArrangement& final_arrangement,
+                                const sMultirobotSolution& solution,
+                                const sUndirectedGraph& environment);
+
+    void to_Screen_arrangements(const Arrangements_vector& unfolded_solution,
+                                const std::string& indent = "") const;
+    void to_Stream_arrangements(FILE* fw,
+                                const Arrangements_vector& unfolded_solution,
+                                const std::string& indent = "") const;
+
+    // Read the model of the satisfiable attempt at computed_makespan (result
+    // file of computed_makespan + 1 layers on thread_id), decode it through
+    // the attempt's context, remove the file and add the moves to
+    // computed_solution (which callers pass empty). Returns 0, -6002 (no
+    // result file), -6006 or -6007 (decoded moves not executable); on an error
+    // computed_solution is untouched. Inverse and advanced decode transition
+    // actions, the others robot locations.
+    sInt_32 extract_ComputedInverseSolution(const sRobotArrangement& start_arrangement,
+                                            const sUndirectedGraph& environment,
+                                            sInt_32 computed_makespan,
+                                            const sMultirobotEncodingContext_CNFsat& final_encoding_context,
+                                            sMultirobotSolution& computed_solution,
+                                            sInt_32 thread_id);
+    sInt_32 extract_ComputedAdvancedSolution(const sRobotArrangement& start_arrangement,
+                                             const sUndirectedGraph& environment,
+                                             sInt_32 computed_makespan,
+                                             const sMultirobotEncodingContext_CNFsat& final_encoding_context,
+                                             sMultirobotSolution& computed_solution,
+                                             sInt_32 thread_id);
+    sInt_32 extract_ComputedDifferentialSolution(const sRobotArrangement& start_arrangement,
+                                                 const sUndirectedGraph& environment,
+                                                 sInt_32 computed_makespan,
+                                                 const sMultirobotEncodingContext_CNFsat& final_encoding_context,
+                                                 sMultirobotSolution& computed_solution,
+                                                 sInt_32 thread_id);
+    sInt_32 extract_ComputedBijectionSolution(const sRobotArrangement& start_arrangement,
+                                              const sUndirectedGraph& environment,
+                                              sInt_32 computed_makespan,
+                                              const sMultirobotEncodingContext_CNFsat& final_encoding_context,
+                                              sMultirobotSolution& computed_solution,
+                                              sInt_32 thread_id);
+    sInt_32 extract_ComputedHeuristicDifferentialSolution(
+        const sRobotArrangement& start_arrangement,
+        const sUndirectedGraph& environment,
+        sInt_32 computed_makespan,
+        const sMultirobotEncodingContext_CNFsat& final_encoding_context,
+        sMultirobotSolution& computed_solution,
+        sInt_32 thread_id);
+    sInt_32 extract_ComputedHeuristicBijectionSolution(
+        const sRobotArrangement& start_arrangement,
+        const sUndirectedGraph& environment,
+        sInt_32 computed_makespan,
+        const sMultirobotEncodingContext_CNFsat& final_encoding_context,
+        sMultirobotSolution& computed_solution,
+        sInt_32 thread_id);
+
+    // Search (descending from maximum_makespan) and extraction with the
+    // decoder of m_encoding. Makespan -1: status 0, solution untouched. A
+    // decoded solution that does not lead from start to final arrangement
+    // gives -6007 and leaves computed_solution untouched.
+    sInt_32 compute_OptimalSolution(const sRobotArrangement& start_arrangement,
+                                    const sRobotArrangement& final_arrangement,
+                                    const sUndirectedGraph& environment,
+                                    sInt_32 maximum_makespan,
+                                    sInt_32& optimal_makespan,
+                                    sMultirobotSolution& computed_solution,
+                                    sInt_32 thread_id);
+    // The same with the optimal bisection over [minimum, maximum].
+    sInt_32 compute_OptimalSolution(const sRobotArrangement& start_arrangement,
+                                    const sRobotArrangement& final_arrangement,
+                                    const sUndirectedGraph& environment,
+                                    sInt_32 minimum_makespan,
+                                    sInt_32 maximum_makespan,
+                                    sInt_32& optimal_makespan,
+                                    sMultirobotSolution& computed_solution,
+                                    sInt_32 thread_id);
+    // The same with the first-satisfiable bisection.
+    sInt_32 compute_SuboptimalSolution(const sRobotArrangement& start_arrangement,
+                                       const sRobotArrangement& final_arrangement,
+                                       const sUndirectedGraph& environment,
+                                       sInt_32 minimum_makespan,
+                                       sInt_32 maximum_makespan,
+                                       sInt_32& suboptimal_makespan,
+                                       sMultirobotSolution& computed_solution,
+                                       sInt_32 thread_id);
+
+    /* ---- shortening and optimisation (shortening.cpp) ---- */
+    // Every procedure returning 0 returns a solution that is executable from
+    // the initial arrangement, ends where the input ends and has no more steps
+    // than the input (else -6008). On an error the output is untouched.
+    // thread_id -1: own phase and plain progress lines; a worker's number: no
+    // phase, thread progress lines.
+
+    // One greedy pass: from each position the longest window the solver can
+    // still solve within m_makespan_Limit replaces the input's steps.
+    sInt_32 shorten_Solution(const sRobotArrangement& initial_arrangement,
+                             const sMultirobotSolution& solution,
+                             const sUndirectedGraph& environment,
+                             sMultirobotSolution& shortened_solution,
+                             sInt_32 thread_id);
+    // One pass taking the longest window that really gets shorter; windows
+    // shown unshortenable go into the attempt database and are not asked again.
+    sInt_32 primeShorten_Solution(const sRobotArrangement& initial_arrangement,
+                                  const sMultirobotSolution& solution,
+                                  const sUndirectedGraph& environment,
+                                  sMultirobotSolution& shortened_solution,
+                                  sInt_32 thread_id);
+    // Shortening passes until one gains no step or m_total_Timeout is used up
+    // (tested between passes); phase "optimization".
+    sInt_32 optimize_Solution(const sRobotArrangement& initial_arrangement,
+                              const sMultirobotSolution& solution,
+                              const sUndirectedGraph& environment,
+                              sMultirobotSolution& optimized_solution);
+    // The same with prime shortening passes; phase "prime_optimization".
+    sInt_32 primeOptimize_Solution(const sRobotArrangement& initial_arrangement,
+                                   const sMultirobotSolution& solution,
+                                   const sUndirectedGraph& environment,
+                                   sMultirobotSolution& optimized_solution);
+
+    /* ---- multithreaded variants (shortening_mt.cpp) ---- */
+    // Need m_thread_Count >= 1 and m_makespan_Limit >= 1 (else -6009). All
+    // workers are joined before any of these returns.
+
+    // Even partition into at most m_thread_Count segments, plain shortening.
+    sInt_32 shorten_Solution_mt(const sRobotArrangement& initial_arrangement,
+                                const sMultirobotSolution& solution,
+                                const sUndirectedGraph& environment,
+                                sMultirobotSolution& shortened_solution);
+    // Step potential report, then the even partition with prime shortening.
+    sInt_32 primeShorten_Solution_mt2(const sRobotArrangement& initial_arrangement,
+                                      const sMultirobotSolution& solution,
+                                      const sUndirectedGraph& environment,
+                                      sMultirobotSolution& shortened_solution);
+    // Partition into stretches that look shortenable, prime shortening
+    // workers in batches of at most m_thread_Count.
+    sInt_32 primeShorten_Solution_mt(const sRobotArrangement& initial_arrangement,
+                                     const sMultirobotSolution& solution,
+                                     const sUndirectedGraph& environment,
+                                     sMultirobotSolution& shortened_solution);
+    // Optimisation loop over shorten_Solution_mt passes.
+    sInt_32 optimize_Solution_mt(const sRobotArrangement& initial_arrangement,
+                                 const sMultirobotSolution& solution,
+                                 const sUndirectedGraph& environment,
+                                 sMultirobotSolution& optimized_solution);
+    // Optimisation loop over primeShorten_Solution_mt passes.
+    sInt_32 primeOptimize_Solution_mt(const sRobotArrangement& initial_arrangement,
+                                      const sMultirobotSolution& solution,
+                                      const sUndirectedGraph& environment,
+                                      sMultirobotSolution& optimized_solution);
+    // deflate_Solution with optimize_Solution_mt as its optimisation.
+    sInt_32 deflate_Solution_mt(const sRobotArrangement& initial_arrangement,
+                                const sMultirobotSolution& solution,
+                                const sUndirectedGraph& environment,
+                                sMultirobotSolution& deflated_solution);
+
+    /* ---- compression and deflation (compression.cpp) ---- */
+
+    // Dynamic programming over all windows of the solution: each keeps the
+    // shorter of its best split and a direct solver search; phase
+    // "compression". Windows without a valid solution keep their input steps.
+    sInt_32 compress_Solution(const sRobotArrangement& initial_arrangement,
+                              const sMultirobotSolution& solution,
+                              const sUndirectedGraph& environment,
+                              sMultirobotSolution& compressed_solution);
+    // optimize_Solution, then compress_Solution until it gains no step;
+    // phase "deflation".
+    sInt_32 deflate_Solution(const sRobotArrangement& initial_arrangement,
+                             const sMultirobotSolution& solution,
+                             const sUndirectedGraph& environment,
+                             sMultirobotSolution& deflated_solution);
+
+private:
+    // The encoder of m_encoding, writing variable numbers into cnf_filename.
+    sInt_32 write_CNF(const sMultirobotInstance& instance,
+                      const std::string& cnf_filename,
+                      sMultirobotEncodingContext_CNFsat& encoding_context) const;
+
+    // Makespan bisection shared by the optimal and first-satisfiable forms.
+    sInt_32 bisect_Makespan(const sRobotArrangement& start_arrangement,
+                            const sRobotArrangement& final_arrangement,
+                            const sUndirectedGraph& environment,
+                            sInt_32 minimum_makespan,
+                            sInt_32 maximum_makespan,
+                            bool stop_at_first,
+                            sInt_32& makespan,
+                            sMultirobotEncodingContext_CNFsat& final_encoding_context,
+                            sInt_32 thread_id);
+
+    // Extraction of the result file of an attempt written in the given
+    // encoding, with that encoding's prefix and decoder.
+    sInt_32 extract_EncodedSolution(Encoding encoding,
+                                    const sRobotArrangement& start_arrangement,
+                                    const sUndirectedGraph& environment,
+                                    sInt_32 computed_makespan,
+                                    const sMultirobotEncodingContext_CNFsat& final_encoding_context,
+                                    sMultirobotSolution& computed_solution,
+                                    sInt_32 thread_id) const;
+
+public:
+    // CPU seconds per solver run; -1: no limit passed.
+    sInt_32 m_sat_CPU_Limit;
+    // Wall-clock seconds after which optimisation starts no further pass.
+    sInt_32 m_total_Timeout;
+    // Largest makespan one SAT attempt may ask for.
+    sInt_32 m_makespan_Limit;
+    std::string m_sat_Solver_Path;
+    sInt_32 m_thread_Count;
+    Encoding m_encoding;
+
+    // Stretches known to be unshortenable; only grows, never copied. Go
+    // through lookup_Attempt / insert_Attempt while workers may run.
+    AttemptDatabase_set m_attempt_Database;
+    mutable std::mutex m_attempt_Database_Mutex;
+};
+
+} // namespace sMovra
+
+#endif
