@@ -1,0 +1,39 @@
+#include "support/stream_capture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace sMovra
+{
+
+std::string sCapture_Stream(const std::function<void(FILE*)>& write)
+{
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* stream = open_memstream(&buffer, &size);
+    if (stream == nullptr)
+    {
+        return "";
+    }
+    write(stream);
+    std::fclose(stream);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+std::string sRead_File(const std::string& file_name)
+{
+    std::ifstream input(file_name, std::ios::binary);
+    std::ostringstream text;
+    text << input.rdbuf();
+    return text.str();
+}
+
+bool sFile_Exists(const std::string& file_name)
+{
+    return std::ifstream(file_name).good();
+}
+
+} // namespace sMovra
