@@ -1,8 +1,10 @@
 #include "support/stream_capture.h"
 
+#include <cstdarg>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace sMovra
 {
@@ -34,6 +36,20 @@ std::string sRead_File(const std::string& file_name)
 bool sFile_Exists(const std::string& file_name)
 {
     return std::ifstream(file_name).good();
+}
+
+std::string sFormat(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    va_list measuring;
+    va_copy(measuring, arguments);
+    const int length = std::vsnprintf(nullptr, 0, format, measuring);
+    va_end(measuring);
+    std::vector<char> buffer(length + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, arguments);
+    va_end(arguments);
+    return std::string(buffer.data(), length);
 }
 
 } // namespace sMovra

@@ -16,6 +16,8 @@ std::string sCapture_Stream(const std::function<void(FILE*)>& write);
 std::string sRead_File(const std::string& file_name);
 // Whether the file exists.
 bool sFile_Exists(const std::string& file_name);
+// printf into a string, for expected texts that hold addresses.
+std::string sFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 } // namespace sMovra
 
