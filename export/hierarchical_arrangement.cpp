@@ -83,34 +83,36 @@ sInt_32 sHierarchicalArrangement::move_Agent(sInt_32 agent, sInt_32 vertex)
     return m_agent_arrangement.move_Entity(agent, vertex);
 }
 
-sInt_32 sHierarchicalArrangement::move_AgentCombined(sInt_32 agent, sInt_32 vertex)
+namespace
 {
-    if (!m_agent_arrangement.is_Entity(agent) || !m_agent_arrangement.is_Vertex(vertex) ||
-        !m_object_arrangement.is_Vertex(vertex))
+
+// The partner of a mover: the entity of the other arrangement on the mover's vertex.
+sInt_32 find_Partner(const sEntityArrangement& movers, const sEntityArrangement& partners, sInt_32 mover,
+                     sInt_32 vertex, sInt_32& partner)
+{
+    if (!movers.is_Entity(mover) || !movers.is_Vertex(vertex) || !partners.is_Vertex(vertex))
     {
         return sEntityArrangement::RESULT_OUT_OF_RANGE;
     }
-    sInt_32 object = m_object_arrangement.get_VertexOccupancy(m_agent_arrangement.get_EntityLocation(agent));
-    if (object == sEntityArrangement::VACANT_VERTEX)
-    {
-        return sEntityArrangement::RESULT_NO_PARTNER;
-    }
-    return move_Pair(object, agent, vertex);
+    partner = partners.get_VertexOccupancy(movers.get_EntityLocation(mover));
+    return partner == sEntityArrangement::VACANT_VERTEX ? sEntityArrangement::RESULT_NO_PARTNER
+                                                        : sEntityArrangement::RESULT_OK;
+}
+
+} // namespace
+
+sInt_32 sHierarchicalArrangement::move_AgentCombined(sInt_32 agent, sInt_32 vertex)
+{
+    sInt_32 object = 0;
+    sInt_32 result = find_Partner(m_agent_arrangement, m_object_arrangement, agent, vertex, object);
+    return result == sEntityArrangement::RESULT_OK ? move_Pair(object, agent, vertex) : result;
 }
 
 sInt_32 sHierarchicalArrangement::move_ObjectCombined(sInt_32 object, sInt_32 vertex)
 {
-    if (!m_object_arrangement.is_Entity(object) || !m_object_arrangement.is_Vertex(vertex) ||
-        !m_agent_arrangement.is_Vertex(vertex))
-    {
-        return sEntityArrangement::RESULT_OUT_OF_RANGE;
-    }
-    sInt_32 agent = m_agent_arrangement.get_VertexOccupancy(m_object_arrangement.get_EntityLocation(object));
-    if (agent == sEntityArrangement::VACANT_VERTEX)
-    {
-        return sEntityArrangement::RESULT_NO_PARTNER;
-    }
-    return move_Pair(object, agent, vertex);
+    sInt_32 agent = 0;
+    sInt_32 result = find_Partner(m_object_arrangement, m_agent_arrangement, object, vertex, agent);
+    return result == sEntityArrangement::RESULT_OK ? move_Pair(object, agent, vertex) : result;
 }
 
 sInt_32 sHierarchicalArrangement::move_Pair(sInt_32 object, sInt_32 agent, sInt_32 vertex)

@@ -33,6 +33,19 @@ std::string sRead_File(const std::string& file_name)
     return text.str();
 }
 
+std::string sPrefix_Lines(const std::string& text, const std::string& prefix)
+{
+    std::string result;
+    for (size_t start = 0; start < text.size();)
+    {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        result += prefix + text.substr(start, end - start);
+        start = end;
+    }
+    return result;
+}
+
 bool sFile_Exists(const std::string& file_name)
 {
     return std::ifstream(file_name).good();

@@ -14,6 +14,8 @@ namespace sMovra
 std::string sCapture_Stream(const std::function<void(FILE*)>& write);
 // The whole content of a file; "" when it cannot be read.
 std::string sRead_File(const std::string& file_name);
+// The text with the prefix put in front of every line.
+std::string sPrefix_Lines(const std::string& text, const std::string& prefix);
 // Whether the file exists.
 bool sFile_Exists(const std::string& file_name);
 // printf into a string, for expected texts that hold addresses.
