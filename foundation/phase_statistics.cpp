@@ -1,0 +1,201 @@
+#include "foundation/phase_statistics.h"
+
+#include <sys/time.h>
+#include <sys/times.h>
+#include <unistd.h>
+
+namespace sMovra
+{
+
+double sGet_WC_Seconds()
+{
+    timeval now;
+    if (gettimeofday(&now, nullptr) == -1)
+    {
+        return sPhaseStatistics::SECONDS_UNDEFINED;
+    }
+    return now.tv_sec + now.tv_usec / 1000000.0;
+}
+
+double sGet_CPU_Seconds()
+{
+    tms usage;
+    if (times(&usage) == static_cast<clock_t>(-1))
+    {
+        return sPhaseStatistics::SECONDS_UNDEFINED;
+    }
+    const clock_t ticks = usage.tms_utime + usage.tms_stime + usage.tms_cutime + usage.tms_cstime;
+    return static_cast<double>(ticks) / sysconf(_SC_CLK_TCK);
+}
+
+/*----------------------------------------------------------------------------*/
+
+sPhaseStatistics::Phase::Phase(const std::string& name, Phase* parent_phase)
+    : m_name(name), m_WC_Seconds(0.0), m_CPU_Seconds(0.0), m_total_SAT_Calls(0), m_satisfiable_SAT_Calls(0),
+      m_unsatisfiable_SAT_Calls(0), m_indeterminate_SAT_Calls(0), m_move_Executions(0), m_produced_CNF_Variables(0),
+      m_produced_CNF_Clauses(0), m_search_Steps(0), m_parent_Phase(parent_phase)
+{
+}
+
+/*----------------------------------------------------------------------------*/
+
+// The constructor names the root from this constant rather than from
+// ROOT_PHASE_NAME, so a statistics object built by another unit's static
+// initialiser never sees the string before it is constructed.
+namespace
+{
+constexpr char ROOT_PHASE_TEXT[] = "root_phase";
+}
+
+// Defined before the global object: static initialisation runs in this order.
+const std::string sPhaseStatistics::ROOT_PHASE_NAME = ROOT_PHASE_TEXT;
+
+sPhaseStatistics s_GlobalPhaseStatistics;
+
+sPhaseStatistics::sPhaseStatistics()
+    : m_current_Phase(nullptr), m_phase_start_WC(0.0), m_phase_finish_WC(0.0), m_phase_start_CPU(0.0),
+      m_phase_finish_CPU(0.0), m_root_Phase(new Phase(ROOT_PHASE_TEXT, nullptr))
+{
+    m_current_Phase = m_root_Phase;
+    stamp_Start();
+}
+
+sPhaseStatistics::~sPhaseStatistics()
+{
+    delete m_root_Phase;
+}
+
+double sPhaseStatistics::get_WC_Seconds()
+{
+    return sGet_WC_Seconds();
+}
+
+double sPhaseStatistics::get_CPU_Seconds()
+{
+    return sGet_CPU_Seconds();
+}
+
+sPhaseStatistics::Phase* sPhaseStatistics::get_CurrentPhase()
+{
+    return m_current_Phase;
+}
+
+void sPhaseStatistics::stamp_Start()
+{
+    m_phase_start_WC = sGet_WC_Seconds();
+    m_phase_start_CPU = sGet_CPU_Seconds();
+}
+
+void sPhaseStatistics::charge_CurrentPhase()
+{
+    m_phase_finish_WC = sGet_WC_Seconds();
+    m_phase_finish_CPU = sGet_CPU_Seconds();
+    m_current_Phase->m_WC_Seconds += m_phase_finish_WC - m_phase_start_WC;
+    m_current_Phase->m_CPU_Seconds += m_phase_finish_CPU - m_phase_start_CPU;
+}
+
+void sPhaseStatistics::enter_Phase(const std::string& phase_name)
+{
+    if (phase_name == m_current_Phase->m_name)
+    {
+        return;
+    }
+    charge_CurrentPhase();
+
+    std::unique_ptr<Phase>& sub_phase = m_current_Phase->m_sub_Phases[phase_name];
+    if (!sub_phase)
+    {
+        sub_phase.reset(new Phase(phase_name, m_current_Phase));
+    }
+    m_current_Phase = sub_phase.get();
+    stamp_Start();
+}
+
+void sPhaseStatistics::leave_Phase()
+{
+    charge_CurrentPhase();
+    if (m_current_Phase->m_parent_Phase != nullptr)
+    {
+        m_current_Phase = m_current_Phase->m_parent_Phase;
+    }
+    stamp_Start();
+}
+
+void sPhaseStatistics::enter_Root()
+{
+    while (m_current_Phase->m_parent_Phase != nullptr)
+    {
+        leave_Phase();
+    }
+}
+
+void sPhaseStatistics::suspend_CurrentPhase()
+{
+    charge_CurrentPhase();
+}
+
+void sPhaseStatistics::restart_CurrentPhase()
+{
+    stamp_Start();
+}
+
+void sPhaseStatistics::to_Screen(const std::string& indent)
+{
+    to_Stream(stdout, indent);
+}
+
+void sPhaseStatistics::to_Stream(FILE* output, const std::string& indent)
+{
+    charge_CurrentPhase();
+    fprintf(output, "%sPhase statistics (current phase = '%s') [\n", indent.c_str(), m_current_Phase->m_name.c_str());
+    to_Stream_subphases(output, *m_root_Phase, indent + sMOVRA_INDENT);
+    fprintf(output, "%s]\n", indent.c_str());
+    stamp_Start();
+}
+
+void sPhaseStatistics::to_Screen_subphases(const Phase& phase, const std::string& indent) const
+{
+    to_Stream_subphases(stdout, phase, indent);
+}
+
+void sPhaseStatistics::to_Stream_subphases(FILE* output, const Phase& phase, const std::string& indent) const
+{
+    const char* i = indent.c_str();
+    const char* I = sMOVRA_INDENT.c_str();
+
+    fprintf(output, "%s%sPhase (name = '%s') [\n", i, I, phase.m_name.c_str());
+
+    const struct
+    {
+        const char* m_format;
+        const Counter& m_counter;
+    } counter_lines[] = {
+        {"%s%s%sTotal SAT solver calls         = %ld\n", phase.m_total_SAT_Calls},
+        {"%s%s%sSatisfiable SAT solver calls   = %ld\n", phase.m_satisfiable_SAT_Calls},
+        {"%s%s%sUnsatisfiable SAT solver calls = %ld\n", phase.m_unsatisfiable_SAT_Calls},
+        {"%s%s%sIndeterminate SAT solver calls = %ld\n", phase.m_indeterminate_SAT_Calls},
+        {"%s%s%sMove executions                = %ld\n", phase.m_move_Executions},
+        {"%s%s%sProduced CNF variables         = %ld\n", phase.m_produced_CNF_Variables},
+        {"%s%s%sProduced CNF clauses           = %ld\n", phase.m_produced_CNF_Clauses},
+        {"%s%s%sSearch steps                   = %ld\n", phase.m_search_Steps},
+    };
+    for (const auto& line : counter_lines)
+    {
+        fprintf(output, line.m_format, i, I, I, static_cast<long>(line.m_counter.load()));
+    }
+    fprintf(output, "%s%s%sWall clock TIME (seconds)      = %.3f\n", i, I, I, phase.m_WC_Seconds);
+    fprintf(output, "%s%s%sCPU/machine TIME (seconds)     = %.3f\n", i, I, I, phase.m_CPU_Seconds);
+    fprintf(output, "%s%s]\n", i, I);
+
+    if (!phase.m_sub_Phases.empty())
+    {
+        fprintf(output, "%s%sSub-phases {\n", i, I);
+        for (const auto& sub_phase : phase.m_sub_Phases)
+        {
+            to_Stream_subphases(output, *sub_phase.second, indent + sMOVRA_INDENT);
+        }
+        fprintf(output, "%s%s}\n", i, I);
+    }
+}
+
+} // namespace sMovra

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "foundation/phase_statistics.h"
+#include "support/stream_capture.h"
+
+using namespace sMovra;
+
+namespace
+{
+
+typedef sPhaseStatistics::Phase Phase;
+
+std::string report(sPhaseStatistics& statistics, const std::string& indent = "")
+{
+    return sCapture_Stream([&](FILE* out) { statistics.to_Stream(out, indent); });
+}
+
+// Time values differ from run to run; everything else of the report is fixed.
+// The value of a time line must still be a number with three decimals.
+std::string without_Times(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string result, line;
+    while (std::getline(lines, line))
+    {
+        const size_t value = line.find("TIME (seconds)");
+        const size_t at = value == std::string::npos ? value : line.find("= ", value);
+        const size_t point = line.size() >= 4 ? line.size() - 4 : std::string::npos;
+        if (at != std::string::npos && point > at + 2 && line[point] == '.' &&
+            line.find_first_not_of("0123456789.", at + 2) == std::string::npos)
+        {
+            line.replace(at + 2, std::string::npos, "T");
+        }
+        result += line + "\n";
+    }
+    return result;
+}
+
+std::string phase_Block(const std::string& indent, const std::string& name, long sat_calls = 0, long moves = 0)
+{
+    const std::string in = indent + "        ";
+    return indent + "    Phase (name = '" + name + "') [\n" +                      //
+           in + "Total SAT solver calls         = " + std::to_string(sat_calls) + "\n" + //
+           in + "Satisfiable SAT solver calls   = 0\n" +                              //
+           in + "Unsatisfiable SAT solver calls = 0\n" +                              //
+           in + "Indeterminate SAT solver calls = 0\n" +                              //
+           in + "Move executions                = " + std::to_string(moves) + "\n" +  //
+           in + "Produced CNF variables         = 0\n" +                              //
+           in + "Produced CNF clauses           = 0\n" +                              //
+           in + "Search steps                   = 0\n" +                              //
+           in + "Wall clock TIME (seconds)      = T\n" +                              //
+           in + "CPU/machine TIME (seconds)     = T\n" +                              //
+           indent + "    ]\n";
+}
+
+void sleep_Seconds(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+} // namespace
+
+TEST(PhaseStatistics, FreshObjectReportsOnlyTheRoot)
+{
+    sPhaseStatistics statistics;
+    EXPECT_EQ(statistics.get_CurrentPhase(), statistics.m_root_Phase);
+    EXPECT_EQ(statistics.m_root_Phase->m_name, "root_phase");
+    EXPECT_EQ(sPhaseStatistics::ROOT_PHASE_NAME, "root_phase");
+    EXPECT_EQ(without_Times(report(statistics)),
+              "Phase statistics (current phase = 'root_phase') [\n" + phase_Block("    ", "root_phase") + "]\n");
+    EXPECT_EQ(s_GlobalPhaseStatistics.m_root_Phase->m_name, "root_phase");
+}
+
+TEST(PhaseStatistics, ReportLayoutWithNestedSubPhasesInByteOrder)
+{
+    sPhaseStatistics statistics;
+    statistics.enter_Phase("shortening");
+    statistics.get_CurrentPhase()->m_total_SAT_Calls += 12;
+    statistics.enter_Phase("deep");
+    statistics.get_CurrentPhase()->m_move_Executions++;
+    statistics.enter_Root();
+    // Created in reverse byte order; "\xc3\xa9" sorts after every ASCII name.
+    statistics.enter_Phase("\xc3\xa9t\xc3\xa9");
+    statistics.leave_Phase();
+    statistics.enter_Phase("a");
+    statistics.leave_Phase();
+    statistics.enter_Phase("Z");
+
+    EXPECT_EQ(without_Times(report(statistics, "> ")),
+              "> Phase statistics (current phase = 'Z') [\n" +                   //
+                  phase_Block(">     ", "root_phase") +                          //
+                  ">         Sub-phases {\n" +                                   //
+                  phase_Block(">         ", "Z") +                               //
+                  phase_Block(">         ", "a") +                               //
+                  phase_Block(">         ", "shortening", 12) +                  //
+                  ">             Sub-phases {\n" +                               //
+                  phase_Block(">             ", "deep", 0, 1) +                  //
+                  ">             }\n" +                                          //
+                  phase_Block(">         ", "\xc3\xa9t\xc3\xa9") +               //
+                  ">         }\n" +                                              //
+                  "> ]\n");
+}
+
+TEST(PhaseStatistics, PhasesAreFoundAgainByPath)
+{
+    sPhaseStatistics statistics;
+    statistics.enter_Phase("A");
+    Phase* a = statistics.get_CurrentPhase();
+    a->m_search_Steps += 3;
+    statistics.enter_Phase("A"); // already current: no "A" inside "A"
+    EXPECT_EQ(statistics.get_CurrentPhase(), a);
+    EXPECT_TRUE(a->m_sub_Phases.empty());
+    statistics.leave_Phase(); // one leave returns to the parent of "A"
+    EXPECT_EQ(statistics.get_CurrentPhase(), statistics.m_root_Phase);
+
+    statistics.enter_Phase("A");
+    EXPECT_EQ(statistics.get_CurrentPhase(), a); // re-entered, not recreated
+    a->m_search_Steps += 4;
+    EXPECT_EQ(a->m_search_Steps, 7);
+
+    statistics.enter_Phase("B");
+    statistics.enter_Phase("A"); // same name under another parent: a new phase
+    Phase* b_a = statistics.get_CurrentPhase();
+    EXPECT_NE(b_a, a);
+    EXPECT_EQ(b_a->m_parent_Phase->m_name, "B");
+    EXPECT_EQ(b_a->m_parent_Phase->m_parent_Phase, a);
+    EXPECT_EQ(b_a->m_search_Steps, 0);
+
+    statistics.enter_Root();
+    EXPECT_EQ(statistics.get_CurrentPhase(), statistics.m_root_Phase);
+    statistics.enter_Root();
+    statistics.leave_Phase(); // harmless at the root
+    EXPECT_EQ(statistics.get_CurrentPhase(), statistics.m_root_Phase);
+    EXPECT_EQ(statistics.m_root_Phase->m_sub_Phases.size(), 1u);
+    EXPECT_EQ(a->m_sub_Phases.size(), 1u);
+}
+
+TEST(PhaseStatistics, TimeGoesToTheCurrentPhaseOnly)
+{
+    const double nap = 0.05;
+    sPhaseStatistics statistics;
+    statistics.enter_Phase("A");
+    Phase* a = statistics.get_CurrentPhase();
+    sleep_Seconds(nap);
+    statistics.enter_Phase("inner");
+    Phase* inner = statistics.get_CurrentPhase();
+    sleep_Seconds(4 * nap);
+    statistics.leave_Phase();
+    statistics.leave_Phase();
+
+    // Exclusive times: A would exceed inner if it included inner's time.
+    EXPECT_GE(a->m_WC_Seconds, nap);
+    EXPECT_GE(inner->m_WC_Seconds, 4 * nap);
+    EXPECT_LT(a->m_WC_Seconds, inner->m_WC_Seconds);
+    EXPECT_LT(statistics.m_root_Phase->m_WC_Seconds, nap);
+
+    // Leaving the root keeps timing it.
+    statistics.leave_Phase();
+    sleep_Seconds(nap);
+    statistics.leave_Phase();
+    EXPECT_GE(statistics.m_root_Phase->m_WC_Seconds, nap);
+
+    // A suspended clock charges nobody.
+    statistics.enter_Phase("A");
+    const double a_before = a->m_WC_Seconds;
+    const double root_before = statistics.m_root_Phase->m_WC_Seconds;
+    statistics.suspend_CurrentPhase();
+    sleep_Seconds(2 * nap);
+    statistics.restart_CurrentPhase();
+    statistics.leave_Phase();
+    EXPECT_LT(a->m_WC_Seconds - a_before, nap);
+    EXPECT_EQ(statistics.m_root_Phase->m_WC_Seconds, root_before);
+
+    // Reports bring the current phase up to date and never go backwards.
+    statistics.enter_Phase("A");
+    report(statistics);
+    const double first = a->m_WC_Seconds;
+    sleep_Seconds(0.01);
+    report(statistics);
+    EXPECT_GT(a->m_WC_Seconds, first);
+}
+
+TEST(PhaseStatistics, CpuTimeCountsBusyWork)
+{
+    sPhaseStatistics statistics;
+    statistics.enter_Phase("busy");
+    const double start = sGet_CPU_Seconds();
+    volatile double sink = 0;
+    const double deadline = sGet_WC_Seconds() + 5.0;
+    while (sGet_CPU_Seconds() - start < 0.05 && sGet_WC_Seconds() < deadline)
+    {
+        for (int i = 0; i < 10000; ++i)
+        {
+            sink = sink + i;
+        }
+    }
+    statistics.leave_Phase();
+    EXPECT_GE(statistics.m_root_Phase->m_sub_Phases["busy"]->m_CPU_Seconds, 0.04);
+    EXPECT_NEAR(sGet_WC_Seconds(), sPhaseStatistics::get_WC_Seconds(), 0.5);
+    EXPECT_GT(sGet_WC_Seconds(), 1.0e9); // seconds since the epoch, not since start
+}
