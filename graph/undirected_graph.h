@@ -147,7 +147,9 @@ public:
     // Multirobot text format. The writer emits the edge section only ("E ="
     // and one "{second,first} (-1)" line per edge); the reader takes a vertex
     // section followed directly by an edge section and replaces the graph by
-    // it. File forms return 0, or -1001 when the file cannot be opened.
+    // it. A vertex section without edge section gives a graph without edges.
+    // File forms return 0, or GRAPH_FILE_ERROR when the file cannot be opened;
+    // on any negative code the reader leaves the graph unchanged.
     virtual sInt_32 to_File_multirobot(const std::string& filename, const std::string& indent = "") const;
     virtual void to_Stream_multirobot(FILE* output, const std::string& indent = "") const;
     virtual sInt_32 from_File_multirobot(const std::string& filename);
@@ -159,7 +161,10 @@ private:
     void clear_Graph();
 
 public:
-    static constexpr sInt_32 GRAPH_FILE_ERROR = -1001;
+    static constexpr sInt_32 GRAPH_FILE_ERROR = -1001;        // the file cannot be opened (reading or writing)
+    static constexpr sInt_32 GRAPH_SECTION_ERROR = -1002;     // the input ends before a "V" section
+    static constexpr sInt_32 GRAPH_EDGE_LINE_ERROR = -1003;   // an edge line does not start with "{%d,%d"
+    static constexpr sInt_32 GRAPH_EDGE_VERTEX_ERROR = -1004; // an edge line names a vertex outside 0 ... V - 1
 
     // Number of edges added since the graph was last emptied; the next edge id.
     sInt_32 m_edge_Counter;

@@ -1,126 +1,79 @@
-#include <cctype>
+// The graph's multirobot text form: it reads the vertex and edge sections of a
+// problem file and writes the edge section.
 
+#include <utility>
+#include <vector>
+
+#include "foundation/file_access.h"
+#include "foundation/text_scanner.h"
 #include "graph/undirected_graph.h"
 
 namespace sMovra
 {
 
-namespace
+sInt_32 sUndirectedGraph::to_File_multirobot(const std::string& file_name, const std::string& indent) const
 {
-
-// Reads and drops characters up to and including the next line end.
-void skip_Line(FILE* input)
-{
-    int c;
-    do
-    {
-        c = fgetc(input);
-    } while (c != '\n' && c != EOF);
+    return sWrite_ToFile(file_name, GRAPH_FILE_ERROR, [&](FILE* file) { to_Stream_multirobot(file, indent); });
 }
-
-// Consumes lines until one starts with the key letter; false at end of input.
-bool find_Section(FILE* input, int key)
-{
-    int c = fgetc(input);
-    while (c != EOF && c != key)
-    {
-        if (c != '\n')
-        {
-            skip_Line(input);
-        }
-        c = fgetc(input);
-    }
-    return c == key;
-}
-
-// Skips white space, one '=' and the white space after it; returns the first
-// character after them.
-int skip_Header_Rest(FILE* input)
-{
-    int c = fgetc(input);
-    while (c != EOF && isspace(c))
-    {
-        c = fgetc(input);
-    }
-    if (c == '=')
-    {
-        c = fgetc(input);
-    }
-    while (c != EOF && isspace(c))
-    {
-        c = fgetc(input);
-    }
-    return c;
-}
-
-} // namespace
 
 void sUndirectedGraph::to_Stream_multirobot(FILE* output, const std::string& indent) const
 {
-    fprintf(output, "%sE =\n", indent.c_str());
+    std::fprintf(output, "%sE =\n", indent.c_str());
     for (const sEdge& edge : m_Edges)
     {
-        fprintf(output, "%s{%d,%d} (-1)\n", indent.c_str(), edge.m_arc_uv.m_target->m_id,
-                edge.m_arc_vu.m_target->m_id);
+        // Second end first: reading the file back reverses every edge.
+        std::fprintf(output, "%s{%d,%d} (-1)\n", indent.c_str(), edge.m_arc_uv.m_target->m_id,
+                     edge.m_arc_vu.m_target->m_id);
     }
 }
 
-sInt_32 sUndirectedGraph::to_File_multirobot(const std::string& filename, const std::string& indent) const
+sInt_32 sUndirectedGraph::from_File_multirobot(const std::string& file_name)
 {
-    FILE* output = fopen(filename.c_str(), "w");
-    if (output == nullptr)
-    {
-        return GRAPH_FILE_ERROR;
-    }
-    to_Stream_multirobot(output, indent);
-    fclose(output);
-    return 0;
+    return sRead_FromFile(file_name, GRAPH_FILE_ERROR, [&](FILE* file) { return from_Stream_multirobot(file); });
 }
 
 sInt_32 sUndirectedGraph::from_Stream_multirobot(FILE* input)
 {
-    clear_Graph();
-    if (!find_Section(input, 'V'))
+    sTextScanner scanner(input);
+    if (!scanner.find_Section('V'))
     {
-        return 0;
+        return GRAPH_SECTION_ERROR;
     }
-    int c = skip_Header_Rest(input);
+    scanner.skip_Assignment();
+    sInt_32 vertex_count = 0;
+    int c = scanner.get_Char();
     while (c == '(')
     {
-        add_Vertex();
-        skip_Line(input);
-        c = fgetc(input);
+        ++vertex_count;
+        scanner.drop_Line();
+        c = scanner.get_Char();
     }
-    // c is the key letter of the edge header, which follows the vertex lines.
-    if (c == EOF)
+    // The character just read stands for the edge section's key letter,
+    // which must follow the last vertex line directly.
+    std::vector<std::pair<sInt_32, sInt_32>> edges;
+    scanner.skip_Assignment();
+    while (scanner.get_Char() == '{')
     {
-        return 0;
-    }
-    c = skip_Header_Rest(input);
-    while (c == '{')
-    {
-        sInt_32 first_id, second_id;
-        if (fscanf(input, "%d,%d", &first_id, &second_id) == 2 && first_id >= 0 && first_id < get_VertexCount() &&
-            second_id >= 0 && second_id < get_VertexCount())
+        sInt_32 ends[2];
+        if (!scanner.scan_Pattern("%d,%d", ends, 2))
         {
-            add_Edge(first_id, second_id);
+            return GRAPH_EDGE_LINE_ERROR;
         }
-        skip_Line(input);
-        c = fgetc(input);
+        if (ends[0] < 0 || ends[0] >= vertex_count || ends[1] < 0 || ends[1] >= vertex_count)
+        {
+            return GRAPH_EDGE_VERTEX_ERROR;
+        }
+        edges.emplace_back(ends[0], ends[1]);
+        scanner.drop_Line();
+    }
+    // Built only now, so that a damaged file leaves the graph as it was.
+    clear_Graph();
+    add_Vertices(vertex_count);
+    for (const auto& edge : edges)
+    {
+        add_Edge(edge.first, edge.second);
     }
     return 0;
-}
-
-sInt_32 sUndirectedGraph::from_File_multirobot(const std::string& filename)
-{
-    FILE* input = fopen(filename.c_str(), "r");
-    if (input == nullptr)
-    {
-        return GRAPH_FILE_ERROR;
-    }
-    const sInt_32 result = from_Stream_multirobot(input);
-    fclose(input);
-    return result < 0 ? result : 0;
 }
 
 } // namespace sMovra

@@ -1,0 +1,46 @@
+#ifndef MOVRA_FOUNDATION_FILE_ACCESS_H
+#define MOVRA_FOUNDATION_FILE_ACCESS_H
+
+// The open / call the stream form / close frame of every to_File_... and
+// from_File_... operation, so that the file is closed on every path.
+
+#include <cstdio>
+#include <string>
+
+#include "foundation/definitions.h"
+
+namespace sMovra
+{
+
+// Opens the file for writing, calls write(file), closes it and returns 0; if
+// the file cannot be opened, returns open_error and calls nothing.
+template <typename Write> sInt_32 sWrite_ToFile(const std::string& file_name, sInt_32 open_error, Write write)
+{
+    FILE* file = std::fopen(file_name.c_str(), "w");
+    if (file == nullptr)
+    {
+        return open_error;
+    }
+    write(file);
+    std::fclose(file);
+    return 0;
+}
+
+// Opens the file for reading, calls read(file) and closes it; returns the
+// reader's result when negative, else 0, or open_error when the file cannot
+// be opened.
+template <typename Read> sInt_32 sRead_FromFile(const std::string& file_name, sInt_32 open_error, Read read)
+{
+    FILE* file = std::fopen(file_name.c_str(), "r");
+    if (file == nullptr)
+    {
+        return open_error;
+    }
+    const sInt_32 result = read(file);
+    std::fclose(file);
+    return result < 0 ? result : 0;
+}
+
+} // namespace sMovra
+
+#endif

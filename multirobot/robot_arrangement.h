@@ -1,0 +1,90 @@
+#ifndef MOVRA_MULTIROBOT_ROBOT_ARRANGEMENT_H
+#define MOVRA_MULTIROBOT_ROBOT_ARRANGEMENT_H
+
+// Where each robot stands: robots 1 ... R on vertices 0 ... V - 1, at most one
+// robot per vertex. Robot numbers, vertex ids and the consistency of calls are
+// preconditions of every operation except verify_Move, which answers false.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "foundation/definitions.h"
+#include "graph/undirected_graph.h"
+
+namespace sMovra
+{
+
+class sRobotArrangement
+{
+public:
+    static constexpr sInt_32 UNDEFINED_LOCATION = -1; // a robot on no vertex
+    static constexpr sInt_32 VACANT_VERTEX = 0;       // a vertex without a robot
+
+    // Result codes of the multirobot text form (0 is success). The reader
+    // leaves the arrangement unchanged whenever it returns a negative code.
+    static constexpr sInt_32 ARRANGEMENT_FILE_ERROR = -2001;       // the file cannot be opened (reading or writing)
+    static constexpr sInt_32 ARRANGEMENT_REWIND_ERROR = -2002;     // cannot return to the start of the vertex lines
+    static constexpr sInt_32 ARRANGEMENT_SELECTOR_ERROR = -2003;        // the selector is not 0, 1 or 2
+    static constexpr sInt_32 ARRANGEMENT_SECTION_ERROR = -2004; // the input ends before a "V" section
+    static constexpr sInt_32 ARRANGEMENT_LINE_ERROR = -2005;  // a vertex line does not fit the selector's pattern
+    static constexpr sInt_32 ARRANGEMENT_VERTEX_ERROR = -2006;    // a vertex id outside 0 ... V - 1
+    static constexpr sInt_32 ARRANGEMENT_ROBOT_ERROR = -2007;     // a robot number above the number of robots counted
+    static constexpr sInt_32 ARRANGEMENT_DUPLICATE_ROBOT_ERROR = -2008;     // one robot named on two vertex lines
+    static constexpr sInt_32 ARRANGEMENT_OCCUPIED_VERTEX_ERROR = -2009; // two robots on one vertex
+
+public:
+    // No vertices and no robots; get_RobotCount gives -1 until the arrangement
+    // is assigned or read.
+    sRobotArrangement();
+    // V vacant vertices and R robots that stand nowhere.
+    sRobotArrangement(sInt_32 vertex_count, sInt_32 robot_count);
+
+    // Equal locations over this arrangement's robots; occupancy is not
+    // compared. Pre: both have the same robot count.
+    bool operator==(const sRobotArrangement& arrangement) const;
+    // Lexicographic order of the location arrays. Pre: same robot count.
+    bool operator<(const sRobotArrangement& arrangement) const;
+
+    sInt_32 get_RobotCount() const;
+    sInt_32 get_VertexCount() const;
+    // The robot's vertex or UNDEFINED_LOCATION.
+    sInt_32 get_RobotLocation(sInt_32 robot_id) const;
+    // The robot on the vertex or VACANT_VERTEX.
+    sInt_32 get_VertexOccupancy(sInt_32 vertex_id) const;
+
+    // Puts the robot on the vertex. Pre: the robot stands nowhere and the
+    // vertex is vacant (neither is cleared here).
+    void place_Robot(sInt_32 robot_id, sInt_32 vertex_id);
+    // Takes the robot off its vertex. Pre: the robot stands on a vertex.
+    void remove_Robot(sInt_32 robot_id);
+    // Takes the robot, if any, off the vertex.
+    void clean_Vertex(sInt_32 vertex_id);
+    // Moves the robot from its vertex to the destination and counts one move
+    // execution in the current phase. Legality is not tested.
+    void move_Robot(sInt_32 robot_id, sInt_32 dest_vertex_id);
+    // Whether the robot may step along an edge of the graph into the
+    // destination: a valid robot standing on its vertex, and a valid, vacant
+    // destination adjacent to that vertex.
+    bool verify_Move(sInt_32 robot_id, sInt_32 dest_vertex_id, const sUndirectedGraph& graph) const;
+
+    virtual void to_Screen(const std::string& indent = "") const;
+    virtual void to_Stream(FILE* output, const std::string& indent = "") const;
+
+    // The vertex section of the multirobot format, robots in field 0.
+    virtual sInt_32 to_File_multirobot(const std::string& file_name, const std::string& indent = "") const;
+    virtual void to_Stream_multirobot(FILE* output, const std::string& indent = "") const;
+    // Reads arrangement field 0, 1 or 2 of the first "V" section. On success
+    // the arrangement holds exactly the robots of that field; on a negative
+    // code it is unchanged. The stream must be seekable (-2002 otherwise).
+    virtual sInt_32 from_File_multirobot(const std::string& file_name, sInt_32 selector);
+    virtual sInt_32 from_Stream_multirobot(FILE* input, sInt_32 selector);
+
+public:
+    std::vector<sInt_32> m_robot_Locations; // entry 0 is a placeholder holding UNDEFINED_LOCATION
+    std::vector<sInt_32> m_vertex_Occupancy;
+};
+
+} // namespace sMovra
+
+#endif

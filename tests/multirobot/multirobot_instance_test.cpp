@@ -1,0 +1,73 @@
+#include "multirobot/multirobot_instance.h"
+
+#include <gtest/gtest.h>
+
+#include "support/stream_capture.h"
+
+namespace sMovra
+{
+namespace
+{
+
+TEST(MultirobotInstance, DefaultInstancePrintsEmptyParts)
+{
+    const sMultirobotInstance instance;
+    EXPECT_EQ(sCapture_Stream([&](FILE* file) { instance.to_Stream(file, ""); }),
+              "Multirobot instance: [\n"
+              "    Environment:\n"
+              "        Undirected graph: (|V|=0, |E|=0) [\n"
+              "        ]\n"
+              "    Initial arrangement:\n"
+              "        Robot arrangement: (|R| = -1, |V| = 0) [\n"
+              "             robot locations: {}\n"
+              "             vertex occupancy: {}\n"
+              "        ]\n"
+              "    Goal arrangement:\n"
+              "        Robot arrangement: (|R| = -1, |V| = 0) [\n"
+              "             robot locations: {}\n"
+              "             vertex occupancy: {}\n"
+              "        ]\n"
+              "]\n");
+}
+
+TEST(MultirobotInstance, CopiesAreDeepAndPrintAlike)
+{
+    sUndirectedGraph graph;
+    graph.add_Vertices(3);
+    graph.add_Edge(0, 1);
+    graph.add_Edge(1, 2);
+    sRobotArrangement initial(3, 1);
+    initial.place_Robot(1, 0);
+    sRobotArrangement goal(3, 1);
+    goal.place_Robot(1, 2);
+
+    sMultirobotInstance source(graph, initial, goal);
+    const sMultirobotInstance copy(source);
+    sMultirobotInstance assigned;
+    assigned = source;
+    const std::string printed = sCapture_Stream([&](FILE* file) { source.to_Stream(file, "\t"); });
+    EXPECT_NE(printed.find("Vertex: (id = 1) {0 2 }"), std::string::npos);
+    EXPECT_EQ(sCapture_Stream([&](FILE* file) { copy.to_Stream(file, "\t"); }), printed);
+    EXPECT_EQ(sCapture_Stream([&](FILE* file) { assigned.to_Stream(file, "\t"); }), printed);
+
+    // Changing the source afterwards leaves the copies alone.
+    source.m_environment.add_Edge(0, 2);
+    source.m_initial_arrangement.move_Robot(1, 1);
+    EXPECT_EQ(sCapture_Stream([&](FILE* file) { copy.to_Stream(file, "\t"); }), printed);
+}
+
+TEST(MultirobotInstance, ToFileWritesThePrintOrFailsWithoutCreatingAnything)
+{
+    const sMultirobotInstance instance;
+    const std::string file_name = "instance_print.txt";
+    EXPECT_EQ(instance.to_File(file_name, ""), 0);
+    EXPECT_EQ(sRead_File(file_name), sCapture_Stream([&](FILE* file) { instance.to_Stream(file, ""); }));
+
+    EXPECT_EQ(instance.to_File("no_such_directory/instance.txt", ""), -4001);
+    EXPECT_FALSE(sFile_Exists("no_such_directory"));
+    EXPECT_EQ(instance.to_File_domainPDDL("no_such_directory/domain.pddl", ""), -4002);
+    EXPECT_EQ(instance.to_File_problemPDDL("no_such_directory/problem.pddl", ""), -4002);
+}
+
+} // namespace
+} // namespace sMovra
