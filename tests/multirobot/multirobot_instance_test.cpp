@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/multirobot_fixtures.h"
 #include "support/stream_capture.h"
 
 namespace sMovra
@@ -32,16 +33,8 @@ TEST(MultirobotInstance, DefaultInstancePrintsEmptyParts)
 
 TEST(MultirobotInstance, CopiesAreDeepAndPrintAlike)
 {
-    sUndirectedGraph graph;
-    graph.add_Vertices(3);
-    graph.add_Edge(0, 1);
-    graph.add_Edge(1, 2);
-    sRobotArrangement initial(3, 1);
-    initial.place_Robot(1, 0);
-    sRobotArrangement goal(3, 1);
-    goal.place_Robot(1, 2);
-
-    sMultirobotInstance source(graph, initial, goal);
+    sMultirobotInstance source(sMake_Graph(3, {{0, 1}, {1, 2}}), sMake_Arrangement(3, {0}),
+                               sMake_Arrangement(3, {2}));
     const sMultirobotInstance copy(source);
     sMultirobotInstance assigned;
     assigned = source;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/phase_statistics.h"
+#include "support/multirobot_fixtures.h"
 #include "support/stream_capture.h"
 
 namespace sMovra
@@ -56,30 +57,20 @@ TEST(MultirobotSolution, AddMoveCreatesMissingStepsAndCompactionRenumbers)
 
 TEST(MultirobotSolution, ShiftUnionAndExtractionKeepAbsoluteSteps)
 {
-    sMultirobotSolution one_step;
-    one_step.add_Move(0, Move(1, 0, 1));
+    const sMultirobotSolution one_step = sMake_Solution({{0, 1, 0, 1}});
     const sMultirobotSolution shifted(3, one_step);
     EXPECT_EQ(layout(shifted), "|||1#0->1 |");
     EXPECT_EQ(shifted.get_MoveCount(), 1);
 
-    sMultirobotSolution early;
-    early.add_Move(0, Move(1, 0, 1));
-    early.add_Move(1, Move(1, 1, 2));
-    sMultirobotSolution late;
-    late.add_Move(2, Move(2, 5, 4));
-    late.add_Move(3, Move(2, 4, 3));
+    const sMultirobotSolution early = sMake_Solution({{0, 1, 0, 1}, {1, 1, 1, 2}});
+    const sMultirobotSolution late = sMake_Solution({{2, 2, 5, 4}, {3, 2, 4, 3}});
     EXPECT_EQ(layout(sMultirobotSolution(early, late)), "1#0->1 |1#1->2 |2#5->4 |2#4->3 |");
 
-    sMultirobotSolution also_early;
-    also_early.add_Move(0, Move(3, 7, 8));
-    const sMultirobotSolution joined(early, also_early);
+    const sMultirobotSolution joined(early, sMake_Solution({{0, 3, 7, 8}}));
     EXPECT_EQ(layout(joined), "1#0->1 3#7->8 |1#1->2 |");
     EXPECT_EQ(joined.get_MoveCount(), 3);
 
-    sMultirobotSolution three_steps;
-    three_steps.add_Move(0, Move(1, 0, 1));
-    three_steps.add_Move(1, Move(2, 2, 3));
-    three_steps.add_Move(2, Move(1, 1, 0));
+    const sMultirobotSolution three_steps = sMake_Solution({{0, 1, 0, 1}, {1, 2, 2, 3}, {2, 1, 1, 0}});
     const sMultirobotSolution middle = three_steps.extract_Subsolution(1, 1);
     EXPECT_EQ(layout(middle), "|2#2->3 |");
     EXPECT_EQ(middle.get_MoveCount(), 1);
@@ -94,12 +85,8 @@ TEST(MultirobotSolution, ShiftUnionAndExtractionKeepAbsoluteSteps)
 TEST(MultirobotSolution, ExecuteRunsTheRequestedNumberOfSteps)
 {
     // Robot 1 walks 0 -> 1 -> 2 -> 3, one step each.
-    sMultirobotSolution solution;
-    solution.add_Move(0, Move(1, 0, 1));
-    solution.add_Move(1, Move(1, 1, 2));
-    solution.add_Move(2, Move(1, 2, 3));
-    sRobotArrangement initial(4, 1);
-    initial.place_Robot(1, 0);
+    const sMultirobotSolution solution = sMake_Solution({{0, 1, 0, 1}, {1, 1, 1, 2}, {2, 1, 2, 3}});
+    const sRobotArrangement initial = sMake_Arrangement(4, {0});
 
     struct Case
     {
@@ -127,14 +114,9 @@ TEST(MultirobotSolution, ExecuteRunsTheRequestedNumberOfSteps)
 TEST(MultirobotSolution, MovesOfOneStepExecuteInTheirOrder)
 {
     // Robot 2 follows robot 1 into the vertex it leaves: only this order works.
-    sMultirobotSolution solution;
-    solution.add_Move(0, Move(1, 1, 2));
-    solution.add_Move(0, Move(2, 0, 1));
-    sRobotArrangement initial(3, 2);
-    initial.place_Robot(1, 1);
-    initial.place_Robot(2, 0);
+    const sMultirobotSolution solution = sMake_Solution({{0, 1, 1, 2}, {0, 2, 0, 1}});
     sRobotArrangement final_arrangement;
-    solution.execute_Solution(initial, final_arrangement);
+    solution.execute_Solution(sMake_Arrangement(3, {1, 0}), final_arrangement);
     EXPECT_EQ(final_arrangement.get_RobotLocation(1), 2);
     EXPECT_EQ(final_arrangement.get_RobotLocation(2), 1);
     EXPECT_EQ(final_arrangement.m_vertex_Occupancy, (std::vector<sInt_32>{0, 2, 1}));
@@ -142,13 +124,8 @@ TEST(MultirobotSolution, MovesOfOneStepExecuteInTheirOrder)
 
 TEST(MultirobotSolution, PrintShowsParallelismAndMovesInOrder)
 {
-    sMultirobotSolution solution;
-    solution.add_Move(0, Move(1, 0, 1));
-    solution.add_Move(0, Move(2, 3, 0));
-    solution.add_Move(1, Move(1, 1, 2));
-    solution.add_Move(3, Move(1, 2, 3));
-    solution.add_Move(3, Move(2, 0, 1));
-    solution.add_Move(3, Move(3, 4, 5));
+    const sMultirobotSolution solution =
+        sMake_Solution({{0, 1, 0, 1}, {0, 2, 3, 0}, {1, 1, 1, 2}, {3, 1, 2, 3}, {3, 2, 0, 1}, {3, 3, 4, 5}});
     EXPECT_EQ(sCapture_Stream([&](FILE* file) { solution.to_Stream(file, "> "); }),
               "> Mulirobot solution: (|moves| = 6, paralellism = 1.500) [\n"
               ">     Step 0: 1#0->1 2#3->0 \n"

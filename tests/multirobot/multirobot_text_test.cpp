@@ -6,7 +6,7 @@
 #include "multirobot/multirobot_solution.h"
 #include "multirobot/robot_arrangement.h"
 #include "support/stream_capture.h"
-#include "support/text_input.h"
+#include "support/multirobot_fixtures.h"
 
 namespace sMovra
 {
@@ -53,8 +53,7 @@ template <typename Read> sInt_32 read_Text(const std::string& text, Read read)
 
 TEST(MultirobotText, ArrangementWritesVertexSectionAndReadsBack)
 {
-    sRobotArrangement arrangement(3, 1);
-    arrangement.place_Robot(1, 2);
+    const sRobotArrangement arrangement = sMake_Arrangement(3, {2});
     const std::string text = sCapture_Stream([&](FILE* file) { arrangement.to_Stream_multirobot(file, ""); });
     EXPECT_EQ(text, "V =\n(0:-1)[0:-1:-1]\n(1:-1)[0:-1:-1]\n(2:-1)[1:-1:-1]\n");
 
@@ -79,10 +78,7 @@ TEST(MultirobotText, SelectorPicksTheArrangementField)
 
 TEST(MultirobotText, GraphRoundTripReversesEveryEdge)
 {
-    sUndirectedGraph graph;
-    graph.add_Vertices(3);
-    graph.add_Edge(0, 1);
-    graph.add_Edge(1, 2);
+    const sUndirectedGraph graph = sMake_Graph(3, {{0, 1}, {1, 2}});
     const std::string text = sCapture_Stream([&](FILE* file) {
         sRobotArrangement(3, 0).to_Stream_multirobot(file, "");
         graph.to_Stream_multirobot(file, "");
@@ -90,9 +86,7 @@ TEST(MultirobotText, GraphRoundTripReversesEveryEdge)
     EXPECT_EQ(text.substr(text.find('E')), "E =\n{1,0} (-1)\n{2,1} (-1)\n");
 
     // Reading replaces whatever the graph held.
-    sUndirectedGraph read_back;
-    read_back.add_Vertices(5);
-    read_back.add_Edge(3, 4);
+    sUndirectedGraph read_back = sMake_Graph(5, {{3, 4}});
     EXPECT_EQ(read_Text(text, [&](FILE* file) { return read_back.from_Stream_multirobot(file); }), 0);
     EXPECT_EQ(read_back.get_VertexCount(), 3);
     EXPECT_EQ(read_back.get_EdgeCount(), 2);
@@ -103,9 +97,7 @@ TEST(MultirobotText, GraphRoundTripReversesEveryEdge)
 
 TEST(MultirobotText, SolutionRoundTripKeepsStepsAndAddsToExistingMoves)
 {
-    sMultirobotSolution solution;
-    solution.add_Move(0, Move(1, 0, 1));
-    solution.add_Move(1, Move(2, 3, 0));
+    const sMultirobotSolution solution = sMake_Solution({{0, 1, 0, 1}, {1, 2, 3, 0}});
     const std::string text = sCapture_Stream([&](FILE* file) { solution.to_Stream_multirobot(file, ""); });
     EXPECT_EQ(text, "Fine solution\nLength:2\n1 # 0 ---> 1 (0)\n2 # 3 ---> 0 (1)\n");
 
@@ -114,8 +106,7 @@ TEST(MultirobotText, SolutionRoundTripKeepsStepsAndAddsToExistingMoves)
     EXPECT_EQ(solution_Print(read_back), solution_Print(solution));
 
     // An empty step inside the solution survives by its index.
-    sMultirobotSolution gapped;
-    gapped.add_Move(2, Move(1, 4, 5));
+    const sMultirobotSolution gapped = sMake_Solution({{2, 1, 4, 5}});
     sMultirobotSolution gapped_back;
     const std::string gapped_text = sCapture_Stream([&](FILE* file) { gapped.to_Stream_multirobot(file, ""); });
     EXPECT_EQ(read_Text(gapped_text, [&](FILE* file) { return gapped_back.from_Stream_multirobot(file); }), 0);
@@ -263,9 +254,7 @@ TEST(MultirobotText, MalformedInputGivesDefinedResults)
         sInt_32 code = 0;
         if (c.reader == GRAPH)
         {
-            sUndirectedGraph graph;
-            graph.add_Vertices(2);
-            graph.add_Edge(0, 1);
+            sUndirectedGraph graph = sMake_Graph(2, {{0, 1}});
             const std::string before = edge_List(graph);
             code = read_Text(c.text, [&](FILE* file) { return graph.from_Stream_multirobot(file); });
             if (code < 0)
@@ -277,8 +266,7 @@ TEST(MultirobotText, MalformedInputGivesDefinedResults)
         }
         else if (c.reader == SOLUTION)
         {
-            sMultirobotSolution solution;
-            solution.add_Move(0, Move(9, 9, 9));
+            sMultirobotSolution solution = sMake_Solution({{0, 9, 9, 9}});
             const std::string before = solution_Print(solution);
             code = read_Text(c.text, [&](FILE* file) { return solution.from_Stream_multirobot(file); });
             if (code < 0)
@@ -298,8 +286,7 @@ TEST(MultirobotText, MalformedInputGivesDefinedResults)
         else
         {
             const sInt_32 selector = c.reader == ARRANGEMENT_NEGATIVE ? -1 : static_cast<sInt_32>(c.reader) - 1;
-            sRobotArrangement arrangement(7, 1);
-            arrangement.place_Robot(1, 6);
+            sRobotArrangement arrangement = sMake_Arrangement(7, {6});
             const std::string before = arrangement_Print(arrangement);
             code = read_Text(c.text, [&](FILE* file) { return arrangement.from_Stream_multirobot(file, selector); });
             if (code < 0)

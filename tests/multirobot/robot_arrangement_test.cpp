@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/phase_statistics.h"
+#include "support/multirobot_fixtures.h"
 #include "support/stream_capture.h"
 
 namespace sMovra
@@ -11,17 +12,6 @@ namespace
 {
 
 sInt_64 current_MoveExecutions() { return s_GlobalPhaseStatistics.get_CurrentPhase()->m_move_Executions; }
-
-// Path 0 - 1 - 2 - 3.
-sUndirectedGraph path_Graph()
-{
-    sUndirectedGraph graph;
-    graph.add_Vertices(4);
-    graph.add_Edge(0, 1);
-    graph.add_Edge(1, 2);
-    graph.add_Edge(2, 3);
-    return graph;
-}
 
 TEST(RobotArrangement, FreshArrangementPrintsSizesAndSentinels)
 {
@@ -71,7 +61,7 @@ TEST(RobotArrangement, CleaningAVacantVertexChangesNothing)
 
 TEST(RobotArrangement, VerifyMoveRejectsEveryBrokenCondition)
 {
-    const sUndirectedGraph graph = path_Graph();
+    const sUndirectedGraph path = sMake_Graph(4, {{0, 1}, {1, 2}, {2, 3}});
     sRobotArrangement arrangement(4, 3);
     arrangement.place_Robot(1, 1);
     arrangement.place_Robot(2, 2);
@@ -94,24 +84,20 @@ TEST(RobotArrangement, VerifyMoveRejectsEveryBrokenCondition)
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(arrangement.verify_Move(c.robot, c.destination, graph), c.expected) << c.name;
+        EXPECT_EQ(arrangement.verify_Move(c.robot, c.destination, path), c.expected) << c.name;
     }
 }
 
 TEST(RobotArrangement, ComparisonsLookAtLocationsOnly)
 {
-    sRobotArrangement a(4, 2);
-    a.place_Robot(1, 0);
-    a.place_Robot(2, 3);
+    const sRobotArrangement a = sMake_Arrangement(4, {0, 3});
     sRobotArrangement b = a;
     b.m_vertex_Occupancy.assign(4, 2); // garbage occupancy, same locations
     EXPECT_TRUE(a == b);
     EXPECT_FALSE(a < b);
     EXPECT_FALSE(b < a);
 
-    sRobotArrangement c(4, 2);
-    c.place_Robot(1, 0);
-    c.place_Robot(2, 1);
+    const sRobotArrangement c = sMake_Arrangement(4, {0, 1});
     EXPECT_FALSE(a == c);
     EXPECT_TRUE(c < a); // robot 1 ties, robot 2 decides: 1 < 3
     EXPECT_FALSE(a < c);
