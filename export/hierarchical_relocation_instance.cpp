@@ -1,24 +1,9 @@
 #include "export/hierarchical_relocation_instance.h"
 
+#include "foundation/file_access.h"
+
 namespace sMovra
 {
-
-namespace
-{
-
-template <typename Writer> sInt_32 write_File(const std::string& file_name, sInt_32 error_code, Writer write)
-{
-    FILE* output = std::fopen(file_name.c_str(), "w");
-    if (output == nullptr)
-    {
-        return error_code;
-    }
-    write(output);
-    std::fclose(output);
-    return 0;
-}
-
-} // namespace
 
 sHierarchicalRelocationInstance::sHierarchicalRelocationInstance() {}
 
@@ -66,22 +51,22 @@ void sHierarchicalRelocationInstance::to_Screen_CNFsat(sInt_32 parameter, const 
 sInt_32 sHierarchicalRelocationInstance::to_File_domainPDDL(const std::string& file_name,
                                                             const std::string& indent) const
 {
-    return write_File(file_name, RESULT_PDDL_FILE_ERROR,
-                      [&](FILE* output) { to_Stream_domainPDDL(output, indent); });
+    return sWrite_ToFile(file_name, RESULT_PDDL_FILE_ERROR,
+                         [&](FILE* output) { to_Stream_domainPDDL(output, indent); });
 }
 
 sInt_32 sHierarchicalRelocationInstance::to_File_problemPDDL(const std::string& file_name,
                                                              const std::string& indent) const
 {
-    return write_File(file_name, RESULT_PDDL_FILE_ERROR,
-                      [&](FILE* output) { to_Stream_problemPDDL(output, indent); });
+    return sWrite_ToFile(file_name, RESULT_PDDL_FILE_ERROR,
+                         [&](FILE* output) { to_Stream_problemPDDL(output, indent); });
 }
 
 sInt_32 sHierarchicalRelocationInstance::to_File_CNFsat(const std::string& file_name, sInt_32 parameter,
                                                         const std::string& indent) const
 {
-    return write_File(file_name, RESULT_CNF_FILE_ERROR,
-                      [&](FILE* output) { to_Stream_CNFsat(output, parameter, indent); });
+    return sWrite_ToFile(file_name, RESULT_CNF_FILE_ERROR,
+                         [&](FILE* output) { to_Stream_CNFsat(output, parameter, indent); });
 }
 
 void sHierarchicalRelocationInstance::to_Stream_CNFsat(FILE*, sInt_32, const std::string&) const {}

@@ -1,4 +1,5 @@
 #include "export/hierarchical_relocation_instance.h"
+#include "support/multirobot_fixtures.h"
 #include "support/pddl_reader.h"
 #include "support/stream_capture.h"
 
@@ -41,17 +42,6 @@ const char* const HIERARCHICAL_DOMAIN_TEXT =
     "    )\n"
     ")\n";
 
-sUndirectedGraph path_graph(sInt_32 vertex_count)
-{
-    sUndirectedGraph graph;
-    graph.add_Vertices(vertex_count);
-    for (sInt_32 vertex = 0; vertex + 1 < vertex_count; ++vertex)
-    {
-        graph.add_Edge(vertex, vertex + 1);
-    }
-    return graph;
-}
-
 // Path 0-1-2-3. Object 1 and agent 1 start on 0, agent 2 on 3; the object is
 // to be brought to 2 and agent 1 to end beside it on 1.
 sHierarchicalRelocationInstance delivery_instance()
@@ -63,7 +53,7 @@ sHierarchicalRelocationInstance delivery_instance()
     goal.place_Object(1, 2);
     goal.place_Agent(1, 1);
     goal.place_Agent(2, 3);
-    return sHierarchicalRelocationInstance(path_graph(4), initial, goal);
+    return sHierarchicalRelocationInstance(sMake_Graph(4, {{0, 1}, {1, 2}, {2, 3}}), initial, goal);
 }
 
 std::string domain_text(const sHierarchicalRelocationInstance& instance, const std::string& indent = "")
@@ -83,7 +73,8 @@ TEST(HierarchicalRelocationInstance, PrintsGraphAndBothArrangements)
     sHierarchicalArrangement arrangement(2, 1, 1);
     arrangement.place_Object(1, 0);
     arrangement.place_Agent(1, 1);
-    sHierarchicalRelocationInstance instance(path_graph(2), arrangement, sHierarchicalArrangement(2, 0, 0));
+    sHierarchicalRelocationInstance instance(sMake_Graph(2, {{0, 1}}), arrangement,
+                                             sHierarchicalArrangement(2, 0, 0));
     const std::string text = sCapture_Stream([&](FILE* output) { instance.to_Stream(output, ""); });
     EXPECT_EQ(text, "Hierarchical relocation instance: [\n"
                     "    Environment:\n"
@@ -188,7 +179,7 @@ TEST(HierarchicalRelocationInstance, InstanceWithoutAgentsHasOneNoAgentFactPerVe
     sHierarchicalArrangement initial(2, 1, 0), goal(2, 1, 0);
     initial.place_Object(1, 0);
     goal.place_Object(1, 1);
-    sHierarchicalRelocationInstance instance(path_graph(2), initial, goal);
+    sHierarchicalRelocationInstance instance(sMake_Graph(2, {{0, 1}}), initial, goal);
     EXPECT_EQ(problem_text(instance), "(define (problem hierarchical_relocation_instance)\n"
                                       "    (:domain hierarchical_relocation)\n"
                                       "    (:objects\n"

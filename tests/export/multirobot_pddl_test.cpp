@@ -1,0 +1,170 @@
+#include "multirobot/multirobot_instance.h"
+#include "support/multirobot_fixtures.h"
+#include "support/pddl_reader.h"
+#include "support/stream_capture.h"
+
+#include <gtest/gtest.h>
+
+using namespace sMovra;
+
+namespace
+{
+
+const char* const MULTIROBOT_DOMAIN_TEXT =
+    "(define (domain multirobot)\n"
+    "    (:predicates\n"
+    "        (adjacent ?u ?v)\n"
+    "        (robot_location ?r ?v)\n"
+    "        (no_robot ?v)\n"
+    "    )\n"
+    "    (:action move\n"
+    "        :parameters (?r ?u ?v)\n"
+    "        :precondition (and\n"
+    "            (robot_location ?r ?u) (no_robot ?v) (adjacent ?u ?v)\n"
+    "        )\n"
+    "        :effect (and\n"
+    "            (robot_location ?r ?v) (no_robot ?u) (not (no_robot ?v)) (not (robot_location ?r ?u))\n"
+    "        )\n"
+    "    )\n"
+    ")\n";
+
+// Robot r (from 1) starts on starts[r - 1] and is to reach goals[r - 1].
+sMultirobotInstance make_instance(sInt_32 vertex_count, const std::vector<std::pair<sInt_32, sInt_32>>& edges,
+                                  const std::vector<sInt_32>& starts, const std::vector<sInt_32>& goals)
+{
+    return sMultirobotInstance(sMake_Graph(vertex_count, edges), sMake_Arrangement(vertex_count, starts),
+                               sMake_Arrangement(vertex_count, goals));
+}
+
+std::string domain_text(const sMultirobotInstance& instance, const std::string& indent = "")
+{
+    return sCapture_Stream([&](FILE* output) { instance.to_Stream_domainPDDL(output, indent); });
+}
+
+std::string problem_text(const sMultirobotInstance& instance, const std::string& indent = "")
+{
+    return sCapture_Stream([&](FILE* output) { instance.to_Stream_problemPDDL(output, indent); });
+}
+
+// The lines of a problem between "(:init" and the closing ")" of the initial state.
+std::string init_section(const std::string& problem)
+{
+    size_t start = problem.find("    (:init\n");
+    size_t end = problem.find("    )\n", start);
+    return problem.substr(start, end - start);
+}
+
+std::string goal_section(const std::string& problem)
+{
+    return problem.substr(problem.find("    (:goal"));
+}
+
+} // namespace
+
+TEST(MultirobotPDDL, DomainIsFixedText)
+{
+    const sMultirobotInstance path = make_instance(3, {{0, 1}, {1, 2}}, {0}, {2});
+    const sMultirobotInstance other = make_instance(5, {{4, 0}}, {1, 2}, {2, 1});
+    EXPECT_EQ(domain_text(path), MULTIROBOT_DOMAIN_TEXT);
+    EXPECT_EQ(domain_text(other), MULTIROBOT_DOMAIN_TEXT);
+    EXPECT_EQ(domain_text(sMultirobotInstance()), MULTIROBOT_DOMAIN_TEXT);
+
+    EXPECT_EQ(domain_text(path, "  "), sPrefix_Lines(MULTIROBOT_DOMAIN_TEXT, "  "));
+}
+
+TEST(MultirobotPDDL, PathProblemText)
+{
+    const std::string expected = "(define (problem multirobot_instance)\n"
+                                 "    (:domain multirobot)\n"
+                                 "    (:objects\n"
+                                 "        v0\n"
+                                 "        v1\n"
+                                 "        v2\n"
+                                 "        r1\n"
+                                 "    )\n"
+                                 "    (:init\n"
+                                 "        (adjacent v0 v1)\n"
+                                 "        (adjacent v1 v0)\n"
+                                 "        (adjacent v1 v2)\n"
+                                 "        (adjacent v2 v1)\n"
+                                 "        (robot_location r1 v0)\n"
+                                 "        (no_robot v1)\n"
+                                 "        (no_robot v2)\n"
+                                 "    )\n"
+                                 "    (:goal (and \n"
+                                 "        (robot_location r1 v2)\n"
+                                 "        (no_robot v0)\n"
+                                 "        (no_robot v1)\n"
+                                 "    ))\n"
+                                 ")\n";
+    const sMultirobotInstance instance = make_instance(3, {{0, 1}, {1, 2}}, {0}, {2});
+    EXPECT_EQ(problem_text(instance), expected);
+
+    EXPECT_EQ(problem_text(instance, "> "), sPrefix_Lines(expected, "> "));
+
+    ASSERT_EQ(instance.to_File_problemPDDL("path_problem.pddl"), 0);
+    EXPECT_EQ(sRead_File("path_problem.pddl"), expected);
+    ASSERT_EQ(instance.to_File_domainPDDL("path_domain.pddl"), 0);
+    EXPECT_EQ(sRead_File("path_domain.pddl"), MULTIROBOT_DOMAIN_TEXT);
+    EXPECT_EQ(instance.to_File_problemPDDL("no_such_directory/problem.pddl"), -4002);
+    EXPECT_EQ(instance.to_File_domainPDDL("no_such_directory/domain.pddl"), -4002);
+    EXPECT_FALSE(sFile_Exists("no_such_directory/problem.pddl"));
+}
+
+TEST(MultirobotPDDL, AdjacencyFollowsEdgeOrderAndOrientation)
+{
+    // No edges: the robot locations follow "(:init" directly.
+    EXPECT_EQ(init_section(problem_text(make_instance(2, {}, {1}, {0}))), "    (:init\n"
+                                                                          "        (robot_location r1 v1)\n"
+                                                                          "        (no_robot v0)\n");
+    // Edges keep their insertion order, first end first; a loop gives one fact twice.
+    EXPECT_EQ(init_section(problem_text(make_instance(3, {{2, 0}, {1, 1}}, {1}, {1}))),
+              "    (:init\n"
+              "        (adjacent v2 v0)\n"
+              "        (adjacent v0 v2)\n"
+              "        (adjacent v1 v1)\n"
+              "        (adjacent v1 v1)\n"
+              "        (robot_location r1 v1)\n"
+              "        (no_robot v0)\n"
+              "        (no_robot v2)\n");
+}
+
+TEST(MultirobotPDDL, GoalForbidsRobotsOnVacantGoalVertices)
+{
+    const sMultirobotInstance instance = make_instance(4, {{0, 1}, {1, 2}, {2, 3}}, {0, 3}, {1, 2});
+    EXPECT_EQ(goal_section(problem_text(instance)), "    (:goal (and \n"
+                                                    "        (robot_location r1 v1)\n"
+                                                    "        (robot_location r2 v2)\n"
+                                                    "        (no_robot v0)\n"
+                                                    "        (no_robot v3)\n"
+                                                    "    ))\n"
+                                                    ")\n");
+}
+
+// Robots standing nowhere, or missing from a shorter goal, get no location
+// fact: "v-1" would name an undeclared object and the file would be refused.
+TEST(MultirobotPDDL, InconsistentInstanceStaysWithinItsArrays)
+{
+    const sUndirectedGraph graph = sMake_Graph(3, {{0, 1}});
+    sRobotArrangement initial(3, 2), goal(2, 1);
+    initial.place_Robot(2, 1);
+    goal.place_Robot(1, 0);
+    const std::string text = problem_text(sMultirobotInstance(graph, initial, goal));
+    EXPECT_EQ(init_section(text), "    (:init\n"
+                                  "        (adjacent v0 v1)\n"
+                                  "        (adjacent v1 v0)\n"
+                                  "        (robot_location r2 v1)\n"
+                                  "        (no_robot v0)\n"
+                                  "        (no_robot v2)\n");
+    EXPECT_EQ(goal_section(text), "    (:goal (and \n"
+                                  "        (robot_location r1 v0)\n"
+                                  "        (no_robot v1)\n"
+                                  "        (no_robot v2)\n"
+                                  "    ))\n"
+                                  ")\n");
+
+    sPDDLDomain domain;
+    ASSERT_EQ(sRead_PDDL_Domain(MULTIROBOT_DOMAIN_TEXT, domain), "");
+    sPDDLProblem problem;
+    EXPECT_EQ(sRead_PDDL_Problem(text, domain, problem), "");
+}
