@@ -7,7 +7,10 @@ namespace
 {
 
 // Position of an index within its scope.
-int calc_Position(const sIndexScope& scope, const sIndex& index) { return index - *scope.get_Begin(); }
+int calc_Position(const sIndexScope& scope, const sIndex& index)
+{
+    return index - *scope.get_Begin();
+}
 
 } // namespace
 
@@ -39,13 +42,15 @@ sIndexableIdentifier::sIndexableIdentifier(sVariableStore_CNF* variable_Store, c
 sIndexableIdentifier::sIndexableIdentifier(sVariableStore_CNF* variable_Store, const std::string& name,
                                            const sIndexScope& scope_0, const sIndexScope& scope_1,
                                            const sIndexScope& scope_2)
-    : sIndexableIdentifier(variable_Store, name, std::vector<const sIndexScope*>{&scope_0, &scope_1, &scope_2})
+    : sIndexableIdentifier(variable_Store, name,
+                           std::vector<const sIndexScope*>{&scope_0, &scope_1, &scope_2})
 {
 }
 
 sIndexableIdentifier::sIndexableIdentifier(sVariableStore_CNF* variable_Store, const std::string& name,
                                            const std::vector<const sIndexScope*>& index_Scopes)
-    : m_variable_Store(variable_Store), m_identifier_Name(name), m_first_CNF_Variable(0), m_CNF_Variable_Count(0)
+    : m_variable_Store(variable_Store), m_identifier_Name(name), m_first_CNF_Variable(0),
+      m_CNF_Variable_Count(0)
 {
     for (const sIndexScope* scope : index_Scopes)
     {
@@ -74,7 +79,10 @@ sInt_32 sIndexableIdentifier::calc_CNF(const sIndex* const* indices, int index_c
     return m_first_CNF_Variable + offset;
 }
 
-sInt_32 sIndexableIdentifier::calc_CNF() const { return calc_CNF(nullptr, 0); }
+sInt_32 sIndexableIdentifier::calc_CNF() const
+{
+    return calc_CNF(nullptr, 0);
+}
 
 sInt_32 sIndexableIdentifier::calc_CNF(const sIndex& index_0) const
 {
@@ -88,7 +96,8 @@ sInt_32 sIndexableIdentifier::calc_CNF(const sIndex& index_0, const sIndex& inde
     return calc_CNF(indices, 2);
 }
 
-sInt_32 sIndexableIdentifier::calc_CNF(const sIndex& index_0, const sIndex& index_1, const sIndex& index_2) const
+sInt_32 sIndexableIdentifier::calc_CNF(const sIndex& index_0, const sIndex& index_1,
+                                       const sIndex& index_2) const
 {
     const sIndex* indices[] = {&index_0, &index_1, &index_2};
     return calc_CNF(indices, 3);
@@ -112,7 +121,10 @@ std::string sIndexableIdentifier::calc_String(const sIndex* const* indices, int 
     return name;
 }
 
-std::string sIndexableIdentifier::calc_String() const { return calc_String(nullptr, 0); }
+std::string sIndexableIdentifier::calc_String() const
+{
+    return calc_String(nullptr, 0);
+}
 
 std::string sIndexableIdentifier::calc_String(const sIndex& index_0) const
 {
@@ -164,7 +176,10 @@ sSpecifiedIdentifier sIndexableIdentifier::translate_CNFVariable(sInt_32 cnf_var
     return specified;
 }
 
-void sIndexableIdentifier::to_Screen(const std::string& indent) const { to_Stream(stdout, indent); }
+void sIndexableIdentifier::to_Screen(const std::string& indent) const
+{
+    to_Stream(stdout, indent);
+}
 
 void sIndexableIdentifier::to_Screen_identifiers(const std::vector<const sIndex*>& prefix_indices,
                                                  const std::string& indent) const
@@ -224,8 +239,8 @@ void sIndexableIdentifier::to_Stream(FILE* fw, const std::string& indent) const
         sIndex_iterator end_0 = m_index_Scopes[0].get_End();
         for (sIndex_iterator index_0 = m_index_Scopes[0].get_Begin(); index_0 != end_0;)
         {
-            for (sIndex_iterator index_1 = m_index_Scopes[1].get_Begin(); index_1 != m_index_Scopes[1].get_End();
-                 ++index_1)
+            for (sIndex_iterator index_1 = m_index_Scopes[1].get_Begin();
+                 index_1 != m_index_Scopes[1].get_End(); ++index_1)
             {
                 to_Stream_line(fw, {&*index_0, &*index_1}, indent);
             }
@@ -287,36 +302,38 @@ std::vector<const sIndexScope*> with_Bit_Scope(std::vector<const sIndexScope*> i
 
 sIndexableStateIdentifier::sIndexableStateIdentifier() : m_state_Count(0), m_bit_Count(0) {}
 
-sIndexableStateIdentifier::sIndexableStateIdentifier(sVariableStore_CNF* variable_Store, const std::string& name,
-                                                     int state_count)
+sIndexableStateIdentifier::sIndexableStateIdentifier(sVariableStore_CNF* variable_Store,
+                                                     const std::string& name, int state_count)
     : sIndexableStateIdentifier(variable_Store, name, state_count, std::vector<const sIndexScope*>())
 {
 }
 
-sIndexableStateIdentifier::sIndexableStateIdentifier(sVariableStore_CNF* variable_Store, const std::string& name,
-                                                     int state_count, const sIndexScope& scope_0)
+sIndexableStateIdentifier::sIndexableStateIdentifier(sVariableStore_CNF* variable_Store,
+                                                     const std::string& name, int state_count,
+                                                     const sIndexScope& scope_0)
     : sIndexableStateIdentifier(variable_Store, name, state_count, std::vector<const sIndexScope*>{&scope_0})
 {
 }
 
-sIndexableStateIdentifier::sIndexableStateIdentifier(sVariableStore_CNF* variable_Store, const std::string& name,
-                                                     int state_count, const sIndexScope& scope_0,
-                                                     const sIndexScope& scope_1)
+sIndexableStateIdentifier::sIndexableStateIdentifier(sVariableStore_CNF* variable_Store,
+                                                     const std::string& name, int state_count,
+                                                     const sIndexScope& scope_0, const sIndexScope& scope_1)
     : sIndexableStateIdentifier(variable_Store, name, state_count,
                                 std::vector<const sIndexScope*>{&scope_0, &scope_1})
 {
 }
 
-sIndexableStateIdentifier::sIndexableStateIdentifier(sVariableStore_CNF* variable_Store, const std::string& name,
-                                                     int state_count, const sIndexScope& scope_0,
-                                                     const sIndexScope& scope_1, const sIndexScope& scope_2)
+sIndexableStateIdentifier::sIndexableStateIdentifier(sVariableStore_CNF* variable_Store,
+                                                     const std::string& name, int state_count,
+                                                     const sIndexScope& scope_0, const sIndexScope& scope_1,
+                                                     const sIndexScope& scope_2)
     : sIndexableStateIdentifier(variable_Store, name, state_count,
                                 std::vector<const sIndexScope*>{&scope_0, &scope_1, &scope_2})
 {
 }
 
-sIndexableStateIdentifier::sIndexableStateIdentifier(sVariableStore_CNF* variable_Store, const std::string& name,
-                                                     int state_count,
+sIndexableStateIdentifier::sIndexableStateIdentifier(sVariableStore_CNF* variable_Store,
+                                                     const std::string& name, int state_count,
                                                      const std::vector<const sIndexScope*>& index_Scopes)
     : m_state_Count(state_count), m_bit_Count(calc_Log2(state_count)),
       m_bit_Identifier(variable_Store, name, with_Bit_Scope(index_Scopes, sIntegerScope(0, m_bit_Count - 1)))
@@ -343,7 +360,8 @@ sInt_32 sIndexableStateIdentifier::calc_CNF(const sIndex* const* indices, int in
     return m_bit_Identifier.calc_CNF(member);
 }
 
-std::string sIndexableStateIdentifier::calc_String(const sIndex* const* indices, int index_count, int bit) const
+std::string sIndexableStateIdentifier::calc_String(const sIndex* const* indices, int index_count,
+                                                   int bit) const
 {
     sIntegerIndex bit_index(bit);
     std::vector<const sIndex*> member(indices, indices + index_count);
@@ -351,7 +369,10 @@ std::string sIndexableStateIdentifier::calc_String(const sIndex* const* indices,
     return m_bit_Identifier.calc_String(member);
 }
 
-sInt_32 sIndexableStateIdentifier::calc_CNF(int bit) const { return calc_CNF(nullptr, 0, bit); }
+sInt_32 sIndexableStateIdentifier::calc_CNF(int bit) const
+{
+    return calc_CNF(nullptr, 0, bit);
+}
 
 sInt_32 sIndexableStateIdentifier::calc_CNF(const sIndex& index_0, int bit) const
 {
@@ -365,8 +386,8 @@ sInt_32 sIndexableStateIdentifier::calc_CNF(const sIndex& index_0, const sIndex&
     return calc_CNF(indices, 2, bit);
 }
 
-sInt_32 sIndexableStateIdentifier::calc_CNF(const sIndex& index_0, const sIndex& index_1, const sIndex& index_2,
-                                            int bit) const
+sInt_32 sIndexableStateIdentifier::calc_CNF(const sIndex& index_0, const sIndex& index_1,
+                                            const sIndex& index_2, int bit) const
 {
     const sIndex* indices[] = {&index_0, &index_1, &index_2};
     return calc_CNF(indices, 3, bit);
@@ -377,7 +398,10 @@ sInt_32 sIndexableStateIdentifier::calc_CNF(const std::vector<const sIndex*>& in
     return calc_CNF(indices.data(), static_cast<int>(indices.size()), bit);
 }
 
-std::string sIndexableStateIdentifier::calc_String(int bit) const { return calc_String(nullptr, 0, bit); }
+std::string sIndexableStateIdentifier::calc_String(int bit) const
+{
+    return calc_String(nullptr, 0, bit);
+}
 
 std::string sIndexableStateIdentifier::calc_String(const sIndex& index_0, int bit) const
 {
@@ -385,7 +409,8 @@ std::string sIndexableStateIdentifier::calc_String(const sIndex& index_0, int bi
     return calc_String(indices, 1, bit);
 }
 
-std::string sIndexableStateIdentifier::calc_String(const sIndex& index_0, const sIndex& index_1, int bit) const
+std::string sIndexableStateIdentifier::calc_String(const sIndex& index_0, const sIndex& index_1,
+                                                   int bit) const
 {
     const sIndex* indices[] = {&index_0, &index_1};
     return calc_String(indices, 2, bit);
@@ -418,14 +443,20 @@ int sIndexableStateIdentifier::calc_Log2(int n)
     return log;
 }
 
-int sIndexableStateIdentifier::calc_Exp2(int k) { return k > 0 ? 1 << k : 1; }
+int sIndexableStateIdentifier::calc_Exp2(int k)
+{
+    return k > 0 ? 1 << k : 1;
+}
 
-void sIndexableStateIdentifier::to_Screen(const std::string& indent) const { to_Stream(stdout, indent); }
+void sIndexableStateIdentifier::to_Screen(const std::string& indent) const
+{
+    to_Stream(stdout, indent);
+}
 
 void sIndexableStateIdentifier::to_Stream(FILE* fw, const std::string& indent) const
 {
-    fprintf(fw, "%sIndexable identifier (|States| = %d, log_2|States| = %d) [\n", indent.c_str(), m_state_Count,
-            m_bit_Count);
+    fprintf(fw, "%sIndexable identifier (|States| = %d, log_2|States| = %d) [\n", indent.c_str(),
+            m_state_Count, m_bit_Count);
     m_bit_Identifier.to_Stream(fw, indent + sMOVRA_INDENT);
     fprintf(fw, "%s]\n", indent.c_str());
 }

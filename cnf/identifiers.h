@@ -18,14 +18,14 @@
 // Copies are deep (scopes and indices cloned) and never reserve again;
 // store and identifier pointers are shared, never owned.
 
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include "cnf/clone_sequence.h"
 #include "cnf/index.h"
 #include "cnf/variable_store.h"
 #include "foundation/definitions.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace sMovra
 {
@@ -146,7 +146,8 @@ public:
     std::string calc_String(int bit) const;
     std::string calc_String(const sIndex& index_0, int bit) const;
     std::string calc_String(const sIndex& index_0, const sIndex& index_1, int bit) const;
-    std::string calc_String(const sIndex& index_0, const sIndex& index_1, const sIndex& index_2, int bit) const;
+    std::string calc_String(const sIndex& index_0, const sIndex& index_1, const sIndex& index_2,
+                            int bit) const;
     std::string calc_String(const std::vector<const sIndex*>& indices, int bit) const;
 
     // Translation by the bit identifier: the last index is the bit position.

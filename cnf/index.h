@@ -9,9 +9,9 @@
 // receiver and deleted through its base pointer. Only integer indices exist;
 // mixing index kinds in one comparison is not supported.
 
-#include <string>
-
 #include "foundation/definitions.h"
+
+#include <string>
 
 namespace sMovra
 {

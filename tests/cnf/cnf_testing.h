@@ -1,31 +1,16 @@
 #ifndef MOVRA_TESTS_CNF_CNF_TESTING_H
 #define MOVRA_TESTS_CNF_CNF_TESTING_H
 
-// Helpers of the CNF tests: capture what a writer prints on a stream, read
-// DIMACS clause lines back, and decide satisfiability of small formulas.
+// Helpers of the CNF tests: read DIMACS clause lines back and decide
+// satisfiability of small formulas.
 
-#include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace cnf_testing
 {
-
-// Runs the writer on an in-memory stream and returns all it wrote.
-inline std::string capture(const std::function<void(FILE*)>& writer)
-{
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* stream = open_memstream(&buffer, &size);
-    writer(stream);
-    fclose(stream);
-    std::string text(buffer, size);
-    free(buffer);
-    return text;
-}
 
 typedef std::vector<std::vector<int>> Clauses;
 

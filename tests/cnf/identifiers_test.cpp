@@ -1,10 +1,8 @@
 #include "cnf/identifiers.h"
+#include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
-
-#include "cnf/cnf_testing.h"
 
 using namespace sMovra;
 
@@ -62,7 +60,8 @@ TEST(IndexableIdentifier, TranslationInvertsNumbering)
         {sIntegerScope(0, 2), sIntegerScope(1, 2)},
         {sIntegerScope(1, 2), sIntegerScope(0, 0), sIntegerScope(5, 7)},
         {sIntegerScope(0, 1), sIntegerScope(0, 2), sIntegerScope(3, 4), sIntegerScope(0, 1)},
-        {sIntegerScope(0, 1), sIntegerScope(0, 1), sIntegerScope(0, 1), sIntegerScope(0, 1), sIntegerScope(1, 3)},
+        {sIntegerScope(0, 1), sIntegerScope(0, 1), sIntegerScope(0, 1), sIntegerScope(0, 1),
+         sIntegerScope(1, 3)},
     };
     sVariableStore_CNF store;
     store.alloc_CNFVariables(5);
@@ -126,11 +125,12 @@ TEST(IndexableIdentifier, NamesByIndexCount)
 TEST(IndexableStateIdentifier, BitsFollowStateVariables)
 {
     EXPECT_EQ((std::vector<int>{0, 0, 0, 1, 2, 2, 3, 3, 4, 4}),
-              (std::vector<int>{sIndexableStateIdentifier::calc_Log2(-1), sIndexableStateIdentifier::calc_Log2(0),
-                                sIndexableStateIdentifier::calc_Log2(1), sIndexableStateIdentifier::calc_Log2(2),
-                                sIndexableStateIdentifier::calc_Log2(3), sIndexableStateIdentifier::calc_Log2(4),
-                                sIndexableStateIdentifier::calc_Log2(5), sIndexableStateIdentifier::calc_Log2(8),
-                                sIndexableStateIdentifier::calc_Log2(9), sIndexableStateIdentifier::calc_Log2(16)}));
+              (std::vector<int>{
+                  sIndexableStateIdentifier::calc_Log2(-1), sIndexableStateIdentifier::calc_Log2(0),
+                  sIndexableStateIdentifier::calc_Log2(1), sIndexableStateIdentifier::calc_Log2(2),
+                  sIndexableStateIdentifier::calc_Log2(3), sIndexableStateIdentifier::calc_Log2(4),
+                  sIndexableStateIdentifier::calc_Log2(5), sIndexableStateIdentifier::calc_Log2(8),
+                  sIndexableStateIdentifier::calc_Log2(9), sIndexableStateIdentifier::calc_Log2(16)}));
     EXPECT_EQ(1, sIndexableStateIdentifier::calc_Exp2(0));
     EXPECT_EQ(1, sIndexableStateIdentifier::calc_Exp2(-2));
     EXPECT_EQ(8, sIndexableStateIdentifier::calc_Exp2(3));
@@ -201,9 +201,8 @@ TEST(Identifiers, Printing)
     sIndexableIdentifier four(&store, "q", {&pair, &unit, &pair, &pair});
     sIndexableStateIdentifier state(&store, "S", 3, sIntegerScope(0, 1));
 
-    auto print = [](const auto& identifier) {
-        return cnf_testing::capture([&](FILE* fw) { identifier.to_Stream(fw, ">"); });
-    };
+    auto print = [](const auto& identifier)
+    { return sCapture_Stream([&](FILE* fw) { identifier.to_Stream(fw, ">"); }); };
     EXPECT_EQ(">Indexable identifier (type = 0-ary) [\n    >n->1\n>]\n", print(none));
     EXPECT_EQ(">Indexable identifier (type = unary) [\n>    u_0 -> 2\tu_1 -> 3\t\n>]\n", print(one));
     EXPECT_EQ(">Indexable identifier (type = binary) [\n"

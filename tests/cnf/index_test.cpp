@@ -1,7 +1,6 @@
 #include "cnf/index.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
