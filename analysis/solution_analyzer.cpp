@@ -79,7 +79,10 @@ void sMultirobotSolutionAnalyzer::analyze_Solution(const sMultirobotSolution& so
     m_total_Trajectory = move_count;
 }
 
-void sMultirobotSolutionAnalyzer::to_Screen(const std::string& indent) const { to_Stream(stdout, indent); }
+void sMultirobotSolutionAnalyzer::to_Screen(const std::string& indent) const
+{
+    to_Stream(stdout, indent);
+}
 
 void sMultirobotSolutionAnalyzer::to_Stream(FILE* output, const std::string& indent) const
 {

@@ -6,14 +6,14 @@
 // they make and how parallel the steps are, as totals, averages and
 // distributions.
 
-#include <cstdio>
-#include <map>
-#include <string>
-
 #include "foundation/definitions.h"
 #include "graph/undirected_graph.h"
 #include "multirobot/multirobot_solution.h"
 #include "multirobot/robot_arrangement.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
 
 namespace sMovra
 {
@@ -41,7 +41,8 @@ public:
     virtual void to_Stream(FILE* output, const std::string& indent = "") const;
     // One distribution on one line: the counts of consecutive keys from 1 (0
     // when present) to the largest key, 0 for missing keys.
-    virtual void to_Screen_distribution(const Distribution& distribution, const std::string& indent = "") const;
+    virtual void to_Screen_distribution(const Distribution& distribution,
+                                        const std::string& indent = "") const;
     virtual void to_Stream_distribution(FILE* output, const Distribution& distribution,
                                         const std::string& indent = "") const;
 

@@ -4,10 +4,10 @@
 // The open / call the stream form / close frame of every to_File_... and
 // from_File_... operation, so that the file is closed on every path.
 
+#include "foundation/definitions.h"
+
 #include <cstdio>
 #include <string>
-
-#include "foundation/definitions.h"
 
 namespace sMovra
 {

@@ -8,7 +8,10 @@ namespace sMovra
 
 sTextScanner::sTextScanner(FILE* file) : m_file(file) {}
 
-int sTextScanner::get_Char() { return std::getc(m_file); }
+int sTextScanner::get_Char()
+{
+    return std::getc(m_file);
+}
 
 bool sTextScanner::find_Section(char key)
 {

@@ -7,9 +7,9 @@
 // stops at the end of the input instead of waiting for more, and numbers that
 // do not fit 32 bits fail instead of wrapping around.
 
-#include <cstdio>
-
 #include "foundation/definitions.h"
+
+#include <cstdio>
 
 namespace sMovra
 {

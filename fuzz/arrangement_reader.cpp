@@ -2,10 +2,10 @@
 // selector (valid or not): it must return, and an arrangement it accepts must
 // be consistent, every robot standing on its own vertex.
 
-#include <cstdlib>
-
 #include "fuzz_input.h"
 #include "multirobot/robot_arrangement.h"
+
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -15,29 +15,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const sInt_32 selector = static_cast<sInt_32>(data[0] % 5) - 1;
-    sRead_FuzzInput(data + 1, size - 1, [selector](FILE* stream) {
-        sRobotArrangement arrangement;
-        if (arrangement.from_Stream_multirobot(stream, selector) < 0)
-        {
-            return;
-        }
-        sInt_32 occupied = 0;
-        for (sInt_32 v = 0; v < arrangement.get_VertexCount(); ++v)
-        {
-            const sInt_32 robot = arrangement.get_VertexOccupancy(v);
-            if (robot != sRobotArrangement::VACANT_VERTEX)
-            {
-                if (robot < 1 || robot > arrangement.get_RobotCount() || arrangement.get_RobotLocation(robot) != v)
-                {
-                    std::abort();
-                }
-                ++occupied;
-            }
-        }
-        if (occupied != arrangement.get_RobotCount())
-        {
-            std::abort();
-        }
-    });
+    sRead_FuzzInput(data + 1, size - 1,
+                    [selector](FILE* stream)
+                    {
+                        sRobotArrangement arrangement;
+                        if (arrangement.from_Stream_multirobot(stream, selector) < 0)
+                        {
+                            return;
+                        }
+                        sInt_32 occupied = 0;
+                        for (sInt_32 v = 0; v < arrangement.get_VertexCount(); ++v)
+                        {
+                            const sInt_32 robot = arrangement.get_VertexOccupancy(v);
+                            if (robot != sRobotArrangement::VACANT_VERTEX)
+                            {
+                                if (robot < 1 || robot > arrangement.get_RobotCount() ||
+                                    arrangement.get_RobotLocation(robot) != v)
+                                {
+                                    std::abort();
+                                }
+                                ++occupied;
+                            }
+                        }
+                        if (occupied != arrangement.get_RobotCount())
+                        {
+                            std::abort();
+                        }
+                    });
     return 0;
 }

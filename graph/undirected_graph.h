@@ -161,10 +161,14 @@ private:
     void clear_Graph();
 
 public:
-    static constexpr sInt_32 GRAPH_FILE_ERROR = -1001;        // the file cannot be opened (reading or writing)
-    static constexpr sInt_32 GRAPH_SECTION_ERROR = -1002;     // the input ends before a "V" section
-    static constexpr sInt_32 GRAPH_EDGE_LINE_ERROR = -1003;   // an edge line does not start with "{%d,%d"
-    static constexpr sInt_32 GRAPH_EDGE_VERTEX_ERROR = -1004; // an edge line names a vertex outside 0 ... V - 1
+    // the file cannot be opened (reading or writing)
+    static constexpr sInt_32 GRAPH_FILE_ERROR = -1001;
+    // the input ends before a "V" section
+    static constexpr sInt_32 GRAPH_SECTION_ERROR = -1002;
+    // an edge line does not start with "{%d,%d"
+    static constexpr sInt_32 GRAPH_EDGE_LINE_ERROR = -1003;
+    // an edge line names a vertex outside 0 ... V - 1
+    static constexpr sInt_32 GRAPH_EDGE_VERTEX_ERROR = -1004;
 
     // Number of edges added since the graph was last emptied; the next edge id.
     sInt_32 m_edge_Counter;

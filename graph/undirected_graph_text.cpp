@@ -1,19 +1,20 @@
 // The graph's multirobot text form: it reads the vertex and edge sections of a
 // problem file and writes the edge section.
 
-#include <utility>
-#include <vector>
-
 #include "foundation/file_access.h"
 #include "foundation/text_scanner.h"
 #include "graph/undirected_graph.h"
+
+#include <utility>
+#include <vector>
 
 namespace sMovra
 {
 
 sInt_32 sUndirectedGraph::to_File_multirobot(const std::string& file_name, const std::string& indent) const
 {
-    return sWrite_ToFile(file_name, GRAPH_FILE_ERROR, [&](FILE* file) { to_Stream_multirobot(file, indent); });
+    return sWrite_ToFile(file_name, GRAPH_FILE_ERROR,
+                         [&](FILE* file) { to_Stream_multirobot(file, indent); });
 }
 
 void sUndirectedGraph::to_Stream_multirobot(FILE* output, const std::string& indent) const
@@ -29,7 +30,8 @@ void sUndirectedGraph::to_Stream_multirobot(FILE* output, const std::string& ind
 
 sInt_32 sUndirectedGraph::from_File_multirobot(const std::string& file_name)
 {
-    return sRead_FromFile(file_name, GRAPH_FILE_ERROR, [&](FILE* file) { return from_Stream_multirobot(file); });
+    return sRead_FromFile(file_name, GRAPH_FILE_ERROR,
+                          [&](FILE* file) { return from_Stream_multirobot(file); });
 }
 
 sInt_32 sUndirectedGraph::from_Stream_multirobot(FILE* input)

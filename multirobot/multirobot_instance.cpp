@@ -10,11 +10,15 @@ sMultirobotInstance::sMultirobotInstance() {}
 sMultirobotInstance::sMultirobotInstance(const sUndirectedGraph& environment,
                                          const sRobotArrangement& initial_arrangement,
                                          const sRobotArrangement& goal_arrangement)
-    : m_environment(environment), m_initial_arrangement(initial_arrangement), m_goal_arrangement(goal_arrangement)
+    : m_environment(environment), m_initial_arrangement(initial_arrangement),
+      m_goal_arrangement(goal_arrangement)
 {
 }
 
-void sMultirobotInstance::to_Screen(const std::string& indent) const { to_Stream(stdout, indent); }
+void sMultirobotInstance::to_Screen(const std::string& indent) const
+{
+    to_Stream(stdout, indent);
+}
 
 void sMultirobotInstance::to_Screen_domainPDDL(const std::string& indent) const
 {
@@ -75,12 +79,15 @@ sInt_32 sMultirobotInstance::to_File(const std::string& file_name, const std::st
 
 sInt_32 sMultirobotInstance::to_File_domainPDDL(const std::string& file_name, const std::string& indent) const
 {
-    return sWrite_ToFile(file_name, INSTANCE_PDDL_FILE_ERROR, [&](FILE* file) { to_Stream_domainPDDL(file, indent); });
+    return sWrite_ToFile(file_name, INSTANCE_PDDL_FILE_ERROR,
+                         [&](FILE* file) { to_Stream_domainPDDL(file, indent); });
 }
 
-sInt_32 sMultirobotInstance::to_File_problemPDDL(const std::string& file_name, const std::string& indent) const
+sInt_32 sMultirobotInstance::to_File_problemPDDL(const std::string& file_name,
+                                                 const std::string& indent) const
 {
-    return sWrite_ToFile(file_name, INSTANCE_PDDL_FILE_ERROR, [&](FILE* file) { to_Stream_problemPDDL(file, indent); });
+    return sWrite_ToFile(file_name, INSTANCE_PDDL_FILE_ERROR,
+                         [&](FILE* file) { to_Stream_problemPDDL(file, indent); });
 }
 
 sInt_32 sMultirobotInstance::to_File_InverseCNFsat(const std::string& file_name,
@@ -88,7 +95,7 @@ sInt_32 sMultirobotInstance::to_File_InverseCNFsat(const std::string& file_name,
                                                    const std::string& indent, bool names) const
 {
     return sWrite_ToFile(file_name, INSTANCE_CNF_FILE_ERROR,
-                       [&](FILE* file) { to_Stream_InverseCNFsat(file, context, indent, names); });
+                         [&](FILE* file) { to_Stream_InverseCNFsat(file, context, indent, names); });
 }
 
 sInt_32 sMultirobotInstance::to_File_AdvancedCNFsat(const std::string& file_name,
@@ -96,7 +103,7 @@ sInt_32 sMultirobotInstance::to_File_AdvancedCNFsat(const std::string& file_name
                                                     const std::string& indent, bool names) const
 {
     return sWrite_ToFile(file_name, INSTANCE_CNF_FILE_ERROR,
-                       [&](FILE* file) { to_Stream_AdvancedCNFsat(file, context, indent, names); });
+                         [&](FILE* file) { to_Stream_AdvancedCNFsat(file, context, indent, names); });
 }
 
 sInt_32 sMultirobotInstance::to_File_DifferentialCNFsat(const std::string& file_name,
@@ -104,7 +111,7 @@ sInt_32 sMultirobotInstance::to_File_DifferentialCNFsat(const std::string& file_
                                                         const std::string& indent, bool names) const
 {
     return sWrite_ToFile(file_name, INSTANCE_CNF_FILE_ERROR,
-                       [&](FILE* file) { to_Stream_DifferentialCNFsat(file, context, indent, names); });
+                         [&](FILE* file) { to_Stream_DifferentialCNFsat(file, context, indent, names); });
 }
 
 sInt_32 sMultirobotInstance::to_File_BijectionCNFsat(const std::string& file_name,
@@ -112,7 +119,7 @@ sInt_32 sMultirobotInstance::to_File_BijectionCNFsat(const std::string& file_nam
                                                      const std::string& indent, bool names) const
 {
     return sWrite_ToFile(file_name, INSTANCE_CNF_FILE_ERROR,
-                       [&](FILE* file) { to_Stream_BijectionCNFsat(file, context, indent, names); });
+                         [&](FILE* file) { to_Stream_BijectionCNFsat(file, context, indent, names); });
 }
 
 sInt_32 sMultirobotInstance::to_File_HeuristicDifferentialCNFsat(const std::string& file_name,
@@ -120,7 +127,8 @@ sInt_32 sMultirobotInstance::to_File_HeuristicDifferentialCNFsat(const std::stri
                                                                  const std::string& indent, bool names) const
 {
     return sWrite_ToFile(file_name, INSTANCE_CNF_FILE_ERROR,
-                       [&](FILE* file) { to_Stream_HeuristicDifferentialCNFsat(file, context, indent, names); });
+                         [&](FILE* file)
+                         { to_Stream_HeuristicDifferentialCNFsat(file, context, indent, names); });
 }
 
 sInt_32 sMultirobotInstance::to_File_HeuristicBijectionCNFsat(const std::string& file_name,
@@ -128,7 +136,8 @@ sInt_32 sMultirobotInstance::to_File_HeuristicBijectionCNFsat(const std::string&
                                                               const std::string& indent, bool names) const
 {
     return sWrite_ToFile(file_name, INSTANCE_CNF_FILE_ERROR,
-                       [&](FILE* file) { to_Stream_HeuristicBijectionCNFsat(file, context, indent, names); });
+                         [&](FILE* file)
+                         { to_Stream_HeuristicBijectionCNFsat(file, context, indent, names); });
 }
 
 sInt_32 sMultirobotInstance::to_File_PuzzleCNFsat(const std::string& file_name,
@@ -136,7 +145,7 @@ sInt_32 sMultirobotInstance::to_File_PuzzleCNFsat(const std::string& file_name,
                                                   const std::string& indent, bool names) const
 {
     return sWrite_ToFile(file_name, INSTANCE_CNF_FILE_ERROR,
-                       [&](FILE* file) { to_Stream_PuzzleCNFsat(file, context, indent, names); });
+                         [&](FILE* file) { to_Stream_PuzzleCNFsat(file, context, indent, names); });
 }
 
 void sMultirobotInstance::to_Stream(FILE* output, const std::string& indent) const

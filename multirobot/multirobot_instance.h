@@ -8,19 +8,16 @@
 //
 // Every to_Screen... form calls its to_Stream... form on standard output.
 // Every to_File... form opens the file ("w"), calls its to_Stream... form and
-// returns 0, or, writing nothing, INSTANCE_FILE_ERROR for to_File,
-// INSTANCE_PDDL_FILE_ERROR for the PDDL forms and INSTANCE_CNF_FILE_ERROR for the CNF
-// forms. The PDDL stream forms are defined with the PDDL export, the CNF
-// stream forms with the SAT encodings; the CNF forms take the encoding
-// context the formula is laid out in and a flag that writes variable names
-// in place of numbers.
-
-#include <cstdio>
-#include <string>
+// returns 0, or, writing nothing, the error code below. The PDDL stream forms are defined with the PDDL
+// export, the CNF stream forms with the SAT encodings; the CNF forms take the encoding context the formula is
+// laid out in and a flag that writes variable names in place of numbers.
 
 #include "foundation/definitions.h"
 #include "graph/undirected_graph.h"
 #include "multirobot/robot_arrangement.h"
+
+#include <cstdio>
+#include <string>
 
 namespace sMovra
 {
@@ -30,9 +27,13 @@ class sMultirobotEncodingContext_CNFsat;
 class sMultirobotInstance
 {
 public:
-    static constexpr sInt_32 INSTANCE_FILE_ERROR = -4001;      // to_File cannot open its file
-    static constexpr sInt_32 INSTANCE_PDDL_FILE_ERROR = -4002; // a PDDL file form cannot open its file
-    static constexpr sInt_32 INSTANCE_CNF_FILE_ERROR = -4003;  // a CNF file form cannot open its file
+    // to_File cannot open its file
+    static constexpr sInt_32 INSTANCE_FILE_ERROR = -4001;
+    // a PDDL file form cannot open its file
+    static constexpr sInt_32 INSTANCE_PDDL_FILE_ERROR = -4002;
+    // a CNF file form cannot open its file
+    static constexpr sInt_32 INSTANCE_CNF_FILE_ERROR = -4003;
+    // -4004 and -4005 belong to the grid instance generator (grid_instance_generator.h).
 
 public:
     // Empty graph and two empty arrangements.
@@ -45,40 +46,47 @@ public:
     virtual void to_Screen(const std::string& indent = "") const;
     virtual void to_Screen_domainPDDL(const std::string& indent = "") const;
     virtual void to_Screen_problemPDDL(const std::string& indent = "") const;
-    virtual void to_Screen_InverseCNFsat(sMultirobotEncodingContext_CNFsat& context, const std::string& indent = "",
-                                         bool names = false) const;
-    virtual void to_Screen_AdvancedCNFsat(sMultirobotEncodingContext_CNFsat& context, const std::string& indent = "",
-                                          bool names = false) const;
+    virtual void to_Screen_InverseCNFsat(sMultirobotEncodingContext_CNFsat& context,
+                                         const std::string& indent = "", bool names = false) const;
+    virtual void to_Screen_AdvancedCNFsat(sMultirobotEncodingContext_CNFsat& context,
+                                          const std::string& indent = "", bool names = false) const;
     virtual void to_Screen_DifferentialCNFsat(sMultirobotEncodingContext_CNFsat& context,
                                               const std::string& indent = "", bool names = false) const;
-    virtual void to_Screen_BijectionCNFsat(sMultirobotEncodingContext_CNFsat& context, const std::string& indent = "",
-                                           bool names = false) const;
+    virtual void to_Screen_BijectionCNFsat(sMultirobotEncodingContext_CNFsat& context,
+                                           const std::string& indent = "", bool names = false) const;
     virtual void to_Screen_HeuristicDifferentialCNFsat(sMultirobotEncodingContext_CNFsat& context,
-                                                       const std::string& indent = "", bool names = false) const;
+                                                       const std::string& indent = "",
+                                                       bool names = false) const;
     virtual void to_Screen_HeuristicBijectionCNFsat(sMultirobotEncodingContext_CNFsat& context,
                                                     const std::string& indent = "", bool names = false) const;
-    virtual void to_Screen_PuzzleCNFsat(sMultirobotEncodingContext_CNFsat& context, const std::string& indent = "",
-                                        bool names = false) const;
+    virtual void to_Screen_PuzzleCNFsat(sMultirobotEncodingContext_CNFsat& context,
+                                        const std::string& indent = "", bool names = false) const;
 
     virtual sInt_32 to_File(const std::string& file_name, const std::string& indent = "") const;
     virtual sInt_32 to_File_domainPDDL(const std::string& file_name, const std::string& indent = "") const;
     virtual sInt_32 to_File_problemPDDL(const std::string& file_name, const std::string& indent = "") const;
-    virtual sInt_32 to_File_InverseCNFsat(const std::string& file_name, sMultirobotEncodingContext_CNFsat& context,
+    virtual sInt_32 to_File_InverseCNFsat(const std::string& file_name,
+                                          sMultirobotEncodingContext_CNFsat& context,
                                           const std::string& indent = "", bool names = false) const;
-    virtual sInt_32 to_File_AdvancedCNFsat(const std::string& file_name, sMultirobotEncodingContext_CNFsat& context,
+    virtual sInt_32 to_File_AdvancedCNFsat(const std::string& file_name,
+                                           sMultirobotEncodingContext_CNFsat& context,
                                            const std::string& indent = "", bool names = false) const;
     virtual sInt_32 to_File_DifferentialCNFsat(const std::string& file_name,
                                                sMultirobotEncodingContext_CNFsat& context,
                                                const std::string& indent = "", bool names = false) const;
-    virtual sInt_32 to_File_BijectionCNFsat(const std::string& file_name, sMultirobotEncodingContext_CNFsat& context,
+    virtual sInt_32 to_File_BijectionCNFsat(const std::string& file_name,
+                                            sMultirobotEncodingContext_CNFsat& context,
                                             const std::string& indent = "", bool names = false) const;
     virtual sInt_32 to_File_HeuristicDifferentialCNFsat(const std::string& file_name,
                                                         sMultirobotEncodingContext_CNFsat& context,
-                                                        const std::string& indent = "", bool names = false) const;
+                                                        const std::string& indent = "",
+                                                        bool names = false) const;
     virtual sInt_32 to_File_HeuristicBijectionCNFsat(const std::string& file_name,
                                                      sMultirobotEncodingContext_CNFsat& context,
-                                                     const std::string& indent = "", bool names = false) const;
-    virtual sInt_32 to_File_PuzzleCNFsat(const std::string& file_name, sMultirobotEncodingContext_CNFsat& context,
+                                                     const std::string& indent = "",
+                                                     bool names = false) const;
+    virtual sInt_32 to_File_PuzzleCNFsat(const std::string& file_name,
+                                         sMultirobotEncodingContext_CNFsat& context,
                                          const std::string& indent = "", bool names = false) const;
 
     // The readable print: the graph's vertices and both arrangements.
@@ -96,8 +104,10 @@ public:
                                               const std::string& indent = "", bool names = false) const;
     virtual void to_Stream_BijectionCNFsat(FILE* output, sMultirobotEncodingContext_CNFsat& context,
                                            const std::string& indent = "", bool names = false) const;
-    virtual void to_Stream_HeuristicDifferentialCNFsat(FILE* output, sMultirobotEncodingContext_CNFsat& context,
-                                                       const std::string& indent = "", bool names = false) const;
+    virtual void to_Stream_HeuristicDifferentialCNFsat(FILE* output,
+                                                       sMultirobotEncodingContext_CNFsat& context,
+                                                       const std::string& indent = "",
+                                                       bool names = false) const;
     virtual void to_Stream_HeuristicBijectionCNFsat(FILE* output, sMultirobotEncodingContext_CNFsat& context,
                                                     const std::string& indent = "", bool names = false) const;
     virtual void to_Stream_PuzzleCNFsat(FILE* output, sMultirobotEncodingContext_CNFsat& context,

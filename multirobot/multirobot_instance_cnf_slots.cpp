@@ -7,13 +7,13 @@
 namespace sMovra
 {
 
-void sMultirobotInstance::to_Stream_InverseCNFsat(FILE*, sMultirobotEncodingContext_CNFsat&, const std::string&,
-                                                  bool) const
+void sMultirobotInstance::to_Stream_InverseCNFsat(FILE*, sMultirobotEncodingContext_CNFsat&,
+                                                  const std::string&, bool) const
 {
 }
 
-void sMultirobotInstance::to_Stream_AdvancedCNFsat(FILE*, sMultirobotEncodingContext_CNFsat&, const std::string&,
-                                                   bool) const
+void sMultirobotInstance::to_Stream_AdvancedCNFsat(FILE*, sMultirobotEncodingContext_CNFsat&,
+                                                   const std::string&, bool) const
 {
 }
 
@@ -22,8 +22,8 @@ void sMultirobotInstance::to_Stream_DifferentialCNFsat(FILE*, sMultirobotEncodin
 {
 }
 
-void sMultirobotInstance::to_Stream_BijectionCNFsat(FILE*, sMultirobotEncodingContext_CNFsat&, const std::string&,
-                                                    bool) const
+void sMultirobotInstance::to_Stream_BijectionCNFsat(FILE*, sMultirobotEncodingContext_CNFsat&,
+                                                    const std::string&, bool) const
 {
 }
 
@@ -37,8 +37,8 @@ void sMultirobotInstance::to_Stream_HeuristicBijectionCNFsat(FILE*, sMultirobotE
 {
 }
 
-void sMultirobotInstance::to_Stream_PuzzleCNFsat(FILE*, sMultirobotEncodingContext_CNFsat&, const std::string&,
-                                                 bool) const
+void sMultirobotInstance::to_Stream_PuzzleCNFsat(FILE*, sMultirobotEncodingContext_CNFsat&,
+                                                 const std::string&, bool) const
 {
 }
 

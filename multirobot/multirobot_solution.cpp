@@ -10,13 +10,17 @@ sMultirobotSolution::Move::Move(sInt_32 robot_id, sInt_32 src_vrtx_id, sInt_32 d
 {
 }
 
-bool sMultirobotSolution::Move::is_Undefined() const { return m_robot_id <= 0; }
+bool sMultirobotSolution::Move::is_Undefined() const
+{
+    return m_robot_id <= 0;
+}
 
 sMultirobotSolution::Step::Step(sInt_32 id) : m_id(id) {}
 
 sMultirobotSolution::sMultirobotSolution() : m_move_Count(0) {}
 
-sMultirobotSolution::sMultirobotSolution(sInt_32 start_step, const sMultirobotSolution& solution) : m_move_Count(0)
+sMultirobotSolution::sMultirobotSolution(sInt_32 start_step, const sMultirobotSolution& solution)
+    : m_move_Count(0)
 {
     for (size_t k = 0; k < solution.m_Steps.size(); ++k)
     {
@@ -27,7 +31,8 @@ sMultirobotSolution::sMultirobotSolution(sInt_32 start_step, const sMultirobotSo
     }
 }
 
-sMultirobotSolution::sMultirobotSolution(const sMultirobotSolution& solution_A, sMultirobotSolution solution_B)
+sMultirobotSolution::sMultirobotSolution(const sMultirobotSolution& solution_A,
+                                         sMultirobotSolution solution_B)
     : sMultirobotSolution(0, solution_A)
 {
     for (size_t k = 0; k < solution_B.m_Steps.size(); ++k)
@@ -49,9 +54,15 @@ void sMultirobotSolution::add_Move(sInt_32 step_id, const Move& move)
     ++m_move_Count;
 }
 
-sInt_32 sMultirobotSolution::get_MoveCount() const { return m_move_Count; }
+sInt_32 sMultirobotSolution::get_MoveCount() const
+{
+    return m_move_Count;
+}
 
-sInt_32 sMultirobotSolution::get_StepCount() const { return static_cast<sInt_32>(m_Steps.size()); }
+sInt_32 sMultirobotSolution::get_StepCount() const
+{
+    return static_cast<sInt_32>(m_Steps.size());
+}
 
 sInt_32 sMultirobotSolution::calc_EmptySteps() const
 {
@@ -109,13 +120,16 @@ void sMultirobotSolution::execute_Solution(const sRobotArrangement& initial_arra
     }
 }
 
-void sMultirobotSolution::to_Screen(const std::string& indent) const { to_Stream(stdout, indent); }
+void sMultirobotSolution::to_Screen(const std::string& indent) const
+{
+    to_Stream(stdout, indent);
+}
 
 void sMultirobotSolution::to_Stream(FILE* output, const std::string& indent) const
 {
     const double parallelism = m_Steps.empty() ? 0.0 : static_cast<double>(m_move_Count) / m_Steps.size();
-    std::fprintf(output, "%sMulirobot solution: (|moves| = %d, paralellism = %.3f) [\n", indent.c_str(), m_move_Count,
-                 parallelism);
+    std::fprintf(output, "%sMulirobot solution: (|moves| = %d, paralellism = %.3f) [\n", indent.c_str(),
+                 m_move_Count, parallelism);
     for (const Step& step : m_Steps)
     {
         std::fprintf(output, "%s%sStep %d: ", indent.c_str(), sMOVRA_INDENT.c_str(), step.m_id);

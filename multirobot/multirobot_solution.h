@@ -6,13 +6,13 @@
 // renumbering. The solution does not test its moves; step indices and ranges
 // passed in are preconditions.
 
+#include "foundation/definitions.h"
+#include "multirobot/robot_arrangement.h"
+
 #include <cstdio>
 #include <list>
 #include <string>
 #include <vector>
-
-#include "foundation/definitions.h"
-#include "multirobot/robot_arrangement.h"
 
 namespace sMovra
 {
@@ -47,11 +47,16 @@ public:
 
     // Result codes of the multirobot text form (0 is success). The reader
     // leaves the solution unchanged whenever it returns a negative code.
-    static constexpr sInt_32 SOLUTION_FILE_ERROR = -3001;       // the file cannot be opened (reading or writing)
-    static constexpr sInt_32 SOLUTION_SECTION_ERROR = -3002; // the input ends before an "F" section
-    static constexpr sInt_32 SOLUTION_HEADER_ERROR = -3003; // "ine solution" or "Length:" with a count of 0 or more missing
-    static constexpr sInt_32 SOLUTION_MISSING_MOVES_ERROR = -3004;   // fewer readable move lines than the length states
-    static constexpr sInt_32 SOLUTION_MOVE_RANGE_ERROR = -3005;      // a robot below 1, a negative vertex, or a step outside 0 ... MAX_READ_STEP
+    // the file cannot be opened (reading or writing)
+    static constexpr sInt_32 SOLUTION_FILE_ERROR = -3001;
+    // the input ends before an "F" section
+    static constexpr sInt_32 SOLUTION_SECTION_ERROR = -3002;
+    // "ine solution" or "Length:" with a count of 0 or more missing
+    static constexpr sInt_32 SOLUTION_HEADER_ERROR = -3003;
+    // fewer readable move lines than the length states
+    static constexpr sInt_32 SOLUTION_MISSING_MOVES_ERROR = -3004;
+    // a robot below 1, a negative vertex, or a step outside 0 ... MAX_READ_STEP
+    static constexpr sInt_32 SOLUTION_MOVE_RANGE_ERROR = -3005;
     // The largest step index the reader accepts: a damaged index must not make
     // it create millions of empty steps.
     static constexpr sInt_32 MAX_READ_STEP = (1 << 20) - 1;

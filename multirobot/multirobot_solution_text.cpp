@@ -1,17 +1,18 @@
 // The solution's multirobot text form: the "Fine solution" section.
 
-#include <utility>
-
 #include "foundation/file_access.h"
 #include "foundation/text_scanner.h"
 #include "multirobot/multirobot_solution.h"
+
+#include <utility>
 
 namespace sMovra
 {
 
 sInt_32 sMultirobotSolution::to_File_multirobot(const std::string& file_name, const std::string& indent) const
 {
-    return sWrite_ToFile(file_name, SOLUTION_FILE_ERROR, [&](FILE* file) { to_Stream_multirobot(file, indent); });
+    return sWrite_ToFile(file_name, SOLUTION_FILE_ERROR,
+                         [&](FILE* file) { to_Stream_multirobot(file, indent); });
 }
 
 void sMultirobotSolution::to_Stream_multirobot(FILE* output, const std::string& indent) const
@@ -22,15 +23,16 @@ void sMultirobotSolution::to_Stream_multirobot(FILE* output, const std::string& 
     {
         for (const Move& move : m_Steps[s].m_Moves)
         {
-            std::fprintf(output, "%s%d # %d ---> %d (%d)\n", indent.c_str(), move.m_robot_id, move.m_src_vrtx_id,
-                         move.m_dest_vrtx_id, static_cast<int>(s));
+            std::fprintf(output, "%s%d # %d ---> %d (%d)\n", indent.c_str(), move.m_robot_id,
+                         move.m_src_vrtx_id, move.m_dest_vrtx_id, static_cast<int>(s));
         }
     }
 }
 
 sInt_32 sMultirobotSolution::from_File_multirobot(const std::string& file_name)
 {
-    return sRead_FromFile(file_name, SOLUTION_FILE_ERROR, [&](FILE* file) { return from_Stream_multirobot(file); });
+    return sRead_FromFile(file_name, SOLUTION_FILE_ERROR,
+                          [&](FILE* file) { return from_Stream_multirobot(file); });
 }
 
 sInt_32 sMultirobotSolution::from_Stream_multirobot(FILE* input)

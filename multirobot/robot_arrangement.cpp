@@ -36,13 +36,25 @@ bool sRobotArrangement::operator<(const sRobotArrangement& arrangement) const
     return false;
 }
 
-sInt_32 sRobotArrangement::get_RobotCount() const { return static_cast<sInt_32>(m_robot_Locations.size()) - 1; }
+sInt_32 sRobotArrangement::get_RobotCount() const
+{
+    return static_cast<sInt_32>(m_robot_Locations.size()) - 1;
+}
 
-sInt_32 sRobotArrangement::get_VertexCount() const { return static_cast<sInt_32>(m_vertex_Occupancy.size()); }
+sInt_32 sRobotArrangement::get_VertexCount() const
+{
+    return static_cast<sInt_32>(m_vertex_Occupancy.size());
+}
 
-sInt_32 sRobotArrangement::get_RobotLocation(sInt_32 robot_id) const { return m_robot_Locations[robot_id]; }
+sInt_32 sRobotArrangement::get_RobotLocation(sInt_32 robot_id) const
+{
+    return m_robot_Locations[robot_id];
+}
 
-sInt_32 sRobotArrangement::get_VertexOccupancy(sInt_32 vertex_id) const { return m_vertex_Occupancy[vertex_id]; }
+sInt_32 sRobotArrangement::get_VertexOccupancy(sInt_32 vertex_id) const
+{
+    return m_vertex_Occupancy[vertex_id];
+}
 
 void sRobotArrangement::place_Robot(sInt_32 robot_id, sInt_32 vertex_id)
 {
@@ -72,7 +84,8 @@ void sRobotArrangement::move_Robot(sInt_32 robot_id, sInt_32 dest_vertex_id)
     ++s_GlobalPhaseStatistics.get_CurrentPhase()->m_move_Executions;
 }
 
-bool sRobotArrangement::verify_Move(sInt_32 robot_id, sInt_32 dest_vertex_id, const sUndirectedGraph& graph) const
+bool sRobotArrangement::verify_Move(sInt_32 robot_id, sInt_32 dest_vertex_id,
+                                    const sUndirectedGraph& graph) const
 {
     if (robot_id < 1 || robot_id >= static_cast<sInt_32>(m_robot_Locations.size()))
     {
@@ -94,7 +107,10 @@ bool sRobotArrangement::verify_Move(sInt_32 robot_id, sInt_32 dest_vertex_id, co
     return graph.is_Adjacent(source_vertex_id, dest_vertex_id);
 }
 
-void sRobotArrangement::to_Screen(const std::string& indent) const { to_Stream(stdout, indent); }
+void sRobotArrangement::to_Screen(const std::string& indent) const
+{
+    to_Stream(stdout, indent);
+}
 
 void sRobotArrangement::to_Stream(FILE* output, const std::string& indent) const
 {

@@ -5,12 +5,12 @@
 // robot per vertex. Robot numbers, vertex ids and the consistency of calls are
 // preconditions of every operation except verify_Move, which answers false.
 
+#include "foundation/definitions.h"
+#include "graph/undirected_graph.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "foundation/definitions.h"
-#include "graph/undirected_graph.h"
 
 namespace sMovra
 {
@@ -23,15 +23,24 @@ public:
 
     // Result codes of the multirobot text form (0 is success). The reader
     // leaves the arrangement unchanged whenever it returns a negative code.
-    static constexpr sInt_32 ARRANGEMENT_FILE_ERROR = -2001;       // the file cannot be opened (reading or writing)
-    static constexpr sInt_32 ARRANGEMENT_REWIND_ERROR = -2002;     // cannot return to the start of the vertex lines
-    static constexpr sInt_32 ARRANGEMENT_SELECTOR_ERROR = -2003;        // the selector is not 0, 1 or 2
-    static constexpr sInt_32 ARRANGEMENT_SECTION_ERROR = -2004; // the input ends before a "V" section
-    static constexpr sInt_32 ARRANGEMENT_LINE_ERROR = -2005;  // a vertex line does not fit the selector's pattern
-    static constexpr sInt_32 ARRANGEMENT_VERTEX_ERROR = -2006;    // a vertex id outside 0 ... V - 1
-    static constexpr sInt_32 ARRANGEMENT_ROBOT_ERROR = -2007;     // a robot number above the number of robots counted
-    static constexpr sInt_32 ARRANGEMENT_DUPLICATE_ROBOT_ERROR = -2008;     // one robot named on two vertex lines
-    static constexpr sInt_32 ARRANGEMENT_OCCUPIED_VERTEX_ERROR = -2009; // two robots on one vertex
+    // the file cannot be opened (reading or writing)
+    static constexpr sInt_32 ARRANGEMENT_FILE_ERROR = -2001;
+    // cannot return to the start of the vertex lines
+    static constexpr sInt_32 ARRANGEMENT_REWIND_ERROR = -2002;
+    // the selector is not 0, 1 or 2
+    static constexpr sInt_32 ARRANGEMENT_SELECTOR_ERROR = -2003;
+    // the input ends before a "V" section
+    static constexpr sInt_32 ARRANGEMENT_SECTION_ERROR = -2004;
+    // a vertex line does not fit the selector's pattern
+    static constexpr sInt_32 ARRANGEMENT_LINE_ERROR = -2005;
+    // a vertex id outside 0 ... V - 1
+    static constexpr sInt_32 ARRANGEMENT_VERTEX_ERROR = -2006;
+    // a robot number above the number of robots counted
+    static constexpr sInt_32 ARRANGEMENT_ROBOT_ERROR = -2007;
+    // one robot named on two vertex lines
+    static constexpr sInt_32 ARRANGEMENT_DUPLICATE_ROBOT_ERROR = -2008;
+    // two robots on one vertex
+    static constexpr sInt_32 ARRANGEMENT_OCCUPIED_VERTEX_ERROR = -2009;
 
 public:
     // No vertices and no robots; get_RobotCount gives -1 until the arrangement

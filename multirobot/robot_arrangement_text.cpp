@@ -40,7 +40,8 @@ bool scan_VertexLine(sTextScanner& scanner, sInt_32 selector, VertexLine& line)
 
 sInt_32 sRobotArrangement::to_File_multirobot(const std::string& file_name, const std::string& indent) const
 {
-    return sWrite_ToFile(file_name, ARRANGEMENT_FILE_ERROR, [&](FILE* file) { to_Stream_multirobot(file, indent); });
+    return sWrite_ToFile(file_name, ARRANGEMENT_FILE_ERROR,
+                         [&](FILE* file) { to_Stream_multirobot(file, indent); });
 }
 
 void sRobotArrangement::to_Stream_multirobot(FILE* output, const std::string& indent) const
@@ -55,7 +56,7 @@ void sRobotArrangement::to_Stream_multirobot(FILE* output, const std::string& in
 sInt_32 sRobotArrangement::from_File_multirobot(const std::string& file_name, sInt_32 selector)
 {
     return sRead_FromFile(file_name, ARRANGEMENT_FILE_ERROR,
-                      [&](FILE* file) { return from_Stream_multirobot(file, selector); });
+                          [&](FILE* file) { return from_Stream_multirobot(file, selector); });
 }
 
 sInt_32 sRobotArrangement::from_Stream_multirobot(FILE* input, sInt_32 selector)

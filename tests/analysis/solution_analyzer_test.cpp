@@ -1,9 +1,8 @@
 #include "analysis/solution_analyzer.h"
-
-#include <gtest/gtest.h>
-
 #include "support/multirobot_fixtures.h"
 #include "support/stream_capture.h"
+
+#include <gtest/gtest.h>
 
 namespace sMovra
 {
@@ -23,9 +22,15 @@ const sUndirectedGraph CYCLE = sMake_Graph(4, {{0, 1}, {1, 2}, {2, 3}, {3, 0}});
 TEST(SolutionAnalyzer, DistributionLineFillsMissingKeysWithZero)
 {
     const sMultirobotSolutionAnalyzer analyzer;
-    EXPECT_EQ(sCapture_Stream([&](FILE* file) { analyzer.to_Stream_distribution(file, {{2, 4}, {5, 1}}, "  "); }),
+    EXPECT_EQ(sCapture_Stream(
+                  [&](FILE* file) {
+                      analyzer.to_Stream_distribution(file, {{2, 4}, {5, 1}}, "  ");
+                  }),
               "  [ 0 4 0 0 1 ]\n");
-    EXPECT_EQ(sCapture_Stream([&](FILE* file) { analyzer.to_Stream_distribution(file, {{0, 3}, {1, 2}}, ""); }),
+    EXPECT_EQ(sCapture_Stream(
+                  [&](FILE* file) {
+                      analyzer.to_Stream_distribution(file, {{0, 3}, {1, 2}}, "");
+                  }),
               "[ 3 2 ]\n");
 }
 

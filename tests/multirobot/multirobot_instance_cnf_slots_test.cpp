@@ -2,10 +2,10 @@
 // must write nothing rather than pass for an encoding. Delete this test
 // together with multirobot/multirobot_instance_cnf_slots.cpp.
 
-#include <gtest/gtest.h>
-
 #include "multirobot/multirobot_instance.h"
 #include "support/stream_capture.h"
+
+#include <gtest/gtest.h>
 
 namespace sMovra
 {
@@ -23,8 +23,8 @@ TEST(MultirobotInstancePlaceholders, CnfStreamFormsWriteNothing)
 {
     const sMultirobotInstance instance;
     sMultirobotEncodingContext_CNFsat context;
-    typedef void (sMultirobotInstance::*StreamForm)(FILE*, sMultirobotEncodingContext_CNFsat&, const std::string&,
-                                                    bool) const;
+    typedef void (sMultirobotInstance::*StreamForm)(FILE*, sMultirobotEncodingContext_CNFsat&,
+                                                    const std::string&, bool) const;
     const StreamForm forms[] = {&sMultirobotInstance::to_Stream_InverseCNFsat,
                                 &sMultirobotInstance::to_Stream_AdvancedCNFsat,
                                 &sMultirobotInstance::to_Stream_DifferentialCNFsat,

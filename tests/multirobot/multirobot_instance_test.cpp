@@ -1,9 +1,8 @@
 #include "multirobot/multirobot_instance.h"
-
-#include <gtest/gtest.h>
-
 #include "support/multirobot_fixtures.h"
 #include "support/stream_capture.h"
+
+#include <gtest/gtest.h>
 
 namespace sMovra
 {

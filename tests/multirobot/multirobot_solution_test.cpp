@@ -1,10 +1,9 @@
-#include "multirobot/multirobot_solution.h"
-
-#include <gtest/gtest.h>
-
 #include "foundation/phase_statistics.h"
+#include "multirobot/multirobot_solution.h"
 #include "support/multirobot_fixtures.h"
 #include "support/stream_capture.h"
+
+#include <gtest/gtest.h>
 
 namespace sMovra
 {

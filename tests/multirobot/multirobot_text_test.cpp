@@ -1,12 +1,12 @@
 // Graphs, arrangements and solutions in the multirobot text format.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include "multirobot/multirobot_solution.h"
 #include "multirobot/robot_arrangement.h"
-#include "support/stream_capture.h"
 #include "support/multirobot_fixtures.h"
+#include "support/stream_capture.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace sMovra
 {
@@ -79,10 +79,12 @@ TEST(MultirobotText, SelectorPicksTheArrangementField)
 TEST(MultirobotText, GraphRoundTripReversesEveryEdge)
 {
     const sUndirectedGraph graph = sMake_Graph(3, {{0, 1}, {1, 2}});
-    const std::string text = sCapture_Stream([&](FILE* file) {
-        sRobotArrangement(3, 0).to_Stream_multirobot(file, "");
-        graph.to_Stream_multirobot(file, "");
-    });
+    const std::string text = sCapture_Stream(
+        [&](FILE* file)
+        {
+            sRobotArrangement(3, 0).to_Stream_multirobot(file, "");
+            graph.to_Stream_multirobot(file, "");
+        });
     EXPECT_EQ(text.substr(text.find('E')), "E =\n{1,0} (-1)\n{2,1} (-1)\n");
 
     // Reading replaces whatever the graph held.
@@ -108,8 +110,10 @@ TEST(MultirobotText, SolutionRoundTripKeepsStepsAndAddsToExistingMoves)
     // An empty step inside the solution survives by its index.
     const sMultirobotSolution gapped = sMake_Solution({{2, 1, 4, 5}});
     sMultirobotSolution gapped_back;
-    const std::string gapped_text = sCapture_Stream([&](FILE* file) { gapped.to_Stream_multirobot(file, ""); });
-    EXPECT_EQ(read_Text(gapped_text, [&](FILE* file) { return gapped_back.from_Stream_multirobot(file); }), 0);
+    const std::string gapped_text =
+        sCapture_Stream([&](FILE* file) { gapped.to_Stream_multirobot(file, ""); });
+    EXPECT_EQ(read_Text(gapped_text, [&](FILE* file) { return gapped_back.from_Stream_multirobot(file); }),
+              0);
     EXPECT_EQ(solution_Print(gapped_back), solution_Print(gapped));
 
     // Not emptied first: the moves read join those already there.
@@ -278,17 +282,19 @@ TEST(MultirobotText, MalformedInputGivesDefinedResults)
                 summary += std::to_string(step.m_id) + ":";
                 for (const Move& move : step.m_Moves)
                 {
-                    summary += std::to_string(move.m_robot_id) + "#" + std::to_string(move.m_src_vrtx_id) + "->" +
-                               std::to_string(move.m_dest_vrtx_id) + " ";
+                    summary += std::to_string(move.m_robot_id) + "#" + std::to_string(move.m_src_vrtx_id) +
+                               "->" + std::to_string(move.m_dest_vrtx_id) + " ";
                 }
             }
         }
         else
         {
-            const sInt_32 selector = c.reader == ARRANGEMENT_NEGATIVE ? -1 : static_cast<sInt_32>(c.reader) - 1;
+            const sInt_32 selector =
+                c.reader == ARRANGEMENT_NEGATIVE ? -1 : static_cast<sInt_32>(c.reader) - 1;
             sRobotArrangement arrangement = sMake_Arrangement(7, {6});
             const std::string before = arrangement_Print(arrangement);
-            code = read_Text(c.text, [&](FILE* file) { return arrangement.from_Stream_multirobot(file, selector); });
+            code = read_Text(c.text,
+                             [&](FILE* file) { return arrangement.from_Stream_multirobot(file, selector); });
             if (code < 0)
             {
                 EXPECT_EQ(arrangement_Print(arrangement), before);

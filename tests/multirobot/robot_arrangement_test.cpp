@@ -1,17 +1,19 @@
-#include "multirobot/robot_arrangement.h"
-
-#include <gtest/gtest.h>
-
 #include "foundation/phase_statistics.h"
+#include "multirobot/robot_arrangement.h"
 #include "support/multirobot_fixtures.h"
 #include "support/stream_capture.h"
+
+#include <gtest/gtest.h>
 
 namespace sMovra
 {
 namespace
 {
 
-sInt_64 current_MoveExecutions() { return s_GlobalPhaseStatistics.get_CurrentPhase()->m_move_Executions; }
+sInt_64 current_MoveExecutions()
+{
+    return s_GlobalPhaseStatistics.get_CurrentPhase()->m_move_Executions;
+}
 
 TEST(RobotArrangement, FreshArrangementPrintsSizesAndSentinels)
 {

@@ -4,14 +4,14 @@
 // Small graphs, arrangements and solutions written as literals, and text
 // handed to the readers as a stream.
 
+#include "multirobot/multirobot_solution.h"
+#include "multirobot/robot_arrangement.h"
+
 #include <array>
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "multirobot/multirobot_solution.h"
-#include "multirobot/robot_arrangement.h"
 
 namespace sMovra
 {
