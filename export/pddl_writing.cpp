@@ -48,7 +48,6 @@ void sWrite_PDDL_Problem(FILE* output, const std::string& indent, const std::str
     write_Line(output, indent, 1, "(:init");
     write_Each(output, indent, 2, init_facts);
     write_Line(output, indent, 1, ")");
-    // Planners read the blank after "and" as any other white space; it is kept for byte-identical files.
     write_Line(output, indent, 1, "(:goal (and ");
     write_Each(output, indent, 2, goal_facts);
     write_Line(output, indent, 1, "))");

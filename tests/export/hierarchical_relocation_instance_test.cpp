@@ -120,12 +120,19 @@ TEST(HierarchicalRelocationInstance, PrintsGraphAndBothArrangements)
     EXPECT_EQ(sCapture_Stream([&](FILE* output) { copy.to_Stream(output, ""); }), text);
 }
 
-TEST(HierarchicalRelocationInstance, DomainIsFixedText)
+TEST(HierarchicalRelocationInstance, DomainIsFixedTextOnEveryOutput)
 {
     EXPECT_EQ(domain_text(delivery_instance()), HIERARCHICAL_DOMAIN_TEXT);
     EXPECT_EQ(domain_text(sHierarchicalRelocationInstance()), HIERARCHICAL_DOMAIN_TEXT);
     EXPECT_EQ(domain_text(sHierarchicalRelocationInstance(), "  "),
               sPrefix_Lines(HIERARCHICAL_DOMAIN_TEXT, "  "));
+
+    const sHierarchicalRelocationInstance instance = delivery_instance();
+    testing::internal::CaptureStdout();
+    instance.to_Screen_domainPDDL("  ");
+    instance.to_Screen_problemPDDL("  ");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              domain_text(instance, "  ") + problem_text(instance, "  "));
 }
 
 TEST(HierarchicalRelocationInstance, ProblemListsObjectsFactsAndGoal)
