@@ -1,6 +1,7 @@
 #include "cnf/state_clause_generator.h"
 
 #include "cnf/clause_writer.h"
+#include "foundation/phase_statistics.h"
 
 #include <climits>
 
@@ -118,7 +119,10 @@ sIndexableIdentifier sStateClauseGenerator::create_Auxiliary(const std::string& 
     return auxiliary;
 }
 
-void sStateClauseGenerator::count_ProducedClauses(sInt_32) {}
+void sStateClauseGenerator::count_ProducedClauses(sInt_32 clause_count)
+{
+    s_GlobalPhaseStatistics.get_CurrentPhase()->m_produced_CNF_Clauses += clause_count;
+}
 
 sSpecifiedIdentifier sStateClauseGenerator::translate_AuxiliaryCNFVariable(sInt_32 cnf_variable) const
 {

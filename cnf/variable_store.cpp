@@ -1,5 +1,7 @@
 #include "cnf/variable_store.h"
 
+#include "foundation/phase_statistics.h"
+
 namespace sMovra
 {
 
@@ -11,6 +13,7 @@ sInt_32 sVariableStore_CNF::alloc_CNFVariables(sInt_32 count)
     if (count > 0)
     {
         m_next_CNF_Variable += count;
+        s_GlobalPhaseStatistics.get_CurrentPhase()->m_produced_CNF_Variables += count;
     }
     return first;
 }

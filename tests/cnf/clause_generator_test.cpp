@@ -1,6 +1,7 @@
 #include "cnf/advanced_clause_generator.h"
 #include "cnf/cnf_testing.h"
 #include "cnf/state_clause_generator.h"
+#include "foundation/phase_statistics.h"
 #include "support/stream_capture.h"
 
 #include <algorithm>
@@ -26,7 +27,15 @@ struct Constraint
     std::string m_name;
     Counter m_count;
     Generator m_generate;
+    // Clauses that generating adds to the phase counter, from the clauses it wrote.
+    std::function<sInt_32(bool advanced, sInt_32 written)> m_counted_Clauses = [](bool, sInt_32 written)
+    { return written; };
 };
+
+sInt_32 uncounted(bool, sInt_32)
+{
+    return 0;
+}
 
 // Six operands A ... F whose widths the caller picks: the condition operands
 // (A, and B where it is compared with A) get one state count, the others another.
@@ -114,7 +123,8 @@ std::vector<Constraint> all_Constraints(const OperandSet& o)
         {"Difference",
          [=](sStateClauseGenerator& g, sInt_32& h) { return g.count_DifferenceConstraint(h, X[0], lasts); },
          [=](sStateClauseGenerator& g, FILE* f, bool n)
-         { return g.generate_DifferenceConstraint(f, X[0], lasts, n); }},
+         { return g.generate_DifferenceConstraint(f, X[0], lasts, n); },
+         uncounted},
         {"LargeCondEq(A,a,Xs,Ys)",
          [=](sStateClauseGenerator& g, sInt_32& h)
          { return g.count_LargeConditionalEquality(h, A, a, firsts, lasts); },
@@ -128,16 +138,23 @@ std::vector<Constraint> all_Constraints(const OperandSet& o)
         {"LEXLess",
          [=](sStateClauseGenerator& g, sInt_32& h) { return g.count_LEXLess_Constraint(h, X[0], X[1]); },
          [=](sStateClauseGenerator& g, FILE* f, bool n)
-         { return g.generate_LEXLess_Constraint(f, X[0], X[1], n); }},
+         { return g.generate_LEXLess_Constraint(f, X[0], X[1], n); },
+         uncounted},
     };
     for (size_t n = 0; n <= 4; ++n)
     {
         const Operands Xs(X.begin(), X.begin() + n);
-        constraints.push_back({"AllDifference/" + std::to_string(n),
-                               [=](sStateClauseGenerator& g, sInt_32& h)
-                               { return g.count_AllDifferenceConstraint(h, Xs); },
-                               [=](sStateClauseGenerator& g, FILE* f, bool names)
-                               { return g.generate_AllDifferenceConstraint(f, Xs, names); }});
+        constraints.push_back(
+            {"AllDifference/" + std::to_string(n),
+             [=](sStateClauseGenerator& g, sInt_32& h) { return g.count_AllDifferenceConstraint(h, Xs); },
+             [=](sStateClauseGenerator& g, FILE* f, bool names)
+             { return g.generate_AllDifferenceConstraint(f, Xs, names); },
+             // The bijection's sorting constraints are the part left uncounted.
+             [=](bool advanced, sInt_32 written)
+             {
+                 sInt_32 b = X[0].get_BitCount();
+                 return advanced && n > 0 ? written - sInt_32(n - 1) * (b * (b + 1) + 1) : 0;
+             }});
     }
     for (size_t n = 1; n <= 3; ++n)
     {
@@ -147,7 +164,8 @@ std::vector<Constraint> all_Constraints(const OperandSet& o)
                                [=](sStateClauseGenerator& g, sInt_32& h)
                                { return g.count_CaseSplitting(h, Xs, ws); },
                                [=](sStateClauseGenerator& g, FILE* f, bool names)
-                               { return g.generate_CaseSplitting(f, Xs, ws, names); }});
+                               { return g.generate_CaseSplitting(f, Xs, ws, names); },
+                               uncounted});
     }
     return constraints;
 }
@@ -171,10 +189,13 @@ std::unique_ptr<sStateClauseGenerator> make_Generator(bool advanced, sVariableSt
 // For both generators, every constraint and operand widths of 0 to 4 bits
 // (several state counts per width), the counting pass predicts the clauses
 // that the generating pass returns and writes, in both text forms, and the
-// auxiliary variables that it reserves from the store.
+// auxiliary variables that it reserves from the store; the phase counters
+// take the reserved variables and the clauses of the counted constraints.
 TEST(ClauseGenerators, CountingPredictsGeneration)
 {
     const std::vector<int> state_counts = {1, 2, 3, 4, 5, 8, 9, 16};
+    s_GlobalPhaseStatistics.enter_Phase("clause_generation");
+    const sPhaseStatistics::Phase* phase = s_GlobalPhaseStatistics.get_CurrentPhase();
     for (bool advanced : {false, true})
     {
         for (int condition_states : state_counts)
@@ -195,17 +216,24 @@ TEST(ClauseGenerators, CountingPredictsGeneration)
                         sInt_32 auxiliaries = accumulated;
                         sInt_32 predicted = constraint.m_count(*generator, auxiliaries);
                         sInt_32 before = store.get_Last_CNFVariable();
+                        sInt_64 variables_before = phase->m_produced_CNF_Variables;
+                        sInt_64 clauses_before = phase->m_produced_CNF_Clauses;
                         sInt_32 returned = 0;
                         std::string text = sCapture_Stream(
                             [&](FILE* fw) { returned = constraint.m_generate(*generator, fw, names); });
                         EXPECT_EQ(predicted, returned);
                         EXPECT_EQ(predicted, count_Lines(text));
                         EXPECT_EQ(auxiliaries - accumulated, store.get_Last_CNFVariable() - before);
+                        EXPECT_EQ(auxiliaries - accumulated,
+                                  phase->m_produced_CNF_Variables - variables_before);
+                        EXPECT_EQ(constraint.m_counted_Clauses(advanced, returned),
+                                  phase->m_produced_CNF_Clauses - clauses_before);
                     }
                 }
             }
         }
     }
+    s_GlobalPhaseStatistics.leave_Phase();
 }
 
 namespace

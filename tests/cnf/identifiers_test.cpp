@@ -1,4 +1,5 @@
 #include "cnf/identifiers.h"
+#include "foundation/phase_statistics.h"
 #include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ std::vector<int> positions(const sSpecifiedIdentifier& specified)
 
 TEST(VariableStore, HandsOutConsecutiveBlocks)
 {
+    const sPhaseStatistics::Phase* phase = s_GlobalPhaseStatistics.get_CurrentPhase();
+    sInt_64 produced = phase->m_produced_CNF_Variables;
     sVariableStore_CNF store;
     EXPECT_EQ(1, store.get_Last_CNFVariable());
     sIndexableIdentifier single(&store, "s");
@@ -45,9 +48,15 @@ TEST(VariableStore, HandsOutConsecutiveBlocks)
     EXPECT_EQ(9, store.get_Last_CNFVariable());
     EXPECT_EQ(9, store.alloc_CNFVariables(3));
     EXPECT_EQ(12, store.get_Last_CNFVariable());
+    EXPECT_EQ(11, phase->m_produced_CNF_Variables - produced);
 
+    // Copies and identifiers without a store reserve nothing.
     sVariableStore_CNF copy = store;
+    sIndexableIdentifier unbound(nullptr, "u", sIntegerScope(0, 3));
+    sIndexableIdentifier copied(grid);
     EXPECT_EQ(12, copy.get_Last_CNFVariable());
+    EXPECT_EQ(0, unbound.get_CNFVariable_Count());
+    EXPECT_EQ(11, phase->m_produced_CNF_Variables - produced);
 }
 
 // Every member of identifiers of 0 to 5 scopes translates back to its own
