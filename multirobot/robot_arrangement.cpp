@@ -131,4 +131,14 @@ void sRobotArrangement::to_Stream(FILE* output, const std::string& indent) const
     std::fprintf(output, "%s]\n", indent.c_str());
 }
 
+sRobotArrangement sMake_Arrangement(sInt_32 vertex_count, const std::vector<sInt_32>& robot_locations)
+{
+    sRobotArrangement arrangement(vertex_count, static_cast<sInt_32>(robot_locations.size()));
+    for (size_t r = 0; r < robot_locations.size(); ++r)
+    {
+        arrangement.place_Robot(static_cast<sInt_32>(r) + 1, robot_locations[r]);
+    }
+    return arrangement;
+}
+
 } // namespace sMovra

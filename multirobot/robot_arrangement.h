@@ -94,6 +94,10 @@ public:
     std::vector<sInt_32> m_vertex_Occupancy;
 };
 
+// V vertices and robots 1 ... R, robot r + 1 standing on robot_locations[r].
+// Pre: distinct vertex ids within 0 ... V - 1.
+sRobotArrangement sMake_Arrangement(sInt_32 vertex_count, const std::vector<sInt_32>& robot_locations);
+
 } // namespace sMovra
 
 #endif

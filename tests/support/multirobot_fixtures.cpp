@@ -14,16 +14,6 @@ sUndirectedGraph sMake_Graph(sInt_32 vertex_count, const std::vector<std::pair<s
     return graph;
 }
 
-sRobotArrangement sMake_Arrangement(sInt_32 vertex_count, const std::vector<sInt_32>& locations)
-{
-    sRobotArrangement arrangement(vertex_count, static_cast<sInt_32>(locations.size()));
-    for (size_t r = 0; r < locations.size(); ++r)
-    {
-        arrangement.place_Robot(static_cast<sInt_32>(r) + 1, locations[r]);
-    }
-    return arrangement;
-}
-
 sMultirobotSolution sMake_Solution(const std::vector<std::array<sInt_32, 4>>& moves)
 {
     sMultirobotSolution solution;

@@ -1,7 +1,7 @@
 #ifndef MOVRA_TESTS_SUPPORT_MULTIROBOT_FIXTURES_H
 #define MOVRA_TESTS_SUPPORT_MULTIROBOT_FIXTURES_H
 
-// Small graphs, arrangements and solutions written as literals, and text
+// Small graphs and solutions written as literals, and text
 // handed to the readers as a stream.
 
 #include "multirobot/multirobot_solution.h"
@@ -18,9 +18,6 @@ namespace sMovra
 
 // Vertices 0 ... vertex_count - 1 and the edges in the order given.
 sUndirectedGraph sMake_Graph(sInt_32 vertex_count, const std::vector<std::pair<sInt_32, sInt_32>>& edges);
-
-// Robot r + 1 stands on vertex locations[r].
-sRobotArrangement sMake_Arrangement(sInt_32 vertex_count, const std::vector<sInt_32>& locations);
 
 // Each entry {step, robot, source, destination} is added in the order given.
 sMultirobotSolution sMake_Solution(const std::vector<std::array<sInt_32, 4>>& moves);
