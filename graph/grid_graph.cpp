@@ -94,7 +94,18 @@ sGridGraph::sGridGraph(sInt_32 width, sInt_32 height, double blocked_share, sUIn
             free[cell] = free[cell] && labels[cell] == kept_region;
         }
     }
+    build_Graph(free);
+}
 
+sGridGraph::sGridGraph(sInt_32 width, sInt_32 height, const std::vector<bool>& free_cells)
+    : m_width(width), m_height(height)
+{
+    build_Graph(free_cells);
+}
+
+void sGridGraph::build_Graph(const std::vector<bool>& free)
+{
+    const sInt_32 cell_count = m_width * m_height;
     m_cell_Vertices.assign(cell_count, BLOCKED_CELL);
     for (sInt_32 cell = 0; cell < cell_count; ++cell)
     {

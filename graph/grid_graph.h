@@ -39,6 +39,9 @@ public:
     sGridGraph(sInt_32 width, sInt_32 height, double blocked_share = 0.0, sUInt_64 seed = 0,
                bool connected_only = false);
 
+    // The grid of the given free cells (row-major, width * height entries).
+    sGridGraph(sInt_32 width, sInt_32 height, const std::vector<bool>& free_cells);
+
     sInt_32 get_Width() const { return m_width; }
     sInt_32 get_Height() const { return m_height; }
     const sUndirectedGraph& get_Graph() const { return m_graph; }
@@ -52,6 +55,10 @@ public:
 
     // The map as text, one line per row: '.' for a free cell, '@' for a blocked one.
     std::string to_String_map() const;
+
+private:
+    // Numbers the free cells and joins side neighbours. Pre: the graph is empty.
+    void build_Graph(const std::vector<bool>& free);
 
 public:
     sInt_32 m_width;
