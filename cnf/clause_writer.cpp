@@ -25,27 +25,25 @@ sClauseWriter::~sClauseWriter()
 
 void sClauseWriter::add_Number(sInt_32 variable, bool positive)
 {
-    char digits[16];
-    int length = 0;
+    // Filled from the end: the digits, then the signs in front.
+    char text[16];
+    char* start = text + sizeof(text);
+    *--start = ' ';
     sUInt_32 rest = variable < 0 ? 0u - static_cast<sUInt_32>(variable) : static_cast<sUInt_32>(variable);
     do
     {
-        digits[length++] = static_cast<char>('0' + rest % 10);
+        *--start = static_cast<char>('0' + rest % 10);
         rest /= 10;
     } while (rest != 0);
-    if (!positive)
-    {
-        m_text += '-';
-    }
     if (variable < 0)
     {
-        m_text += '-';
+        *--start = '-';
     }
-    while (length > 0)
+    if (!positive)
     {
-        m_text += digits[--length];
+        *--start = '-';
     }
-    m_text += ' ';
+    m_text.append(start, text + sizeof(text) - start);
 }
 
 void sClauseWriter::add_Name(const std::string& name, bool positive)

@@ -3,17 +3,6 @@
 namespace sMovra
 {
 
-namespace
-{
-
-// Position of an index within its scope.
-int calc_Position(const sIndexScope& scope, const sIndex& index)
-{
-    return index - *scope.get_Begin();
-}
-
-} // namespace
-
 /*----------------------------------------------------------------------------*/
 // sIndexableIdentifier
 
@@ -55,6 +44,7 @@ sIndexableIdentifier::sIndexableIdentifier(sVariableStore_CNF* variable_Store, c
     for (const sIndexScope* scope : index_Scopes)
     {
         m_index_Scopes.push_Clone(*scope);
+        m_scope_Begins.push_Clone(*scope->get_Begin());
     }
     if (m_variable_Store != nullptr)
     {
@@ -73,8 +63,8 @@ sInt_32 sIndexableIdentifier::calc_CNF(const sIndex* const* indices, int index_c
     sInt_32 offset = 0;
     for (int k = 0; k < m_index_Scopes.get_Size(); ++k)
     {
-        const sIndexScope& scope = m_index_Scopes[k];
-        offset = offset * scope.get_Size() + (k < index_count ? calc_Position(scope, *indices[k]) : 0);
+        offset =
+            offset * m_index_Scopes[k].get_Size() + (k < index_count ? *indices[k] - m_scope_Begins[k] : 0);
     }
     return m_first_CNF_Variable + offset;
 }

@@ -103,6 +103,8 @@ private:
     sInt_32 m_first_CNF_Variable;
     sInt_32 m_CNF_Variable_Count;
     sCloneSequence<sIndexScope> m_index_Scopes;
+    // The first value of every scope, kept so that numbering needs no scope walk.
+    sCloneSequence<sIndex> m_scope_Begins;
 };
 
 // A family of multi-valued variables with values 0 ... |States| - 1, each
