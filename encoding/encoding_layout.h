@@ -32,6 +32,24 @@ private:
     sStateOperands m_operands;
 };
 
+// Occupancy of every vertex at the first layer equals the initial
+// arrangement's, at the last layer the goal arrangement's.
+template <typename Pass>
+void sVisit_OccupancyEndpoints(const sMultirobotInstance& instance, const sLayeredStateOperands& occupancy,
+                               sInt_32 N_Layers, Pass& pass)
+{
+    sInt_32 N_Vertices = instance.m_environment.get_VertexCount();
+    for (sInt_32 vertex_id = 0; vertex_id < N_Vertices; ++vertex_id)
+    {
+        pass.add_Equality(occupancy.get(vertex_id, 0), instance.m_initial_arrangement.get_VertexOccupancy(vertex_id));
+    }
+    for (sInt_32 vertex_id = 0; vertex_id < N_Vertices; ++vertex_id)
+    {
+        pass.add_Equality(occupancy.get(vertex_id, N_Layers - 1),
+                          instance.m_goal_arrangement.get_VertexOccupancy(vertex_id));
+    }
+}
+
 // Lays out "vertex_occupancy" with one state per robot plus the empty state,
 // over (vertex [0, V], layer [0, T - 1]), into the context and registers it.
 // The vertex V is never constrained; its variables keep the numbering of the

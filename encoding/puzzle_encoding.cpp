@@ -72,16 +72,7 @@ public:
                 pass.add_LargeConditionalEquality(m_actions[layer], 2 * m_N_Edges, all_Next, all_Current);
             }
         }
-        for (sInt_32 vertex_id = 0; vertex_id < m_N_Vertices; ++vertex_id)
-        {
-            pass.add_Equality(m_occupancy.get(vertex_id, 0),
-                              m_instance.m_initial_arrangement.get_VertexOccupancy(vertex_id));
-        }
-        for (sInt_32 vertex_id = 0; vertex_id < m_N_Vertices; ++vertex_id)
-        {
-            pass.add_Equality(m_occupancy.get(vertex_id, m_N_Layers - 1),
-                              m_instance.m_goal_arrangement.get_VertexOccupancy(vertex_id));
-        }
+        sVisit_OccupancyEndpoints(m_instance, m_occupancy, m_N_Layers, pass);
     }
 
 private:
