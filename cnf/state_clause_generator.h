@@ -206,6 +206,10 @@ public:
     // a number that no auxiliary identifier of this generator covers.
     sSpecifiedIdentifier translate_AuxiliaryCNFVariable(sInt_32 cnf_variable) const;
 
+    // Makes later auxiliary variables come from another store; a copied
+    // encoding context rebinds its generators to its own store this way.
+    void set_VariableStore(sVariableStore_CNF* variable_Store) { m_variable_Store = variable_Store; }
+
     // The value halved position times (rounding toward zero), modulo 2.
     static sInt_32 calc_Bit(sInt_32 position, sInt_32 value);
 

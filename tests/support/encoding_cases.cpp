@@ -16,30 +16,6 @@ const std::vector<sEncodingForm> sPARALLEL_ENCODINGS = {
 
 const sEncodingForm sPUZZLE_ENCODING = {"puzzle", &sMultirobotInstance::to_File_PuzzleCNFsat, "vertex_occupancy"};
 
-sUndirectedGraph sMake_Graph(int vertex_count, const std::vector<std::pair<int, int>>& edges)
-{
-    sUndirectedGraph graph;
-    graph.add_Vertices(vertex_count);
-    for (const std::pair<int, int>& edge : edges)
-    {
-        graph.add_Edge(edge.first, edge.second);
-    }
-    return graph;
-}
-
-namespace
-{
-sRobotArrangement sMake_Arrangement(int vertex_count, const std::vector<int>& locations)
-{
-    sRobotArrangement arrangement(vertex_count, static_cast<int>(locations.size()));
-    for (size_t robot = 0; robot < locations.size(); ++robot)
-    {
-        arrangement.place_Robot(static_cast<int>(robot) + 1, locations[robot]);
-    }
-    return arrangement;
-}
-} // namespace
-
 sMultirobotInstance sMake_Instance(const sUndirectedGraph& graph, const std::vector<int>& initial_Locations,
                                    const std::vector<int>& goal_Locations)
 {

@@ -11,6 +11,7 @@
 
 #include "encoding/encoding_context.h"
 #include "multirobot/multirobot_instance.h"
+#include "support/multirobot_fixtures.h"
 #include "support/sat_check.h"
 
 namespace sMovra
@@ -33,8 +34,6 @@ struct sEncodingForm
 extern const std::vector<sEncodingForm> sPARALLEL_ENCODINGS;
 extern const sEncodingForm sPUZZLE_ENCODING;
 
-// Vertices first, then the edges in the given order and orientation.
-sUndirectedGraph sMake_Graph(int vertex_count, const std::vector<std::pair<int, int>>& edges);
 // locations[r - 1] is the vertex of robot r.
 sMultirobotInstance sMake_Instance(const sUndirectedGraph& graph, const std::vector<int>& initial_Locations,
                                    const std::vector<int>& goal_Locations);
