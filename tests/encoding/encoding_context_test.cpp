@@ -37,6 +37,24 @@ TEST(EncodingContext, FreshContextTranslatesNothing)
     EXPECT_EQ(sContext().m_N_Layers, sContext::UNDEFINED_LAYER_COUNT);
 }
 
+// Meant only as a target for assignment, a default context still writes a
+// sound formula: without layers it has no plan, and its generators reserve
+// from its own store.
+TEST(EncodingContext, DefaultContextWritesSoundFormulas)
+{
+    sMultirobotInstance instance = sMake_Instance(sMake_Graph(3, {{0, 1}, {1, 2}}), {0, 1}, {1, 2});
+    sContext no_layers;
+    ASSERT_EQ(instance.to_File_DifferentialCNFsat("default.cnf", no_layers, "", false), 0);
+    EXPECT_EQ(sSolve_Minisat("default.cnf", "default.txt").m_answer, sSatAnswer::UNSATISFIABLE);
+
+    sContext layered;
+    layered.m_N_Layers = 3;
+    ASSERT_EQ(instance.to_File_DifferentialCNFsat("default.cnf", layered, "", false), 0);
+    sDimacsFile file = sRead_DimacsFile("default.cnf");
+    EXPECT_EQ(layered.m_variable_Store.get_Last_CNFVariable(), file.m_declared_Variables + 1);
+    EXPECT_EQ(sSolve_Minisat("default.cnf", "default.txt").m_answer, sSatAnswer::SATISFIABLE);
+}
+
 TEST(EncodingContext, ModesSelectTheGenerator)
 {
     sContext context(2);
@@ -131,6 +149,8 @@ TEST(EncodingContext, CopiesTranslateLikeTheirSource)
             const sContext& target = by_Assignment ? copy : *constructed;
 
             EXPECT_EQ(target.m_variable_Store.get_Last_CNFVariable(), last);
+            EXPECT_TRUE(target.m_clause_Generator == &target.m_standard_Generator ||
+                        target.m_clause_Generator == &target.m_advanced_Generator);
             EXPECT_EQ(target.get_GeneratingMode(), std::string(form.m_name) == "bijection" ? 1 : 0);
             for (int variable = 0; variable <= last; ++variable)
             {

@@ -252,6 +252,13 @@ TEST(Encodings, HeuristicExcludesPositionsOutOfReach)
     EXPECT_EQ(plain.m_file.m_declared_Clauses - heuristic.m_file.m_declared_Clauses, (3 * 8 + 4 * 6) - 7);
     EXPECT_EQ(plain.m_file.m_declared_Variables - heuristic.m_file.m_declared_Variables, 3 * 4 + 4 * 3);
 
+    // Vertex 2 cannot be reached at all: distance -1 never excludes, so only (0,1) is excluded.
+    sMultirobotInstance disconnected = sMake_Instance(sMake_Graph(3, {{0, 1}}), {0}, {1});
+    sEncodedFormula plain_Apart = sEncode_AndSolve(disconnected, sPARALLEL_ENCODINGS[2], 2, "plain_apart");
+    sEncodedFormula heuristic_Apart = sEncode_AndSolve(disconnected, sPARALLEL_ENCODINGS[4], 2, "heuristic_apart");
+    EXPECT_EQ(plain_Apart.m_file.m_declared_Clauses - heuristic_Apart.m_file.m_declared_Clauses, 6 - 1);
+    EXPECT_EQ(heuristic_Apart.m_result.m_answer, sSatAnswer::SATISFIABLE);
+
     sEncodedFormula named = sEncode_AndSolve(instance, sPARALLEL_ENCODINGS[4], 4, "heuristic_named", true);
     const std::vector<std::string>& clauses = named.m_file.m_clause_Texts;
     for (const char* exclusion : {"-robot_location_1^0/0 robot_location_1^0/1 0",  // layer 0, vertex 1
