@@ -86,66 +86,66 @@ public:
 class sClauseGeneratingPass
 {
 public:
-    sClauseGeneratingPass(sStateClauseGenerator& generator, FILE* fw, bool string)
-        : m_generator(generator), m_fw(fw), m_string(string)
+    sClauseGeneratingPass(sStateClauseGenerator& generator, FILE* fw, bool names)
+        : m_generator(generator), m_fw(fw), m_names(names)
     {
     }
 
-    void add_Alignment(const sSpecifiedStateIdentifier& X) { m_generator.generate_Alignment(m_fw, X, m_string); }
+    void add_Alignment(const sSpecifiedStateIdentifier& X) { m_generator.generate_Alignment(m_fw, X, m_names); }
     void add_Equality(const sSpecifiedStateIdentifier& X, sInt_32 value)
     {
-        m_generator.generate_Equality(m_fw, X, value, m_string);
+        m_generator.generate_Equality(m_fw, X, value, m_names);
     }
     void add_Disequality(const sSpecifiedStateIdentifier& X, sInt_32 value)
     {
-        m_generator.generate_Disequality(m_fw, X, value, m_string);
+        m_generator.generate_Disequality(m_fw, X, value, m_names);
     }
     void add_ConditionalEquality(const sSpecifiedStateIdentifier& A, sInt_32 a, const sSpecifiedStateIdentifier& B,
                                  sInt_32 b)
     {
-        m_generator.generate_ConditionalEquality(m_fw, A, a, B, b, m_string);
+        m_generator.generate_ConditionalEquality(m_fw, A, a, B, b, m_names);
     }
     void add_ConditionalEquality(const sSpecifiedStateIdentifier& A, sInt_32 a, const sSpecifiedStateIdentifier& B,
                                  const sSpecifiedStateIdentifier& C)
     {
-        m_generator.generate_ConditionalEquality(m_fw, A, a, B, C, m_string);
+        m_generator.generate_ConditionalEquality(m_fw, A, a, B, C, m_names);
     }
     void add_ConditionalEquality(const sSpecifiedStateIdentifier& A, sInt_32 a, const sSpecifiedStateIdentifier& B,
                                  sInt_32 b, const sSpecifiedStateIdentifier& C, sInt_32 c,
                                  const sSpecifiedStateIdentifier& D, sInt_32 d, const sSpecifiedStateIdentifier& E,
                                  const sSpecifiedStateIdentifier& F)
     {
-        m_generator.generate_ConditionalEquality(m_fw, A, a, B, b, C, c, D, d, E, F, m_string);
+        m_generator.generate_ConditionalEquality(m_fw, A, a, B, b, C, c, D, d, E, F, m_names);
     }
     void add_DifferenceConstraint(const sSpecifiedStateIdentifier& X, const sStateOperands& Ys)
     {
-        m_generator.generate_DifferenceConstraint(m_fw, X, Ys, m_string);
+        m_generator.generate_DifferenceConstraint(m_fw, X, Ys, m_names);
     }
     void add_AllDifferenceConstraint(const sStateOperands& Xs)
     {
-        m_generator.generate_AllDifferenceConstraint(m_fw, Xs, m_string);
+        m_generator.generate_AllDifferenceConstraint(m_fw, Xs, m_names);
     }
     void add_CaseSplitting(const sStateOperands& Xs, const std::vector<sInt_32>& values)
     {
-        m_generator.generate_CaseSplitting(m_fw, Xs, values, m_string);
+        m_generator.generate_CaseSplitting(m_fw, Xs, values, m_names);
     }
     void add_LargeConditionalEquality(const sSpecifiedStateIdentifier& A, sInt_32 a, const sStateOperands& Xs,
                                       const sStateOperands& Ys)
     {
-        m_generator.generate_LargeConditionalEquality(m_fw, A, a, Xs, Ys, m_string);
+        m_generator.generate_LargeConditionalEquality(m_fw, A, a, Xs, Ys, m_names);
     }
     void add_LargeConditionalEquality(const sSpecifiedStateIdentifier& A, sInt_32 a,
                                       const sSpecifiedStateIdentifier& B, sInt_32 b,
                                       const sSpecifiedStateIdentifier& C, sInt_32 c, const sStateOperands& Xs,
                                       const sStateOperands& Ys)
     {
-        m_generator.generate_LargeConditionalEquality(m_fw, A, a, B, b, C, c, Xs, Ys, m_string);
+        m_generator.generate_LargeConditionalEquality(m_fw, A, a, B, b, C, c, Xs, Ys, m_names);
     }
 
 public:
     sStateClauseGenerator& m_generator;
     FILE* m_fw;
-    bool m_string;
+    bool m_names;
 };
 
 } // namespace sMovra

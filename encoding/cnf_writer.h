@@ -32,7 +32,7 @@ void sWrite_CNFsatPreamble(FILE* fw, const sMultirobotInstance& instance,
 // formula is then the single empty clause, and nothing is laid out.
 template <typename Encoding>
 void sWrite_CNFsat(FILE* fw, const sMultirobotInstance& instance, sMultirobotEncodingContext_CNFsat& context,
-                   const char* title, bool string)
+                   const char* title, bool names)
 {
     if (context.m_N_Layers < 1)
     {
@@ -46,7 +46,7 @@ void sWrite_CNFsat(FILE* fw, const sMultirobotInstance& instance, sMultirobotEnc
     encoding.visit_Constraints(counting);
     sWrite_CNFsatPreamble(fw, instance, context, title, counting.m_clause_Count, counting.m_auxiliary_Count);
 
-    sClauseGeneratingPass generating(*context.m_clause_Generator, fw, string);
+    sClauseGeneratingPass generating(*context.m_clause_Generator, fw, names);
     encoding.visit_Constraints(generating);
 }
 

@@ -87,16 +87,16 @@ bool sDifferentialEncoding::is_Excluded(sInt_32 robot_id, sInt_32 layer, sInt_32
 }
 
 void sMultirobotInstance::to_Stream_DifferentialCNFsat(FILE* fw, sMultirobotEncodingContext_CNFsat& context,
-                                                       const std::string&, bool string) const
+                                                       const std::string&, bool names) const
 {
-    sWrite_CNFsat<sDifferentialEncoding>(fw, *this, context, sCNF_DIFFERENTIAL_TITLE, string);
+    sWrite_CNFsat<sDifferentialEncoding>(fw, *this, context, sCNF_DIFFERENTIAL_TITLE, names);
 }
 
 void sMultirobotInstance::to_Stream_BijectionCNFsat(FILE* fw, sMultirobotEncodingContext_CNFsat& context,
-                                                    const std::string& indent, bool string) const
+                                                    const std::string& indent, bool names) const
 {
     context.switchTo_AdvancedGeneratingMode();
-    to_Stream_DifferentialCNFsat(fw, context, indent, string);
+    to_Stream_DifferentialCNFsat(fw, context, indent, names);
 }
 
 } // namespace sMovra

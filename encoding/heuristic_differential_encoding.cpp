@@ -22,16 +22,16 @@ public:
 } // namespace
 
 void sMultirobotInstance::to_Stream_HeuristicDifferentialCNFsat(FILE* fw, sMultirobotEncodingContext_CNFsat& context,
-                                                                const std::string&, bool string) const
+                                                                const std::string&, bool names) const
 {
-    sWrite_CNFsat<sHeuristicDifferentialEncoding>(fw, *this, context, sCNF_DIFFERENTIAL_TITLE, string);
+    sWrite_CNFsat<sHeuristicDifferentialEncoding>(fw, *this, context, sCNF_DIFFERENTIAL_TITLE, names);
 }
 
 void sMultirobotInstance::to_Stream_HeuristicBijectionCNFsat(FILE* fw, sMultirobotEncodingContext_CNFsat& context,
-                                                             const std::string& indent, bool string) const
+                                                             const std::string& indent, bool names) const
 {
     context.switchTo_AdvancedGeneratingMode();
-    to_Stream_HeuristicDifferentialCNFsat(fw, context, indent, string);
+    to_Stream_HeuristicDifferentialCNFsat(fw, context, indent, names);
 }
 
 } // namespace sMovra

@@ -104,16 +104,16 @@ private:
 } // namespace
 
 void sMultirobotInstance::to_Stream_InverseCNFsat(FILE* fw, sMultirobotEncodingContext_CNFsat& context,
-                                                  const std::string&, bool string) const
+                                                  const std::string&, bool names) const
 {
-    sWrite_CNFsat<sInverseEncoding>(fw, *this, context, sCNF_INVERSE_TITLE, string);
+    sWrite_CNFsat<sInverseEncoding>(fw, *this, context, sCNF_INVERSE_TITLE, names);
 }
 
 void sMultirobotInstance::to_Stream_AdvancedCNFsat(FILE* fw, sMultirobotEncodingContext_CNFsat& context,
-                                                   const std::string& indent, bool string) const
+                                                   const std::string& indent, bool names) const
 {
     context.switchTo_AdvancedGeneratingMode();
-    to_Stream_InverseCNFsat(fw, context, indent, string);
+    to_Stream_InverseCNFsat(fw, context, indent, names);
 }
 
 } // namespace sMovra

@@ -109,10 +109,10 @@ private:
 } // namespace
 
 void sMultirobotInstance::to_Stream_PuzzleCNFsat(FILE* fw, sMultirobotEncodingContext_CNFsat& context,
-                                                 const std::string&, bool string) const
+                                                 const std::string&, bool names) const
 {
     context.switchTo_AdvancedGeneratingMode();
-    sWrite_CNFsat<sPuzzleEncoding>(fw, *this, context, sCNF_INVERSE_TITLE, string);
+    sWrite_CNFsat<sPuzzleEncoding>(fw, *this, context, sCNF_INVERSE_TITLE, names);
 }
 
 } // namespace sMovra

@@ -25,14 +25,14 @@ sMultirobotInstance sMake_Instance(const sUndirectedGraph& graph, const std::vec
 }
 
 sEncodedFormula sEncode_AndSolve(const sMultirobotInstance& instance, const sEncodingForm& form, int layers,
-                                 const std::string& stem, bool string)
+                                 const std::string& stem, bool names)
 {
     sEncodedFormula formula;
     formula.m_context = sMultirobotEncodingContext_CNFsat(layers);
     std::string cnf_path = stem + ".cnf";
-    formula.m_status = (instance.*form.m_form)(cnf_path, formula.m_context, "", string);
+    formula.m_status = (instance.*form.m_form)(cnf_path, formula.m_context, "", names);
     formula.m_file = sRead_DimacsFile(cnf_path);
-    if (!string)
+    if (!names)
     {
         formula.m_result = sSolve_Minisat(cnf_path, stem + ".txt");
     }

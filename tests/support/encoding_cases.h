@@ -48,7 +48,7 @@ struct sEncodedFormula
 
 // Writes STEM.cnf for the given layer count, reads it back and solves it.
 sEncodedFormula sEncode_AndSolve(const sMultirobotInstance& instance, const sEncodingForm& form, int layers,
-                                 const std::string& stem, bool string = false);
+                                 const std::string& stem, bool names = false);
 
 // Values of the state variables of the identifier with the given name in the
 // model, keyed by their indices (the bit left out); read back with
