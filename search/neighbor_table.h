@@ -1,0 +1,36 @@
+#ifndef MOVRA_SEARCH_NEIGHBOR_TABLE_H
+#define MOVRA_SEARCH_NEIGHBOR_TABLE_H
+
+#include "graph/undirected_graph.h"
+
+#include <vector>
+
+namespace sMovra
+{
+
+// The graph's neighbour lists flattened into one array, in neighbour-list
+// order, so that the searches walk arcs without chasing list nodes.
+class sNeighborTable
+{
+public:
+    // Rebuilds the table for the graph; the graph may change afterwards.
+    void build_Table(const sUndirectedGraph& graph);
+
+    sInt_32 get_VertexCount() const { return static_cast<sInt_32>(m_first_Neighbor.size()) - 1; }
+    // Neighbours of the vertex lie in [begin, end) in neighbour-list order.
+    const sInt_32* begin_Neighbors(sInt_32 vertex_id) const
+    {
+        return &m_neighbor_IDs[0] + m_first_Neighbor[vertex_id];
+    }
+    const sInt_32* end_Neighbors(sInt_32 vertex_id) const
+    {
+        return &m_neighbor_IDs[0] + m_first_Neighbor[vertex_id + 1];
+    }
+
+    std::vector<sInt_32> m_first_Neighbor; // V + 1 offsets into m_neighbor_IDs
+    std::vector<sInt_32> m_neighbor_IDs;   // one sentinel entry keeps &m_neighbor_IDs[0] valid
+};
+
+} // namespace sMovra
+
+#endif

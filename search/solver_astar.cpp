@@ -1,0 +1,279 @@
+#include "search/solver_astar.h"
+
+#include "foundation/phase_statistics.h"
+#include "search/progress_counter.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sMovra
+{
+
+namespace
+{
+
+const sInt_32 INITIAL_SLOT_BITS = 10;
+const sUInt_64 EMPTY_SLOT = ~static_cast<sUInt_64>(0);
+
+// Shared by every A* solver of the process and never reset.
+sProgressCounter& sAstar_Progress()
+{
+    static sProgressCounter progress;
+    return progress;
+}
+
+// splitmix64: a fixed sequence, so that runs are repeatable.
+sUInt_64 sNext_RandomWord(sUInt_64& state)
+{
+    sUInt_64 word = (state += 0x9E3779B97F4A7C15ULL);
+    word = (word ^ (word >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    word = (word ^ (word >> 27)) * 0x94D049BB133111EBULL;
+    return word ^ (word >> 31);
+}
+
+} // namespace
+
+sMultirobotSolver_Astar::sMultirobotSolver_Astar()
+    : m_heuristic(nullptr), m_robot_Count(0), m_slot_Shift(64 - INITIAL_SLOT_BITS), m_closed_Count(0)
+{
+}
+
+void sMultirobotSolver_Astar::setup_Solver(sAstarHeuristic* heuristic)
+{
+    m_heuristic = heuristic;
+}
+
+void sMultirobotSolver_Astar::setup_Instance(const sMultirobotInstance& instance)
+{
+    sMultirobotSolver::setup_Instance(instance);
+    m_heuristic->setup_Instance(instance);
+    m_neighbor_Table.build_Table(m_instance.m_environment);
+}
+
+void sMultirobotSolver_Astar::conduct_Move(sInt_32 robot_id, sInt_32, sInt_32 target_vertex_id,
+                                           const sRobotArrangement& arrangement,
+                                           sRobotArrangement& next) const
+{
+    next = arrangement;
+    next.move_Robot(robot_id, target_vertex_id);
+}
+
+void sMultirobotSolver_Astar::clear_Search()
+{
+    m_robot_Count = std::max(0, m_instance.m_initial_arrangement.get_RobotCount());
+    sInt_32 vertex_count = m_instance.m_environment.get_VertexCount();
+
+    sUInt_64 random_state = 0;
+    m_location_Keys.resize(static_cast<size_t>(m_robot_Count + 1) * vertex_count);
+    for (sUInt_64& key : m_location_Keys)
+    {
+        key = sNext_RandomWord(random_state);
+    }
+    m_production_Moves.clear_Moves();
+    m_open_Queue.clear_Queue();
+    m_state_Locations.clear();
+    m_state_Costs.clear();
+    m_state_Productions.clear();
+    m_state_Hashes.clear();
+    m_state_Slots.assign(static_cast<size_t>(1) << INITIAL_SLOT_BITS, EMPTY_SLOT);
+    m_slot_Shift = 64 - INITIAL_SLOT_BITS;
+    m_closed_Count = 0;
+    m_work_Arrangement = m_instance.m_initial_arrangement;
+}
+
+bool sMultirobotSolver_Astar::solve_Instance(sMultirobotSolution& solution)
+{
+    clear_Search();
+    sInt_32 initial_cost =
+        m_heuristic->calc_Heuristic(m_instance.m_initial_arrangement, m_instance.m_goal_arrangement);
+    sUInt_64 initial_hash = calc_Hash(m_work_Arrangement.m_robot_Locations);
+    add_State(find_Slot(initial_hash, m_work_Arrangement.m_robot_Locations.data() + 1), initial_hash,
+              initial_cost, -1);
+
+    sProgressCounter& progress = sAstar_Progress();
+    while (!m_open_Queue.is_Empty())
+    {
+        if (progress.count_Step())
+        {
+            printf("Open/close/exp size (steps): %lu/%lu/%lu (%llu)\n",
+                   static_cast<unsigned long>(m_open_Queue.get_Size()),
+                   static_cast<unsigned long>(m_closed_Count),
+                   static_cast<unsigned long>(m_open_Queue.get_Size()),
+                   static_cast<unsigned long long>(progress.m_step_Count));
+        }
+        if (expand_Arrangement(static_cast<sInt_32>(m_open_Queue.pop_State()), solution))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool sMultirobotSolver_Astar::expand_Arrangement(sInt_32 state, sMultirobotSolution& solution)
+{
+    load_Arrangement(state);
+    std::vector<sInt_32>& locations = m_work_Arrangement.m_robot_Locations;
+    std::vector<sInt_32>& occupancy = m_work_Arrangement.m_vertex_Occupancy;
+    const std::vector<sInt_32>& goal_locations = m_instance.m_goal_arrangement.m_robot_Locations;
+
+    sInt_32 placed_count = 0;
+    for (sInt_32 robot_id = 1; robot_id <= m_robot_Count; ++robot_id)
+    {
+        placed_count += (locations[robot_id] == goal_locations[robot_id]) ? 1 : 0;
+    }
+    sUInt_64 hash = m_state_Hashes[state];
+    sInt_32 cost = m_state_Costs[state];
+    sInt_32 production = m_state_Productions[state];
+    sInt_32 vertex_count = m_neighbor_Table.get_VertexCount();
+    sInt_64 move_count = 0;
+    bool goal_reached = false;
+
+    for (sInt_32 robot_id = 1; robot_id <= m_robot_Count && !goal_reached; ++robot_id)
+    {
+        sInt_32 vertex_id = locations[robot_id];
+        sInt_32 goal_vertex = goal_locations[robot_id];
+        sInt_32 placed_others = placed_count - ((vertex_id == goal_vertex) ? 1 : 0);
+        const sUInt_64* robot_keys = &m_location_Keys[static_cast<size_t>(robot_id) * vertex_count];
+
+        for (const sInt_32* neighbor = m_neighbor_Table.begin_Neighbors(vertex_id);
+             neighbor != m_neighbor_Table.end_Neighbors(vertex_id); ++neighbor)
+        {
+            sInt_32 next_vertex = *neighbor;
+            if (occupancy[next_vertex] != sRobotArrangement::VACANT_VERTEX)
+            {
+                continue;
+            }
+            // The successor is built in place and taken back after the tests.
+            occupancy[vertex_id] = sRobotArrangement::VACANT_VERTEX;
+            locations[robot_id] = next_vertex;
+            occupancy[next_vertex] = robot_id;
+            ++move_count;
+
+            sMultirobotSolution::Move move(robot_id, vertex_id, next_vertex);
+            if (placed_others + ((next_vertex == goal_vertex) ? 1 : 0) == m_robot_Count)
+            {
+                sInt_32 step = collect_Solution(production, solution);
+                solution.add_Move(step, move);
+                goal_reached = true;
+                break;
+            }
+            sUInt_64 next_hash = hash ^ robot_keys[vertex_id] ^ robot_keys[next_vertex];
+            sInt_32 slot = find_Slot(next_hash, locations.data() + 1);
+            if (m_state_Slots[slot] == EMPTY_SLOT)
+            {
+                sInt_32 next_cost =
+                    cost + m_heuristic->calc_Heuristic(m_work_Arrangement, m_instance.m_goal_arrangement);
+                add_State(slot, next_hash, next_cost, m_production_Moves.add_Move(production, move));
+            }
+            occupancy[next_vertex] = sRobotArrangement::VACANT_VERTEX;
+            locations[robot_id] = vertex_id;
+            occupancy[vertex_id] = robot_id;
+        }
+    }
+    s_GlobalPhaseStatistics.get_CurrentPhase()->m_move_Executions += move_count;
+    if (!goal_reached)
+    {
+        ++m_closed_Count;
+    }
+    return goal_reached;
+}
+
+sInt_32 sMultirobotSolver_Astar::collect_Solution(sInt_32 production, sMultirobotSolution& solution)
+{
+    m_production_Moves.collect_Moves(production, m_path_Moves);
+    for (size_t step = 0; step < m_path_Moves.size(); ++step)
+    {
+        solution.add_Move(static_cast<sInt_32>(step), m_path_Moves[step]);
+    }
+    return static_cast<sInt_32>(m_path_Moves.size());
+}
+
+void sMultirobotSolver_Astar::load_Arrangement(sInt_32 state)
+{
+    std::vector<sInt_32>& locations = m_work_Arrangement.m_robot_Locations;
+    std::vector<sInt_32>& occupancy = m_work_Arrangement.m_vertex_Occupancy;
+    const sInt_32* state_locations = m_state_Locations.data() + static_cast<size_t>(state) * m_robot_Count;
+
+    for (sInt_32 robot_id = 1; robot_id <= m_robot_Count; ++robot_id)
+    {
+        occupancy[locations[robot_id]] = sRobotArrangement::VACANT_VERTEX;
+    }
+    for (sInt_32 robot_id = 1; robot_id <= m_robot_Count; ++robot_id)
+    {
+        locations[robot_id] = state_locations[robot_id - 1];
+        occupancy[locations[robot_id]] = robot_id;
+    }
+}
+
+sUInt_64 sMultirobotSolver_Astar::calc_Hash(const std::vector<sInt_32>& locations) const
+{
+    sInt_32 vertex_count = m_neighbor_Table.get_VertexCount();
+    sUInt_64 hash = 0;
+    for (sInt_32 robot_id = 1; robot_id <= m_robot_Count; ++robot_id)
+    {
+        hash ^= m_location_Keys[static_cast<size_t>(robot_id) * vertex_count + locations[robot_id]];
+    }
+    return hash;
+}
+
+sInt_32 sMultirobotSolver_Astar::find_Slot(sUInt_64 hash, const sInt_32* locations) const
+{
+    sUInt_64 mask = m_state_Slots.size() - 1;
+    sUInt_64 slot = hash >> m_slot_Shift;
+    sUInt_64 tag = hash << 32;
+
+    for (;; slot = (slot + 1) & mask)
+    {
+        sUInt_64 entry = m_state_Slots[slot];
+        if (entry == EMPTY_SLOT)
+        {
+            return static_cast<sInt_32>(slot);
+        }
+        // The tag spares most mismatches a look at the state's locations.
+        if ((entry & 0xFFFFFFFF00000000ULL) == tag)
+        {
+            const sInt_32* state_locations =
+                m_state_Locations.data() + static_cast<size_t>(entry & 0xFFFFFFFFULL) * m_robot_Count;
+            if (std::equal(locations, locations + m_robot_Count, state_locations))
+            {
+                return static_cast<sInt_32>(slot);
+            }
+        }
+    }
+}
+
+void sMultirobotSolver_Astar::add_State(sInt_32 slot, sUInt_64 hash, sInt_32 cost, sInt_32 production)
+{
+    const sInt_32* locations = m_work_Arrangement.m_robot_Locations.data() + 1;
+    sInt_32 state = static_cast<sInt_32>(m_state_Costs.size());
+    m_state_Slots[slot] = (hash << 32) | static_cast<sUInt_32>(state);
+    m_state_Locations.insert(m_state_Locations.end(), locations, locations + m_robot_Count);
+    m_state_Costs.push_back(cost);
+    m_state_Productions.push_back(production);
+    m_state_Hashes.push_back(hash);
+    m_open_Queue.push_State(cost, static_cast<sUInt_32>(state));
+
+    // Keep the load at most one half, where linear probing stays short.
+    if (2 * m_state_Costs.size() > m_state_Slots.size())
+    {
+        grow_Slots();
+    }
+}
+
+void sMultirobotSolver_Astar::grow_Slots()
+{
+    m_state_Slots.assign(m_state_Slots.size() * 2, EMPTY_SLOT);
+    --m_slot_Shift;
+    sUInt_64 mask = m_state_Slots.size() - 1;
+    for (size_t state = 0; state < m_state_Hashes.size(); ++state)
+    {
+        sUInt_64 slot = m_state_Hashes[state] >> m_slot_Shift;
+        while (m_state_Slots[slot] != EMPTY_SLOT)
+        {
+            slot = (slot + 1) & mask;
+        }
+        m_state_Slots[slot] = (m_state_Hashes[state] << 32) | static_cast<sUInt_32>(state);
+    }
+}
+
+} // namespace sMovra
