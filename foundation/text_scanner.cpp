@@ -33,14 +33,14 @@ bool sTextScanner::find_Section(char key)
 
 void sTextScanner::skip_Assignment()
 {
-    skip_Whitespace();
+    skip_Whitespace(false);
     int c = get_Char();
     if (c != '=')
     {
         std::ungetc(c, m_file);
         return;
     }
-    skip_Whitespace();
+    skip_Whitespace(false);
 }
 
 void sTextScanner::drop_Line()
@@ -52,19 +52,19 @@ void sTextScanner::drop_Line()
     }
 }
 
-void sTextScanner::skip_Whitespace()
+void sTextScanner::skip_Whitespace(bool within_line)
 {
     int c = get_Char();
-    while (c != EOF && std::isspace(c))
+    while (c != EOF && std::isspace(c) && !(within_line && c == '\n'))
     {
         c = get_Char();
     }
     std::ungetc(c, m_file);
 }
 
-bool sTextScanner::scan_Integer(sInt_32& value)
+bool sTextScanner::scan_Integer(sInt_32& value, bool within_line)
 {
-    skip_Whitespace();
+    skip_Whitespace(within_line);
     int c = get_Char();
     bool negative = false;
     if (c == '-' || c == '+')
@@ -102,18 +102,28 @@ bool sTextScanner::scan_Integer(sInt_32& value)
 
 bool sTextScanner::scan_Pattern(const char* pattern, sInt_32* values, sInt_32 capacity)
 {
+    return scan(pattern, values, capacity, false);
+}
+
+bool sTextScanner::scan_LinePattern(const char* pattern, sInt_32* values, sInt_32 capacity)
+{
+    return scan(pattern, values, capacity, true);
+}
+
+bool sTextScanner::scan(const char* pattern, sInt_32* values, sInt_32 capacity, bool within_line)
+{
     sInt_32 count = 0;
     for (const char* p = pattern; *p != '\0'; ++p)
     {
         if (std::isspace(static_cast<unsigned char>(*p)))
         {
-            skip_Whitespace();
+            skip_Whitespace(within_line);
         }
         else if (p[0] == '%' && p[1] == 'd')
         {
             ++p;
             sInt_32 value = 0;
-            if (count >= capacity || !scan_Integer(value))
+            if (count >= capacity || !scan_Integer(value, within_line))
             {
                 return false;
             }

@@ -42,10 +42,14 @@ public:
     // Post: true only when the whole pattern matched; a mismatching character
     // is left unread.
     bool scan_Pattern(const char* pattern, sInt_32* values, sInt_32 capacity);
+    // The same within one line: white space skipping stops at a line end, so
+    // a damaged line cannot borrow numbers from the next one.
+    bool scan_LinePattern(const char* pattern, sInt_32* values, sInt_32 capacity);
 
 private:
-    void skip_Whitespace();
-    bool scan_Integer(sInt_32& value);
+    void skip_Whitespace(bool within_line);
+    bool scan_Integer(sInt_32& value, bool within_line);
+    bool scan(const char* pattern, sInt_32* values, sInt_32 capacity, bool within_line);
 
     FILE* m_file;
 };

@@ -1,8 +1,10 @@
 // The arrangement reader on arbitrary bytes, the first byte choosing the
-// selector (valid or not): it must return, and an arrangement it accepts must
-// be consistent, every robot standing on its own vertex.
+// selector (valid or not): it must return, an arrangement it accepts must be
+// consistent, every robot standing on its own vertex, and it must have as
+// many vertices as the graph read from the same bytes, when that succeeds.
 
 #include "fuzz_input.h"
+#include "graph/undirected_graph.h"
 #include "multirobot/robot_arrangement.h"
 
 #include <cstdlib>
@@ -38,6 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                             }
                         }
                         if (occupied != arrangement.get_RobotCount())
+                        {
+                            std::abort();
+                        }
+                        std::rewind(stream);
+                        sUndirectedGraph graph;
+                        if (graph.from_Stream_multirobot(stream) == 0 &&
+                            graph.get_VertexCount() != arrangement.get_VertexCount())
                         {
                             std::abort();
                         }

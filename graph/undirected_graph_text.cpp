@@ -57,7 +57,7 @@ sInt_32 sUndirectedGraph::from_Stream_multirobot(FILE* input)
     while (scanner.get_Char() == '{')
     {
         sInt_32 ends[2];
-        if (!scanner.scan_Pattern("%d,%d", ends, 2))
+        if (!scanner.scan_LinePattern("%d,%d", ends, 2))
         {
             return GRAPH_EDGE_LINE_ERROR;
         }

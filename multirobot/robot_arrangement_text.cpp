@@ -26,7 +26,7 @@ struct VertexLine
 bool scan_VertexLine(sTextScanner& scanner, sInt_32 selector, VertexLine& line)
 {
     sInt_32 values[2 + SELECTOR_COUNT];
-    if (!scanner.scan_Pattern(VERTEX_LINE_PATTERNS[selector], values, 2 + SELECTOR_COUNT))
+    if (!scanner.scan_LinePattern(VERTEX_LINE_PATTERNS[selector], values, 2 + SELECTOR_COUNT))
     {
         return false;
     }

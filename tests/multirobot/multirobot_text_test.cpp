@@ -215,6 +215,7 @@ TEST(MultirobotText, MalformedInputGivesDefinedResults)
         {GRAPH, "V =\n(\n(\nE =\n{0,", -1003, ""},
         {GRAPH, "V =\n(\n(\nE =\n{99999999999,0}\n", -1003, ""},
         {GRAPH, "V =\n(\n(\nE =\n{ 1, 1}\n{x}\n", -1003, ""},
+        {GRAPH, "V =\n(\n(\nE =\n{0,\n1}\n", -1003, ""}, // an edge line ends at its line end
         {ARRANGEMENT_3, "V =\n(0:-1)[1]\n", -2003, ""},
         {ARRANGEMENT_NEGATIVE, "V =\n(0:-1)[1]\n", -2003, ""},
         {ARRANGEMENT_0, "", -2004, ""},
@@ -223,6 +224,7 @@ TEST(MultirobotText, MalformedInputGivesDefinedResults)
         {ARRANGEMENT_0, "V =\n(0:-1)[1", 0, "0"},
         {ARRANGEMENT_0, "V =\n(0:-1)[", -2005, ""},
         {ARRANGEMENT_0, "V =\n(0:-1", -2005, ""},
+        {ARRANGEMENT_0, "V =\n(0:\n-1)[1]\n", -2005, ""}, // as the graph reader, one vertex per line
         {ARRANGEMENT_0, "V =\n(0:-1)[99999999999]\n", -2005, ""},
         {ARRANGEMENT_1, "V =\n(0:-1)[1]\n", -2005, ""},
         {ARRANGEMENT_2, "V =\n(0:-1)[1:2]\n", -2005, ""},
