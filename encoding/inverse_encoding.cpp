@@ -19,7 +19,7 @@ public:
           m_N_Vertices(instance.m_environment.get_VertexCount()),
           m_occupancy(sLayOut_OccupancyIdentifier(instance, context), 0, m_N_Vertices, m_N_Layers)
     {
-        const sIndexableStateIdentifier* former_Storage = context.m_transition_Identifiers.data();
+        bool reused = !context.m_transition_Identifiers.empty();
         context.m_transition_Identifiers.resize(m_N_Vertices);
         for (sInt_32 vertex_id = 0; vertex_id < m_N_Vertices; ++vertex_id)
         {
@@ -36,9 +36,9 @@ public:
                 m_actions.back().emplace_back(&transition, sIntegerIndex(layer));
             }
         }
-        // A context written into before may still map numbers to the storage
-        // that the resize has just released.
-        if (former_Storage != nullptr && former_Storage != context.m_transition_Identifiers.data())
+        // A context written into before may still map numbers to elements that
+        // the resize has just moved or dropped.
+        if (reused)
         {
             context.register_InternalIdentifiers();
         }

@@ -55,6 +55,26 @@ TEST(EncodingContext, DefaultContextWritesSoundFormulas)
     EXPECT_EQ(sSolve_Minisat("default.cnf", "default.txt").m_answer, sSatAnswer::SATISFIABLE);
 }
 
+// Nothing reuses a context, but doing so must not leave the map pointing at
+// transition identifiers that the second formula's layout moved or dropped.
+TEST(EncodingContext, ReusedContextMapsOnlyLiveIdentifiers)
+{
+    sMultirobotInstance small = sMake_Instance(sMake_Graph(2, {{0, 1}}), {0}, {1});
+    sMultirobotInstance large = sMake_Instance(sMake_Graph(6, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}}), {0}, {5});
+    for (bool growing : {true, false})
+    {
+        sContext context(3);
+        ASSERT_EQ((growing ? small : large).to_File_InverseCNFsat("reused.cnf", context, "", false), 0);
+        int second_First = context.m_variable_Store.get_Last_CNFVariable();
+        ASSERT_EQ((growing ? large : small).to_File_InverseCNFsat("reused.cnf", context, "", false), 0);
+        for (int variable = 1; variable < context.m_variable_Store.get_Last_CNFVariable(); ++variable)
+        {
+            sTranslation_Text(context.translate_CNF_Variable(variable));
+        }
+        EXPECT_EQ(sTranslation_Text(context.translate_CNF_Variable(second_First)), "vertex_occupancy_0^0/0");
+    }
+}
+
 TEST(EncodingContext, ModesSelectTheGenerator)
 {
     sContext context(2);
