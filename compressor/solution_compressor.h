@@ -78,9 +78,9 @@ constexpr sInt_32 sCOMPRESSOR_DECODING_ERROR = -6007;
 // it is not executable from the initial arrangement, does not end where the
 // input ends, or has more steps than the input. The output is left untouched.
 constexpr sInt_32 sCOMPRESSOR_VERIFICATION_ERROR = -6008;
-// The configuration cannot drive the procedure: the multithreaded variants
-// need m_thread_Count >= 1 and m_makespan_Limit >= 1. Returned before any
-// thread starts.
+// The configuration cannot drive the procedure: m_encoding names no encoding,
+// or a multithreaded variant lacks m_thread_Count >= 1 and m_makespan_Limit
+// >= 1 (returned before any thread starts).
 constexpr sInt_32 sCOMPRESSOR_CONFIGURATION_ERROR = -6009;
 
 class sMultirobotSolutionCompressor
@@ -285,12 +285,14 @@ public:
 
     // One SAT attempt for layer_count layers: writes the CNF of the instance
     // into a fresh context, removes a stale result file, runs the solver,
-    // counts the call, reads the answer and removes the CNF file. On success
-    // context holds the attempt's formula and the result file is left for the
-    // caller. Returns 0, the encoder's code, -6001, -6002 or -6006.
+    // counts the call and its answer in the current phase, reads the answer
+    // and removes the CNF file. Only a satisfiable answer assigns the
+    // attempt's context to final_encoding_context. The result file is left
+    // for the caller. Returns 0, the encoder's code, -6001, -6002, -6006, or
+    // -6009 for an encoding value that names no encoding.
     sInt_32 run_SATAttempt(const sMultirobotInstance& instance,
                            sInt_32 layer_count,
-                           sMultirobotEncodingContext_CNFsat& context,
+                           sMultirobotEncodingContext_CNFsat& final_encoding_context,
                            Answer& answer,
                            sInt_32 thread_id);
 
@@ -567,6 +569,17 @@ private:
                             sInt_32& makespan,
                             sMultirobotEncodingContext_CNFsat& final_encoding_context,
                             sInt_32 thread_id);
+
+    // After a search: extraction with the decoder of m_encoding (nothing for
+    // makespan -1), checked to lead from start to final arrangement, then
+    // added to computed_solution.
+    sInt_32 extract_VerifiedSolution(const sRobotArrangement& start_arrangement,
+                                     const sRobotArrangement& final_arrangement,
+                                     const sUndirectedGraph& environment,
+                                     sInt_32 computed_makespan,
+                                     const sMultirobotEncodingContext_CNFsat& final_encoding_context,
+                                     sMultirobotSolution& computed_solution,
+                                     sInt_32 thread_id) const;
 
     // Extraction of the result file of an attempt written in the given
     // encoding, with that encoding's prefix and decoder.

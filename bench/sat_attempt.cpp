@@ -1,0 +1,264 @@
+// What one SAT attempt of the compressor costs beside the solver's own work:
+// writing the CNF file, starting the solver through the shell, reading the
+// answer, and decoding a model. Run from any directory:
+//     build/bench/bench_sat_attempt
+// solver_cpu_s is the CPU time minisat reports for the same formula; the
+// difference to the Attempt time is the overhead of one attempt.
+
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "compressor/solution_compressor.h"
+
+using namespace sMovra;
+
+namespace
+{
+
+typedef sMultirobotSolutionCompressor Compressor;
+
+// A scratch working directory with "compress" in it for the whole program.
+struct sBenchWorkspace
+{
+    sBenchWorkspace()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "movra-bench-XXXXXX").string();
+        if (mkdtemp(&pattern[0]) == nullptr || chdir(pattern.c_str()) != 0 || mkdir("compress", 0755) != 0)
+        {
+            abort();
+        }
+        m_directory = pattern;
+    }
+    ~sBenchWorkspace()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_directory, error);
+    }
+    std::string m_directory;
+};
+
+sBenchWorkspace s_workspace;
+
+struct sStretch
+{
+    sUndirectedGraph m_graph;
+    sRobotArrangement m_start;
+    sRobotArrangement m_goal;
+    sInt_32 m_layers;
+};
+
+sUndirectedGraph sGrid(sInt_32 width, sInt_32 height)
+{
+    sUndirectedGraph graph;
+    graph.add_Vertices(width * height);
+    for (sInt_32 y = 0; y < height; ++y)
+    {
+        for (sInt_32 x = 0; x < width; ++x)
+        {
+            if (x + 1 < width)
+            {
+                graph.add_Edge(x + y * width, x + 1 + y * width);
+            }
+            if (y + 1 < height)
+            {
+                graph.add_Edge(x + y * width, x + (y + 1) * width);
+            }
+        }
+    }
+    return graph;
+}
+
+// Robots on random distinct vertices of a grid (fixed seed), asked for a
+// satisfiable makespan: the lower bound plus slack.
+sStretch sMake_Stretch(sInt_32 side, sInt_32 robots, sInt_32 slack)
+{
+    sStretch stretch{sGrid(side, side), sRobotArrangement(side * side, robots), sRobotArrangement(side * side, robots), 0};
+    std::mt19937 random(20261221);
+    for (sRobotArrangement* arrangement : {&stretch.m_start, &stretch.m_goal})
+    {
+        std::vector<sInt_32> vertices(side * side);
+        for (sInt_32 v = 0; v < side * side; ++v)
+        {
+            vertices[v] = v;
+        }
+        std::shuffle(vertices.begin(), vertices.end(), random);
+        for (sInt_32 robot = 1; robot <= robots; ++robot)
+        {
+            arrangement->place_Robot(robot, vertices[robot - 1]);
+        }
+    }
+    Compressor::Distances_vector distances;
+    stretch.m_graph.calc_AllPairsShortestPaths(distances);
+    stretch.m_layers = Compressor::calc_MakespanLowerBound(stretch.m_start, stretch.m_goal, distances) + slack + 1;
+    return stretch;
+}
+
+const sStretch& sStretch_Of(sInt_32 size)
+{
+    static const sStretch SMALL = sMake_Stretch(4, 3, 1);
+    static const sStretch MEDIUM = sMake_Stretch(8, 12, 2);
+    return size == 0 ? SMALL : MEDIUM;
+}
+
+Compressor sMake_Compressor(sInt_32 encoding)
+{
+    return Compressor("minisat", -1, 60, 64, 1, Compressor::Encoding(encoding));
+}
+
+const char* const SIZE_NAMES[] = {"small", "medium"};
+
+void sLabel(benchmark::State& state)
+{
+    const sStretch& stretch = sStretch_Of(sInt_32(state.range(0)));
+    state.SetLabel(std::string(SIZE_NAMES[state.range(0)]) + " encoding " + std::to_string(state.range(1)) +
+                   " layers " + std::to_string(stretch.m_layers));
+}
+
+// The whole attempt: write, run, count, read, remove.
+void BM_Attempt(benchmark::State& state)
+{
+    const sStretch& stretch = sStretch_Of(sInt_32(state.range(0)));
+    Compressor compressor = sMake_Compressor(sInt_32(state.range(1)));
+    sMultirobotInstance instance(stretch.m_graph, stretch.m_start, stretch.m_goal);
+    for (auto _ : state)
+    {
+        sMultirobotEncodingContext_CNFsat context;
+        Compressor::Answer answer;
+        if (compressor.run_SATAttempt(instance, stretch.m_layers, context, answer, -1) != 0 ||
+            answer != Compressor::ANSWER_SAT)
+        {
+            state.SkipWithError("attempt failed");
+            break;
+        }
+    }
+    Compressor::remove_WorkingFile(compressor.calc_OutputFilename(stretch.m_layers, -1));
+    sLabel(state);
+}
+
+// Writing the CNF file alone.
+void BM_WriteCNF(benchmark::State& state)
+{
+    const sStretch& stretch = sStretch_Of(sInt_32(state.range(0)));
+    sMultirobotInstance instance(stretch.m_graph, stretch.m_start, stretch.m_goal);
+    for (auto _ : state)
+    {
+        sMultirobotEncodingContext_CNFsat context(stretch.m_layers);
+        if (state.range(1) == Compressor::ENCODING_INVERSE)
+        {
+            instance.to_File_InverseCNFsat("compress/bench.cnf", context, "", false);
+        }
+        else
+        {
+            instance.to_File_DifferentialCNFsat("compress/bench.cnf", context, "", false);
+        }
+    }
+    sLabel(state);
+}
+
+// The solver run through the shell on a written file, with what the solver
+// itself says it spent.
+void BM_SolverRun(benchmark::State& state)
+{
+    const sStretch& stretch = sStretch_Of(sInt_32(state.range(0)));
+    sMultirobotInstance instance(stretch.m_graph, stretch.m_start, stretch.m_goal);
+    sMultirobotEncodingContext_CNFsat context(stretch.m_layers);
+    if (state.range(1) == Compressor::ENCODING_INVERSE)
+    {
+        instance.to_File_InverseCNFsat("compress/bench.cnf", context, "", false);
+    }
+    else
+    {
+        instance.to_File_DifferentialCNFsat("compress/bench.cnf", context, "", false);
+    }
+    double solver_seconds = 0;
+    sInt_64 runs = 0;
+    for (auto _ : state)
+    {
+        if (system("minisat compress/bench.cnf compress/bench.txt >compress/bench.log 2>/dev/null") < 0)
+        {
+            state.SkipWithError("no shell");
+            break;
+        }
+        state.PauseTiming();
+        FILE* log = fopen("compress/bench.log", "r");
+        char line[256];
+        double seconds;
+        while (log != nullptr && fgets(line, sizeof(line), log) != nullptr)
+        {
+            if (sscanf(line, "CPU time : %lf", &seconds) == 1)
+            {
+                solver_seconds += seconds;
+                ++runs;
+            }
+        }
+        if (log != nullptr)
+        {
+            fclose(log);
+        }
+        state.ResumeTiming();
+    }
+    state.counters["solver_cpu_s"] = runs > 0 ? solver_seconds / runs : 0;
+    sLabel(state);
+}
+
+// Starting the shell and a process that does nothing.
+void BM_ShellStart(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        if (system("true") < 0)
+        {
+            state.SkipWithError("no shell");
+            break;
+        }
+    }
+}
+
+// Search at the known makespan plus decoding and checking its model.
+void BM_AttemptAndExtraction(benchmark::State& state)
+{
+    const sStretch& stretch = sStretch_Of(sInt_32(state.range(0)));
+    Compressor compressor = sMake_Compressor(sInt_32(state.range(1)));
+    for (auto _ : state)
+    {
+        sMultirobotSolution solution;
+        sInt_32 makespan;
+        if (compressor.compute_OptimalSolution(stretch.m_start, stretch.m_goal, stretch.m_graph, stretch.m_layers - 1,
+                                               stretch.m_layers - 1, makespan, solution, -1) != 0 ||
+            makespan != stretch.m_layers - 1)
+        {
+            state.SkipWithError("search failed");
+            break;
+        }
+    }
+    sLabel(state);
+}
+
+void sArguments(benchmark::internal::Benchmark* benchmark)
+{
+    for (int size : {0, 1})
+    {
+        for (int encoding : {Compressor::ENCODING_INVERSE, Compressor::ENCODING_DIFFERENTIAL})
+        {
+            benchmark->Args({size, encoding});
+        }
+    }
+    benchmark->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_Attempt)->Apply(sArguments);
+BENCHMARK(BM_WriteCNF)->Apply(sArguments);
+BENCHMARK(BM_SolverRun)->Apply(sArguments);
+BENCHMARK(BM_AttemptAndExtraction)->Apply(sArguments);
+BENCHMARK(BM_ShellStart)->Unit(benchmark::kMillisecond);

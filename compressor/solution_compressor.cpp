@@ -1,0 +1,351 @@
+#include "compressor/solution_compressor.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/phase_statistics.h"
+
+namespace sMovra
+{
+
+const std::string sMultirobotSolutionCompressor::CNF_INVERSE_FILENAME_PREFIX = "compress/makespan_compression_input.inv";
+const std::string sMultirobotSolutionCompressor::CNF_ADVANCED_FILENAME_PREFIX = "compress/makespan_compression_input.adv";
+const std::string sMultirobotSolutionCompressor::CNF_DIFFERENTIAL_FILENAME_PREFIX =
+    "compress/makespan_compression_input.dif";
+const std::string sMultirobotSolutionCompressor::CNF_BIJECTION_FILENAME_PREFIX = "compress/makespan_compression_input.bij";
+const std::string sMultirobotSolutionCompressor::CNF_HEURISTIC_DIFFERENTIAL_FILENAME_PREFIX =
+    "compress/makespan_compression_input.hdif";
+const std::string sMultirobotSolutionCompressor::CNF_HEURISTIC_BIJECTION_FILENAME_PREFIX =
+    "compress/makespan_compression_input.hbij";
+
+const std::string sMultirobotSolutionCompressor::OUTPUT_INVERSE_FILENAME_PREFIX =
+    "compress/makespan_compression_output.inv";
+const std::string sMultirobotSolutionCompressor::OUTPUT_ADVANCED_FILENAME_PREFIX =
+    "compress/makespan_compression_output.adv";
+const std::string sMultirobotSolutionCompressor::OUTPUT_DIFFERENTIAL_FILENAME_PREFIX =
+    "compress/makespan_compression_output.dif";
+const std::string sMultirobotSolutionCompressor::OUTPUT_BIJECTION_FILENAME_PREFIX =
+    "compress/makespan_compression_output.bij";
+const std::string sMultirobotSolutionCompressor::OUTPUT_HEURISTIC_DIFFERENTIAL_FILENAME_PREFIX =
+    "compress/makespan_compression_output.hdif";
+const std::string sMultirobotSolutionCompressor::OUTPUT_HEURISTIC_BIJECTION_FILENAME_PREFIX =
+    "compress/makespan_compression_output.hbij";
+
+/*----------------------------------------------------------------------------*/
+
+sMultirobotSolutionCompressor::AttemptDatabaseRecord::AttemptDatabaseRecord()
+{
+}
+
+sMultirobotSolutionCompressor::AttemptDatabaseRecord::AttemptDatabaseRecord(
+    const sRobotArrangement& start_arrangement, const sRobotArrangement& final_arrangement)
+    : m_start_arrangement(start_arrangement), m_final_arrangement(final_arrangement)
+{
+}
+
+bool sMultirobotSolutionCompressor::AttemptDatabaseRecord::operator==(const AttemptDatabaseRecord& record) const
+{
+    return m_start_arrangement == record.m_start_arrangement && m_final_arrangement == record.m_final_arrangement;
+}
+
+bool sMultirobotSolutionCompressor::AttemptDatabaseRecord::operator<(const AttemptDatabaseRecord& record) const
+{
+    if (m_start_arrangement < record.m_start_arrangement)
+    {
+        return true;
+    }
+    return m_start_arrangement == record.m_start_arrangement && m_final_arrangement < record.m_final_arrangement;
+}
+
+/*----------------------------------------------------------------------------*/
+
+sMultirobotSolutionCompressor::sMultirobotSolutionCompressor(const std::string& sat_solver_path,
+                                                             sInt_32 sat_CPU_limit,
+                                                             sInt_32 total_timeout,
+                                                             sInt_32 makespan_limit,
+                                                             sInt_32 thread_count,
+                                                             Encoding encoding)
+    : m_sat_CPU_Limit(sat_CPU_limit),
+      m_total_Timeout(total_timeout),
+      m_makespan_Limit(makespan_limit),
+      m_sat_Solver_Path(sat_solver_path),
+      m_thread_Count(thread_count),
+      m_encoding(encoding)
+{
+}
+
+sMultirobotSolutionCompressor::sMultirobotSolutionCompressor(const sMultirobotSolutionCompressor& compressor)
+    : m_sat_CPU_Limit(compressor.m_sat_CPU_Limit),
+      m_total_Timeout(compressor.m_total_Timeout),
+      m_makespan_Limit(compressor.m_makespan_Limit),
+      m_sat_Solver_Path(compressor.m_sat_Solver_Path),
+      m_thread_Count(compressor.m_thread_Count),
+      m_encoding(compressor.m_encoding)
+{
+}
+
+sMultirobotSolutionCompressor& sMultirobotSolutionCompressor::operator=(const sMultirobotSolutionCompressor& compressor)
+{
+    m_sat_CPU_Limit = compressor.m_sat_CPU_Limit;
+    m_total_Timeout = compressor.m_total_Timeout;
+    m_makespan_Limit = compressor.m_makespan_Limit;
+    m_sat_Solver_Path = compressor.m_sat_Solver_Path;
+    m_thread_Count = compressor.m_thread_Count;
+    m_encoding = compressor.m_encoding;
+    return *this;
+}
+
+sInt_32 sMultirobotSolutionCompressor::calc_MakespanLowerBound(const sRobotArrangement& initial_arrangement,
+                                                               const sRobotArrangement& goal_arrangement,
+                                                               const Distances_vector& distances)
+{
+    sInt_32 lower_bound = 0;
+    sInt_32 robot_count = initial_arrangement.get_RobotCount();
+
+    for (sInt_32 robot_id = 1; robot_id <= robot_count; ++robot_id)
+    {
+        sInt_32 initial_location = initial_arrangement.get_RobotLocation(robot_id);
+        sInt_32 goal_location = goal_arrangement.get_RobotLocation(robot_id);
+
+        // A robot that stands nowhere has no distance to bound anything with.
+        if (initial_location >= 0 && goal_location >= 0)
+        {
+            sInt_32 distance = distances[initial_location][goal_location];
+            if (distance > lower_bound)
+            {
+                lower_bound = distance;
+            }
+        }
+    }
+    return lower_bound;
+}
+
+/*----------------------------------------------------------------------------*/
+
+const std::string& sMultirobotSolutionCompressor::get_CNFFilenamePrefix(Encoding encoding)
+{
+    static const std::string NO_PREFIX;
+
+    switch (encoding)
+    {
+    case ENCODING_INVERSE:
+        return CNF_INVERSE_FILENAME_PREFIX;
+    case ENCODING_ADVANCED:
+        return CNF_ADVANCED_FILENAME_PREFIX;
+    case ENCODING_DIFFERENTIAL:
+        return CNF_DIFFERENTIAL_FILENAME_PREFIX;
+    case ENCODING_BIJECTION:
+        return CNF_BIJECTION_FILENAME_PREFIX;
+    case ENCODING_HEURISTIC_DIFFERENTIAL:
+        return CNF_HEURISTIC_DIFFERENTIAL_FILENAME_PREFIX;
+    case ENCODING_HEURISTIC_BIJECTION:
+        return CNF_HEURISTIC_BIJECTION_FILENAME_PREFIX;
+    }
+    return NO_PREFIX;
+}
+
+const std::string& sMultirobotSolutionCompressor::get_OutputFilenamePrefix(Encoding encoding)
+{
+    static const std::string NO_PREFIX;
+
+    switch (encoding)
+    {
+    case ENCODING_INVERSE:
+        return OUTPUT_INVERSE_FILENAME_PREFIX;
+    case ENCODING_ADVANCED:
+        return OUTPUT_ADVANCED_FILENAME_PREFIX;
+    case ENCODING_DIFFERENTIAL:
+        return OUTPUT_DIFFERENTIAL_FILENAME_PREFIX;
+    case ENCODING_BIJECTION:
+        return OUTPUT_BIJECTION_FILENAME_PREFIX;
+    case ENCODING_HEURISTIC_DIFFERENTIAL:
+        return OUTPUT_HEURISTIC_DIFFERENTIAL_FILENAME_PREFIX;
+    case ENCODING_HEURISTIC_BIJECTION:
+        return OUTPUT_HEURISTIC_BIJECTION_FILENAME_PREFIX;
+    }
+    return NO_PREFIX;
+}
+
+std::string sMultirobotSolutionCompressor::calc_WorkingFilename(const std::string& prefix,
+                                                                sInt_32 layer_count,
+                                                                sInt_32 thread_id,
+                                                                const std::string& suffix)
+{
+    std::string filename = prefix + "_" + sInt_32_to_String(layer_count) + "-" + sInt_32_to_String(getpid());
+    if (thread_id >= 0)
+    {
+        filename += "#" + sInt_32_to_String(thread_id);
+    }
+    return filename + suffix;
+}
+
+std::string sMultirobotSolutionCompressor::calc_CNFFilename(sInt_32 layer_count, sInt_32 thread_id) const
+{
+    return calc_WorkingFilename(get_CNFFilenamePrefix(m_encoding), layer_count, thread_id, ".cnf");
+}
+
+std::string sMultirobotSolutionCompressor::calc_OutputFilename(sInt_32 layer_count, sInt_32 thread_id) const
+{
+    return calc_WorkingFilename(get_OutputFilenamePrefix(m_encoding), layer_count, thread_id, ".txt");
+}
+
+std::string sMultirobotSolutionCompressor::calc_SATCommand(const std::string& cnf_filename,
+                                                           const std::string& output_filename) const
+{
+    std::string command = m_sat_Solver_Path;
+    if (m_sat_CPU_Limit != -1)
+    {
+        command += " -cpu-lim=" + sInt_32_to_String(m_sat_CPU_Limit);
+    }
+    return command + " " + cnf_filename + " " + output_filename + " 1>/dev/null";
+}
+
+sMultirobotSolutionCompressor::Answer sMultirobotSolutionCompressor::read_Answer(FILE* output_file)
+{
+    int c;
+    do
+    {
+        c = fgetc(output_file);
+    } while (c != EOF && isspace(c));
+
+    char word[ANSWER_WORD_LIMIT + 1];
+    sInt_32 length = 0;
+
+    while (c != EOF && !isspace(c))
+    {
+        // One character beyond the longest answer is enough to reject the word.
+        if (length == ANSWER_WORD_LIMIT)
+        {
+            return ANSWER_UNRECOGNISED;
+        }
+        word[length++] = static_cast<char>(c);
+        c = fgetc(output_file);
+    }
+    word[length] = '\0';
+
+    if (strcmp(word, "SAT") == 0)
+    {
+        return ANSWER_SAT;
+    }
+    if (strcmp(word, "UNSAT") == 0)
+    {
+        return ANSWER_UNSAT;
+    }
+    if (strcmp(word, "INDET") == 0)
+    {
+        return ANSWER_INDET;
+    }
+    return ANSWER_UNRECOGNISED;
+}
+
+sInt_32 sMultirobotSolutionCompressor::write_CNF(const sMultirobotInstance& instance,
+                                                 const std::string& cnf_filename,
+                                                 sMultirobotEncodingContext_CNFsat& encoding_context) const
+{
+    switch (m_encoding)
+    {
+    case ENCODING_INVERSE:
+        return instance.to_File_InverseCNFsat(cnf_filename, encoding_context, "", false);
+    case ENCODING_ADVANCED:
+        return instance.to_File_AdvancedCNFsat(cnf_filename, encoding_context, "", false);
+    case ENCODING_DIFFERENTIAL:
+        return instance.to_File_DifferentialCNFsat(cnf_filename, encoding_context, "", false);
+    case ENCODING_BIJECTION:
+        return instance.to_File_BijectionCNFsat(cnf_filename, encoding_context, "", false);
+    case ENCODING_HEURISTIC_DIFFERENTIAL:
+        return instance.to_File_HeuristicDifferentialCNFsat(cnf_filename, encoding_context, "", false);
+    case ENCODING_HEURISTIC_BIJECTION:
+        return instance.to_File_HeuristicBijectionCNFsat(cnf_filename, encoding_context, "", false);
+    }
+    return sCOMPRESSOR_CONFIGURATION_ERROR;
+}
+
+sInt_32 sMultirobotSolutionCompressor::run_SATAttempt(const sMultirobotInstance& instance,
+                                                      sInt_32 layer_count,
+                                                      sMultirobotEncodingContext_CNFsat& final_encoding_context,
+                                                      Answer& answer,
+                                                      sInt_32 thread_id)
+{
+    sMultirobotEncodingContext_CNFsat encoding_context(layer_count);
+    std::string cnf_filename = calc_CNFFilename(layer_count, thread_id);
+    std::string output_filename = calc_OutputFilename(layer_count, thread_id);
+
+    sInt_32 result = write_CNF(instance, cnf_filename, encoding_context);
+    if (result < 0)
+    {
+        return result;
+    }
+    // A solver that writes nothing must not leave us reading an old answer.
+    result = remove_WorkingFile(output_filename);
+    if (result < 0)
+    {
+        return result;
+    }
+    if (system(calc_SATCommand(cnf_filename, output_filename).c_str()) < 0)
+    {
+        return sCOMPRESSOR_SYSTEM_CALL_ERROR;
+    }
+    sPhaseStatistics::Phase* phase = s_GlobalPhaseStatistics.get_CurrentPhase();
+    ++phase->m_total_SAT_Calls;
+
+    FILE* output_file = fopen(output_filename.c_str(), "r");
+    if (output_file == NULL)
+    {
+        return sCOMPRESSOR_OPEN_ERROR;
+    }
+    answer = read_Answer(output_file);
+    fclose(output_file);
+
+    result = remove_WorkingFile(cnf_filename);
+    if (result < 0)
+    {
+        return result;
+    }
+
+    switch (answer)
+    {
+    case ANSWER_SAT:
+        ++phase->m_satisfiable_SAT_Calls;
+        final_encoding_context = encoding_context;
+        break;
+    case ANSWER_UNSAT:
+        ++phase->m_unsatisfiable_SAT_Calls;
+        break;
+    case ANSWER_INDET:
+        ++phase->m_indeterminate_SAT_Calls;
+        break;
+    case ANSWER_UNRECOGNISED:
+        break;
+    }
+    return 0;
+}
+
+sInt_32 sMultirobotSolutionCompressor::remove_WorkingFile(const std::string& filename)
+{
+    if (unlink(filename.c_str()) < 0 && errno != ENOENT)
+    {
+        return sCOMPRESSOR_UNLINK_ERROR;
+    }
+    return 0;
+}
+
+bool sMultirobotSolutionCompressor::lookup_Attempt(const sRobotArrangement& start_arrangement,
+                                                   const sRobotArrangement& final_arrangement) const
+{
+    std::lock_guard<std::mutex> lock(m_attempt_Database_Mutex);
+    return m_attempt_Database.find(AttemptDatabaseRecord(start_arrangement, final_arrangement)) !=
+           m_attempt_Database.end();
+}
+
+void sMultirobotSolutionCompressor::insert_Attempt(const sRobotArrangement& start_arrangement,
+                                                   const sRobotArrangement& final_arrangement)
+{
+    std::lock_guard<std::mutex> lock(m_attempt_Database_Mutex);
+    m_attempt_Database.insert(AttemptDatabaseRecord(start_arrangement, final_arrangement));
+}
+
+} // namespace sMovra
