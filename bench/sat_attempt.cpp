@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "compressor/solution_compressor.h"
+#include "graph/grid_graph.h"
 
 using namespace sMovra;
 
@@ -56,32 +57,11 @@ struct sStretch
     sInt_32 m_layers;
 };
 
-sUndirectedGraph sGrid(sInt_32 width, sInt_32 height)
-{
-    sUndirectedGraph graph;
-    graph.add_Vertices(width * height);
-    for (sInt_32 y = 0; y < height; ++y)
-    {
-        for (sInt_32 x = 0; x < width; ++x)
-        {
-            if (x + 1 < width)
-            {
-                graph.add_Edge(x + y * width, x + 1 + y * width);
-            }
-            if (y + 1 < height)
-            {
-                graph.add_Edge(x + y * width, x + (y + 1) * width);
-            }
-        }
-    }
-    return graph;
-}
-
 // Robots on random distinct vertices of a grid (fixed seed), asked for a
 // satisfiable makespan: the lower bound plus slack.
 sStretch sMake_Stretch(sInt_32 side, sInt_32 robots, sInt_32 slack)
 {
-    sStretch stretch{sGrid(side, side), sRobotArrangement(side * side, robots), sRobotArrangement(side * side, robots), 0};
+    sStretch stretch{sGridGraph(side, side).get_Graph(), sRobotArrangement(side * side, robots), sRobotArrangement(side * side, robots), 0};
     std::mt19937 random(20261221);
     for (sRobotArrangement* arrangement : {&stretch.m_start, &stretch.m_goal})
     {
@@ -105,7 +85,7 @@ sStretch sMake_Stretch(sInt_32 side, sInt_32 robots, sInt_32 slack)
 const sStretch& sStretch_Of(sInt_32 size)
 {
     static const sStretch SMALL = sMake_Stretch(4, 3, 1);
-    static const sStretch MEDIUM = sMake_Stretch(8, 12, 2);
+    static const sStretch MEDIUM = sMake_Stretch(8, 8, 1);
     return size == 0 ? SMALL : MEDIUM;
 }
 

@@ -87,8 +87,9 @@ class sMultirobotSolutionCompressor
 {
 public:
     // Which CNF encoding every SAT attempt uses (the puzzle encoding is not
-    // available here).
-    enum Encoding
+    // available here). The fixed underlying type keeps a value that names no
+    // encoding a valid value, which the protocol then refuses.
+    enum Encoding : sInt_32
     {
         ENCODING_INVERSE = 0,
         ENCODING_ADVANCED = 1,
