@@ -126,48 +126,45 @@ sInt_32 sMultirobotSolutionCompressor::calc_MakespanLowerBound(const sRobotArran
 
 /*----------------------------------------------------------------------------*/
 
+namespace
+{
+
+// Prefixes by encoding value; the members they point to are initialised above.
+const std::string* const CNF_PREFIXES[] = {
+    &sMultirobotSolutionCompressor::CNF_INVERSE_FILENAME_PREFIX,
+    &sMultirobotSolutionCompressor::CNF_ADVANCED_FILENAME_PREFIX,
+    &sMultirobotSolutionCompressor::CNF_DIFFERENTIAL_FILENAME_PREFIX,
+    &sMultirobotSolutionCompressor::CNF_BIJECTION_FILENAME_PREFIX,
+    &sMultirobotSolutionCompressor::CNF_HEURISTIC_DIFFERENTIAL_FILENAME_PREFIX,
+    &sMultirobotSolutionCompressor::CNF_HEURISTIC_BIJECTION_FILENAME_PREFIX,
+};
+const std::string* const OUTPUT_PREFIXES[] = {
+    &sMultirobotSolutionCompressor::OUTPUT_INVERSE_FILENAME_PREFIX,
+    &sMultirobotSolutionCompressor::OUTPUT_ADVANCED_FILENAME_PREFIX,
+    &sMultirobotSolutionCompressor::OUTPUT_DIFFERENTIAL_FILENAME_PREFIX,
+    &sMultirobotSolutionCompressor::OUTPUT_BIJECTION_FILENAME_PREFIX,
+    &sMultirobotSolutionCompressor::OUTPUT_HEURISTIC_DIFFERENTIAL_FILENAME_PREFIX,
+    &sMultirobotSolutionCompressor::OUTPUT_HEURISTIC_BIJECTION_FILENAME_PREFIX,
+};
+
+const std::string NO_PREFIX;
+
+template <size_t N>
+const std::string& sPrefix_Of(const std::string* const (&prefixes)[N], sMultirobotSolutionCompressor::Encoding encoding)
+{
+    return encoding >= 0 && size_t(encoding) < N ? *prefixes[encoding] : NO_PREFIX;
+}
+
+} // namespace
+
 const std::string& sMultirobotSolutionCompressor::get_CNFFilenamePrefix(Encoding encoding)
 {
-    static const std::string NO_PREFIX;
-
-    switch (encoding)
-    {
-    case ENCODING_INVERSE:
-        return CNF_INVERSE_FILENAME_PREFIX;
-    case ENCODING_ADVANCED:
-        return CNF_ADVANCED_FILENAME_PREFIX;
-    case ENCODING_DIFFERENTIAL:
-        return CNF_DIFFERENTIAL_FILENAME_PREFIX;
-    case ENCODING_BIJECTION:
-        return CNF_BIJECTION_FILENAME_PREFIX;
-    case ENCODING_HEURISTIC_DIFFERENTIAL:
-        return CNF_HEURISTIC_DIFFERENTIAL_FILENAME_PREFIX;
-    case ENCODING_HEURISTIC_BIJECTION:
-        return CNF_HEURISTIC_BIJECTION_FILENAME_PREFIX;
-    }
-    return NO_PREFIX;
+    return sPrefix_Of(CNF_PREFIXES, encoding);
 }
 
 const std::string& sMultirobotSolutionCompressor::get_OutputFilenamePrefix(Encoding encoding)
 {
-    static const std::string NO_PREFIX;
-
-    switch (encoding)
-    {
-    case ENCODING_INVERSE:
-        return OUTPUT_INVERSE_FILENAME_PREFIX;
-    case ENCODING_ADVANCED:
-        return OUTPUT_ADVANCED_FILENAME_PREFIX;
-    case ENCODING_DIFFERENTIAL:
-        return OUTPUT_DIFFERENTIAL_FILENAME_PREFIX;
-    case ENCODING_BIJECTION:
-        return OUTPUT_BIJECTION_FILENAME_PREFIX;
-    case ENCODING_HEURISTIC_DIFFERENTIAL:
-        return OUTPUT_HEURISTIC_DIFFERENTIAL_FILENAME_PREFIX;
-    case ENCODING_HEURISTIC_BIJECTION:
-        return OUTPUT_HEURISTIC_BIJECTION_FILENAME_PREFIX;
-    }
-    return NO_PREFIX;
+    return sPrefix_Of(OUTPUT_PREFIXES, encoding);
 }
 
 std::string sMultirobotSolutionCompressor::calc_WorkingFilename(const std::string& prefix,
@@ -204,29 +201,36 @@ std::string sMultirobotSolutionCompressor::calc_SATCommand(const std::string& cn
     return command + " " + cnf_filename + " " + output_filename + " 1>/dev/null";
 }
 
-sMultirobotSolutionCompressor::Answer sMultirobotSolutionCompressor::read_Answer(FILE* output_file)
+bool sMultirobotSolutionCompressor::read_Word(FILE* input_file, char* word, sInt_32 limit)
 {
     int c;
     do
     {
-        c = fgetc(output_file);
+        c = fgetc(input_file);
     } while (c != EOF && isspace(c));
 
-    char word[ANSWER_WORD_LIMIT + 1];
     sInt_32 length = 0;
-
     while (c != EOF && !isspace(c))
     {
-        // One character beyond the longest answer is enough to reject the word.
-        if (length == ANSWER_WORD_LIMIT)
+        // One character beyond the limit is enough to reject the word.
+        if (length == limit)
         {
-            return ANSWER_UNRECOGNISED;
+            return false;
         }
         word[length++] = static_cast<char>(c);
-        c = fgetc(output_file);
+        c = fgetc(input_file);
     }
     word[length] = '\0';
+    return length > 0;
+}
 
+sMultirobotSolutionCompressor::Answer sMultirobotSolutionCompressor::read_Answer(FILE* output_file)
+{
+    char word[ANSWER_WORD_LIMIT + 1];
+    if (!read_Word(output_file, word, ANSWER_WORD_LIMIT))
+    {
+        return ANSWER_UNRECOGNISED;
+    }
     if (strcmp(word, "SAT") == 0)
     {
         return ANSWER_SAT;

@@ -283,6 +283,10 @@ public:
     // Reads the first word of an open result file, never more than
     // ANSWER_WORD_LIMIT + 1 characters of it.
     static Answer read_Answer(FILE* output_file);
+    // Reads the next white-space-delimited word into word (limit + 1 bytes).
+    // False at the end of the file and for a word longer than limit, of which
+    // no more than limit + 1 characters are read.
+    static bool read_Word(FILE* input_file, char* word, sInt_32 limit);
 
     // One SAT attempt for layer_count layers: writes the CNF of the instance
     // into a fresh context, removes a stale result file, runs the solver,

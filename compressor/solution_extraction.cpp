@@ -1,4 +1,3 @@
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -23,31 +22,13 @@ const sInt_32 BIT_POSITION_LIMIT = 30;
 // such number (garbage ends the model, it is never half-read).
 bool sRead_Literal(FILE* output_file, sInt_32& literal)
 {
-    const int WORD_LIMIT = 15;
-
-    int c;
-    do
-    {
-        c = fgetc(output_file);
-    } while (c != EOF && isspace(c));
+    const sInt_32 WORD_LIMIT = 15;
 
     char word[WORD_LIMIT + 1];
-    int length = 0;
-    while (c != EOF && !isspace(c))
-    {
-        if (length == WORD_LIMIT)
-        {
-            return false;
-        }
-        word[length++] = static_cast<char>(c);
-        c = fgetc(output_file);
-    }
-    if (length == 0)
+    if (!sMultirobotSolutionCompressor::read_Word(output_file, word, WORD_LIMIT))
     {
         return false;
     }
-    word[length] = '\0';
-
     char* end;
     errno = 0;
     long value = strtol(word, &end, 10);
