@@ -1,4 +1,6 @@
 #include "multirobot/multirobot_instance.h"
+#include "search/astar_heuristic.h"
+#include "search/solver_astar.h"
 #include "support/multirobot_fixtures.h"
 #include "support/pddl_reader.h"
 #include "support/stream_capture.h"
@@ -167,4 +169,102 @@ TEST(MultirobotPDDL, InconsistentInstanceStaysWithinItsArrays)
     ASSERT_EQ(sRead_PDDL_Domain(MULTIROBOT_DOMAIN_TEXT, domain), "");
     sPDDLProblem problem;
     EXPECT_EQ(sRead_PDDL_Problem(text, domain, problem), "");
+}
+
+namespace
+{
+
+// A solution's moves, step by step, as the "move" actions a planner would print.
+std::vector<sPDDLStep> plan_of(const sMultirobotSolution& solution)
+{
+    std::vector<sPDDLStep> plan;
+    for (const sMultirobotSolution::Step& step : solution.m_Steps)
+    {
+        for (const sMultirobotSolution::Move& move : step.m_Moves)
+        {
+            plan.push_back({"move",
+                            {"r" + std::to_string(move.m_robot_id), "v" + std::to_string(move.m_src_vrtx_id),
+                             "v" + std::to_string(move.m_dest_vrtx_id)}});
+        }
+    }
+    return plan;
+}
+
+// 3 x 3 grid, vertex = 3 * row + column.
+std::vector<std::pair<sInt_32, sInt_32>> grid_edges()
+{
+    std::vector<std::pair<sInt_32, sInt_32>> edges;
+    for (sInt_32 vertex = 0; vertex < 9; ++vertex)
+    {
+        if (vertex % 3 < 2)
+        {
+            edges.push_back({vertex, vertex + 1});
+        }
+        if (vertex < 6)
+        {
+            edges.push_back({vertex, vertex + 3});
+        }
+    }
+    return edges;
+}
+
+} // namespace
+
+// The toolkit's own A* plan, read against the written files as a planner
+// would read them, is legal step by step and reaches the goal; one illegal
+// move in it is refused.
+TEST(MultirobotPDDL, AstarPlanSolvesTheParsedProblem)
+{
+    struct Case
+    {
+        const char* m_name;
+        sMultirobotInstance m_instance;
+    };
+    const Case cases[] = {
+        // Two robots swap the ends of a path, using the side vertex 3.
+        {"swap on a T", make_instance(4, {{0, 1}, {1, 2}, {3, 1}}, {0, 2}, {2, 0})},
+        {"grid rotation", make_instance(9, grid_edges(), {0, 2, 8}, {8, 0, 2})},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        const sMultirobotInstance& instance = c.m_instance;
+        sAstarHeuristic_Distance heuristic;
+        sMultirobotSolver_Astar solver;
+        solver.setup_Solver(&heuristic);
+        solver.setup_Instance(instance);
+        sMultirobotSolution solution;
+        ASSERT_TRUE(solver.solve_Instance(solution));
+
+        ASSERT_EQ(instance.to_File_domainPDDL("astar_domain.pddl"), 0);
+        ASSERT_EQ(instance.to_File_problemPDDL("astar_problem.pddl"), 0);
+        sPDDLDomain domain;
+        ASSERT_EQ(sRead_PDDL_Domain(sRead_File("astar_domain.pddl"), domain), "");
+        sPDDLProblem problem;
+        ASSERT_EQ(sRead_PDDL_Problem(sRead_File("astar_problem.pddl"), domain, problem), "");
+
+        const std::vector<sPDDLStep> plan = plan_of(solution);
+        ASSERT_GE(plan.size(), 2u);
+        EXPECT_EQ(sPDDLSimulator(domain, problem).run_Plan(plan), "");
+
+        // The first move jumps to a vacant vertex that is not adjacent.
+        const sMultirobotSolution::Move& first = solution.m_Steps.front().m_Moves.front();
+        sInt_32 far = 0;
+        while (far < instance.m_environment.get_VertexCount() &&
+               (far == first.m_src_vrtx_id || instance.m_environment.is_Adjacent(first.m_src_vrtx_id, far) ||
+                instance.m_initial_arrangement.get_VertexOccupancy(far) != sRobotArrangement::VACANT_VERTEX))
+        {
+            ++far;
+        }
+        ASSERT_LT(far, instance.m_environment.get_VertexCount());
+        std::vector<sPDDLStep> jump = plan;
+        jump[0].m_arguments[2] = "v" + std::to_string(far);
+        EXPECT_EQ(sPDDLSimulator(domain, problem).run_Plan(jump),
+                  "step 0 " + sPDDL_Ground("move", jump[0].m_arguments) + ": precondition (adjacent " +
+                      jump[0].m_arguments[1] + " " + jump[0].m_arguments[2] + ") fails");
+
+        // Without its last move every step is legal, but the goal is missed.
+        const std::vector<sPDDLStep> short_plan(plan.begin(), plan.end() - 1);
+        EXPECT_EQ(sPDDLSimulator(domain, problem).run_Plan(short_plan), "the goal is not reached");
+    }
 }
