@@ -12,18 +12,21 @@
 namespace sMovra
 {
 
-// Opens the file for writing, calls write(file), closes it and returns 0; if
-// the file cannot be opened, returns open_error and calls nothing.
-template <typename Write> sInt_32 sWrite_ToFile(const std::string& file_name, sInt_32 open_error, Write write)
+// Opens the file for writing, calls write(file), closes it and returns 0.
+// Returns file_error when the file cannot be opened (write is not called) or
+// when the text did not all reach it (a write or the final flush failed, as
+// on a full disk), so a truncated file is never reported as written.
+template <typename Write> sInt_32 sWrite_ToFile(const std::string& file_name, sInt_32 file_error, Write write)
 {
     FILE* file = std::fopen(file_name.c_str(), "w");
     if (file == nullptr)
     {
-        return open_error;
+        return file_error;
     }
     write(file);
-    std::fclose(file);
-    return 0;
+    const bool written = std::ferror(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    return written && closed ? 0 : file_error;
 }
 
 // Opens the file for reading, calls read(file) and closes it; returns the

@@ -1,5 +1,7 @@
 #include "multirobot/instance_file.h"
 
+#include "foundation/file_access.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -95,20 +97,17 @@ sInt_32 read_Positions(FILE* input, sInt_32 vertex_count, sGridInstance& grid)
 
 sInt_32 sWrite_InstanceFile(const std::string& file_name, const sGridInstance& grid)
 {
-    FILE* output = std::fopen(file_name.c_str(), "w");
-    if (output == nullptr)
-    {
-        return sINSTANCE_FILE_OPEN_ERROR;
-    }
-    std::fprintf(output, "Multirobot instance\n");
-    if (grid.m_width > 0)
-    {
-        std::fprintf(output, "Grid: %d x %d\n", grid.m_width, grid.m_height);
-    }
-    write_VertexSection(output, grid);
-    grid.m_instance.m_environment.to_Stream_multirobot(output, "");
-    std::fclose(output);
-    return 0;
+    return sWrite_ToFile(file_name, sINSTANCE_FILE_OPEN_ERROR,
+                         [&](FILE* output)
+                         {
+                             std::fprintf(output, "Multirobot instance\n");
+                             if (grid.m_width > 0)
+                             {
+                                 std::fprintf(output, "Grid: %d x %d\n", grid.m_width, grid.m_height);
+                             }
+                             write_VertexSection(output, grid);
+                             grid.m_instance.m_environment.to_Stream_multirobot(output, "");
+                         });
 }
 
 sInt_32 sRead_InstanceFile(const std::string& file_name, sGridInstance& grid)

@@ -18,7 +18,7 @@ namespace sMovra
 {
 
 // Result codes, in the instance group.
-constexpr sInt_32 sINSTANCE_FILE_OPEN_ERROR = -4001;     // the file cannot be opened
+constexpr sInt_32 sINSTANCE_FILE_OPEN_ERROR = -4001;     // the file cannot be opened or fully written
 constexpr sInt_32 sINSTANCE_FILE_ROBOTS_ERROR = -4006;   // initial and goal name different robots
 constexpr sInt_32 sINSTANCE_FILE_POSITION_ERROR = -4007; // a malformed grid line or vertex position
 

@@ -8,9 +8,11 @@
 //
 // Every to_Screen... form calls its to_Stream... form on standard output.
 // Every to_File... form opens the file ("w"), calls its to_Stream... form and
-// returns 0, or, writing nothing, the error code below. The PDDL stream forms are defined with the PDDL
-// export, the CNF stream forms with the SAT encodings; the CNF forms take the encoding context the formula is
-// laid out in and a flag that writes variable names in place of numbers.
+// returns 0, or the error code below when the file cannot be opened (nothing
+// is written then) or a write to it fails (a full disk, say). The PDDL stream
+// forms are defined with the PDDL export, the CNF stream forms with the SAT
+// encodings; the CNF forms take the encoding context the formula is laid out
+// in and a flag that writes variable names in place of numbers.
 
 #include "foundation/definitions.h"
 #include "graph/undirected_graph.h"
@@ -27,11 +29,11 @@ class sMultirobotEncodingContext_CNFsat;
 class sMultirobotInstance
 {
 public:
-    // to_File cannot open its file
+    // to_File cannot open or fully write its file
     static constexpr sInt_32 INSTANCE_FILE_ERROR = -4001;
-    // a PDDL file form cannot open its file
+    // a PDDL file form cannot open or fully write its file
     static constexpr sInt_32 INSTANCE_PDDL_FILE_ERROR = -4002;
-    // a CNF file form cannot open its file
+    // a CNF file form cannot open or fully write its file
     static constexpr sInt_32 INSTANCE_CNF_FILE_ERROR = -4003;
     // -4004 and -4005 belong to the grid instance generator (grid_instance_generator.h).
 

@@ -1,3 +1,4 @@
+#include "multirobot/instance_file.h"
 #include "multirobot/multirobot_instance.h"
 #include "support/multirobot_fixtures.h"
 #include "support/stream_capture.h"
@@ -59,6 +60,12 @@ TEST(MultirobotInstance, ToFileWritesThePrintOrFailsWithoutCreatingAnything)
     EXPECT_FALSE(sFile_Exists("no_such_directory"));
     EXPECT_EQ(instance.to_File_domainPDDL("no_such_directory/domain.pddl", ""), -4002);
     EXPECT_EQ(instance.to_File_problemPDDL("no_such_directory/problem.pddl", ""), -4002);
+
+    // The device opens but takes no text: the write fails and says so.
+    EXPECT_EQ(instance.to_File("/dev/full", ""), -4001);
+    EXPECT_EQ(instance.to_File_domainPDDL("/dev/full", ""), -4002);
+    const sGridInstance grid{0, 0, instance, {}};
+    EXPECT_EQ(sWrite_InstanceFile("/dev/full", grid), -4001);
 }
 
 } // namespace

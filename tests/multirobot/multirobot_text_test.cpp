@@ -162,6 +162,12 @@ TEST(MultirobotText, FileWrappersReportFilesThatCannotBeOpened)
     EXPECT_EQ(solution.from_File_multirobot(missing), -3001);
     EXPECT_FALSE(sFile_Exists("no_such_directory"));
 
+    // A file that opens but cannot take the text is a failed write, not a short file.
+    const sMultirobotSolution one_move = sMake_Solution({{0, 1, 0, 1}});
+    EXPECT_EQ(sMake_Graph(2, {{0, 1}}).to_File_multirobot("/dev/full", ""), -1001);
+    EXPECT_EQ(sMake_Arrangement(2, {0}).to_File_multirobot("/dev/full", ""), -2001);
+    EXPECT_EQ(one_move.to_File_multirobot("/dev/full", ""), -3001);
+
     // A reader's own code comes through its file wrapper.
     const std::string empty_file = "empty.txt";
     EXPECT_EQ(solution.to_File_multirobot(empty_file, "  "), 0); // indented header: no section at line start
