@@ -1,11 +1,13 @@
 // What one SAT attempt of the compressor costs beside the solver's own work:
 // writing the CNF file, starting the solver through the shell, reading the
-// answer, and decoding a model. Run from any directory:
+// answer, and decoding and checking a model. Run from any directory:
 //     build/bench/bench_sat_attempt
-// solver_cpu_s is the CPU time minisat reports for the same formula; the
-// difference to the Attempt time is the overhead of one attempt.
+// "CPU" is the toolkit's own time; solver_cpu_ms is the CPU time of the
+// waited-for children (shell and solver) per iteration; the wall time less
+// both is waiting (process start, file system, a loaded machine).
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +98,22 @@ Compressor sMake_Compressor(sInt_32 encoding)
 
 const char* const SIZE_NAMES[] = {"small", "medium"};
 
+// CPU seconds of all waited-for children so far.
+double sChildren_CPU_Seconds()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000000.0;
+}
+
+// Reports the children's CPU time since start per iteration.
+void sCount_Children(benchmark::State& state, double start)
+{
+    state.counters["solver_cpu_ms"] =
+        benchmark::Counter((sChildren_CPU_Seconds() - start) * 1000.0, benchmark::Counter::kAvgIterations);
+}
+
 void sLabel(benchmark::State& state)
 {
     const sStretch& stretch = sStretch_Of(sInt_32(state.range(0)));
@@ -109,6 +127,7 @@ void BM_Attempt(benchmark::State& state)
     const sStretch& stretch = sStretch_Of(sInt_32(state.range(0)));
     Compressor compressor = sMake_Compressor(sInt_32(state.range(1)));
     sMultirobotInstance instance(stretch.m_graph, stretch.m_start, stretch.m_goal);
+    double children = sChildren_CPU_Seconds();
     for (auto _ : state)
     {
         sMultirobotEncodingContext_CNFsat context;
@@ -120,6 +139,7 @@ void BM_Attempt(benchmark::State& state)
             break;
         }
     }
+    sCount_Children(state, children);
     Compressor::remove_WorkingFile(compressor.calc_OutputFilename(stretch.m_layers, -1));
     sLabel(state);
 }
@@ -144,55 +164,10 @@ void BM_WriteCNF(benchmark::State& state)
     sLabel(state);
 }
 
-// The solver run through the shell on a written file, with what the solver
-// itself says it spent.
-void BM_SolverRun(benchmark::State& state)
-{
-    const sStretch& stretch = sStretch_Of(sInt_32(state.range(0)));
-    sMultirobotInstance instance(stretch.m_graph, stretch.m_start, stretch.m_goal);
-    sMultirobotEncodingContext_CNFsat context(stretch.m_layers);
-    if (state.range(1) == Compressor::ENCODING_INVERSE)
-    {
-        instance.to_File_InverseCNFsat("compress/bench.cnf", context, "", false);
-    }
-    else
-    {
-        instance.to_File_DifferentialCNFsat("compress/bench.cnf", context, "", false);
-    }
-    double solver_seconds = 0;
-    sInt_64 runs = 0;
-    for (auto _ : state)
-    {
-        if (system("minisat compress/bench.cnf compress/bench.txt >compress/bench.log 2>/dev/null") < 0)
-        {
-            state.SkipWithError("no shell");
-            break;
-        }
-        state.PauseTiming();
-        FILE* log = fopen("compress/bench.log", "r");
-        char line[256];
-        double seconds;
-        while (log != nullptr && fgets(line, sizeof(line), log) != nullptr)
-        {
-            if (sscanf(line, "CPU time : %lf", &seconds) == 1)
-            {
-                solver_seconds += seconds;
-                ++runs;
-            }
-        }
-        if (log != nullptr)
-        {
-            fclose(log);
-        }
-        state.ResumeTiming();
-    }
-    state.counters["solver_cpu_s"] = runs > 0 ? solver_seconds / runs : 0;
-    sLabel(state);
-}
-
 // Starting the shell and a process that does nothing.
 void BM_ShellStart(benchmark::State& state)
 {
+    double children = sChildren_CPU_Seconds();
     for (auto _ : state)
     {
         if (system("true") < 0)
@@ -201,6 +176,7 @@ void BM_ShellStart(benchmark::State& state)
             break;
         }
     }
+    sCount_Children(state, children);
 }
 
 // Search at the known makespan plus decoding and checking its model.
@@ -208,6 +184,7 @@ void BM_AttemptAndExtraction(benchmark::State& state)
 {
     const sStretch& stretch = sStretch_Of(sInt_32(state.range(0)));
     Compressor compressor = sMake_Compressor(sInt_32(state.range(1)));
+    double children = sChildren_CPU_Seconds();
     for (auto _ : state)
     {
         sMultirobotSolution solution;
@@ -220,6 +197,7 @@ void BM_AttemptAndExtraction(benchmark::State& state)
             break;
         }
     }
+    sCount_Children(state, children);
     sLabel(state);
 }
 
@@ -239,6 +217,5 @@ void sArguments(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(BM_Attempt)->Apply(sArguments);
 BENCHMARK(BM_WriteCNF)->Apply(sArguments);
-BENCHMARK(BM_SolverRun)->Apply(sArguments);
 BENCHMARK(BM_AttemptAndExtraction)->Apply(sArguments);
 BENCHMARK(BM_ShellStart)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "compressor/solution_compressor.h"
 
@@ -7,6 +8,9 @@ namespace sMovra
 
 namespace
 {
+
+// The layer count of a makespan, one more, has to fit its integer.
+const sInt_32 LARGEST_MAKESPAN = INT32_MAX - 1;
 
 // The result file a search keeps for its extraction; superseded ones go at
 // once so that a long optimisation does not fill the disk.
@@ -67,7 +71,7 @@ sInt_32 sMultirobotSolutionCompressor::compute_OptimalMakespan(const sRobotArran
     optimal_makespan = -1;
     sKeptResultFile kept;
 
-    for (sInt_32 layer_count = maximum_makespan + 1; layer_count >= 2; --layer_count)
+    for (sInt_32 layer_count = std::min(maximum_makespan, LARGEST_MAKESPAN) + 1; layer_count >= 2; --layer_count)
     {
         Answer answer;
         sInt_32 result = run_SATAttempt(instance, layer_count, final_encoding_context, answer, thread_id);
@@ -189,7 +193,7 @@ sInt_32 sMultirobotSolutionCompressor::bisect_Makespan(const sRobotArrangement& 
     // bits keep the bounds of extreme arguments from overflowing; makespans
     // below 0 do not exist, so lo never goes below -1.
     sInt_64 lo = std::max<sInt_64>(sInt_64(minimum_makespan) - 1, -1);
-    sInt_64 hi = sInt_64(maximum_makespan) + 1;
+    sInt_64 hi = sInt_64(std::min(maximum_makespan, LARGEST_MAKESPAN)) + 1;
 
     while (hi - lo > 1)
     {

@@ -12,7 +12,8 @@
 //
 // Solver protocol. Command line, with single blanks:
 //     <solver> [-cpu-lim=<limit>] <cnf file> <result file> 1>/dev/null
-// (the option is left out only for the limit -1). The first word of the result
+// (the option is left out only for the limit -1; the solver path goes to the
+// shell as it is, so it must be a plain path or command). The first word of the result
 // file is "SAT", "UNSAT" or "INDET" (exact, case-sensitive, at most 5 letters;
 // anything else, an empty file included, is an unrecognised answer). After
 // "SAT" come the literals of the model in increasing variable order, ended by
