@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -268,6 +269,24 @@ TEST_F(SATAttemptTest, MissingSolverGivesOpenErrorNeverAnEarlierAnswer)
 
     // The CNF file of the failed attempt stays for inspection.
     EXPECT_EQ(list_WorkingFiles(), std::vector<std::string>{"makespan_compression_input.inv_3-" + sPid() + ".cnf"});
+}
+
+TEST_F(SATAttemptTest, WorkingFilesThatCannotBeRemovedAreReported)
+{
+    Compressor::Answer answer;
+    sMultirobotEncodingContext_CNFsat context;
+
+    // A directory where the stale result file would be.
+    Compressor compressor = sMake_Compressor(write_Script("solver", "echo UNSAT > \"$2\"\n"));
+    std::string output = compressor.calc_OutputFilename(3, -1);
+    ASSERT_EQ(mkdir(output.c_str(), 0755), 0);
+    EXPECT_EQ(attempt(compressor, answer, context), sCOMPRESSOR_UNLINK_ERROR);
+    ASSERT_EQ(rmdir(output.c_str()), 0);
+
+    // A solver that leaves a directory in place of its CNF file.
+    Compressor replacing =
+        sMake_Compressor(write_Script("replacing", "rm \"$1\"; mkdir \"$1\"; echo UNSAT > \"$2\"\n"));
+    EXPECT_EQ(attempt(replacing, answer, context), sCOMPRESSOR_UNLINK_ERROR);
 }
 
 TEST_F(SATAttemptTest, MissingWorkingDirectoryFailsInTheEncoder)

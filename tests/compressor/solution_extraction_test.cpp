@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <string>
@@ -267,7 +270,7 @@ TEST_F(CraftedModelTest, LocationDecoderPlacesAChangeBetweenLayersTwoAndThree)
     EXPECT_TRUE(list_WorkingFiles().empty());
 }
 
-TEST_F(CraftedModelTest, DecodedJumpIsReportedNotReturned)
+TEST_F(CraftedModelTest, FailedExtractionsLeaveTheSolutionAlone)
 {
     sUndirectedGraph path = sMake_Path(4);
     sRobotArrangement start = sMake_Arrangement(4, {0});
@@ -288,6 +291,15 @@ TEST_F(CraftedModelTest, DecodedJumpIsReportedNotReturned)
 
     EXPECT_EQ(compressor.extract_ComputedHeuristicDifferentialSolution(start, path, 1, context, solution, 4),
               sCOMPRESSOR_OPEN_ERROR);
+
+    // A result "file" that cannot be removed.
+    std::string output =
+        Compressor::calc_WorkingFilename(Compressor::OUTPUT_HEURISTIC_DIFFERENTIAL_FILENAME_PREFIX, 2, 4, ".txt");
+    ASSERT_EQ(mkdir(output.c_str(), 0755), 0);
+    EXPECT_EQ(compressor.extract_ComputedHeuristicDifferentialSolution(start, path, 1, context, solution, 4),
+              sCOMPRESSOR_UNLINK_ERROR);
+    EXPECT_EQ(solution.get_StepCount(), 0);
+    rmdir(output.c_str());
 }
 
 TEST_F(CraftedModelTest, BrokenModelsNeverBecomeSolutions)
