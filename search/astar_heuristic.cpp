@@ -59,7 +59,9 @@ void sAstarHeuristic_Distance::setup_Instance(const sMultirobotInstance& instanc
 
 sInt_32 sAstarHeuristic_Distance::calc_Heuristic(sInt_32 vertex_id, sInt_32 goal_vertex_id) const
 {
-    return m_distance_Matrix[vertex_id][goal_vertex_id];
+    // Hops are symmetric; reading the goal's row keeps one row in cache while
+    // a robot is searched.
+    return m_distance_Matrix[goal_vertex_id][vertex_id];
 }
 
 sInt_32 sAstarHeuristic_Distance::calc_Heuristic(const sRobotArrangement& current,

@@ -13,7 +13,7 @@ namespace sMovra
 class sMultirobotSolver
 {
 public:
-    sMultirobotSolver() {}
+    sMultirobotSolver() : m_expansion_Count(0) {}
     // Solvers are handed around through this base, so they must be deletable through it.
     virtual ~sMultirobotSolver() {}
 
@@ -25,6 +25,8 @@ public:
     virtual bool solve_Instance(sMultirobotSolution& solution) = 0;
 
     sMultirobotInstance m_instance;
+    // States expanded by the last solve_Instance, for measurements.
+    sUInt_64 m_expansion_Count;
 };
 
 } // namespace sMovra

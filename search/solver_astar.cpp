@@ -78,6 +78,7 @@ void sMultirobotSolver_Astar::clear_Search()
     m_state_Slots.assign(static_cast<size_t>(1) << INITIAL_SLOT_BITS, EMPTY_SLOT);
     m_slot_Shift = 64 - INITIAL_SLOT_BITS;
     m_closed_Count = 0;
+    m_expansion_Count = 0;
     m_work_Arrangement = m_instance.m_initial_arrangement;
 }
 
@@ -111,6 +112,7 @@ bool sMultirobotSolver_Astar::solve_Instance(sMultirobotSolution& solution)
 
 bool sMultirobotSolver_Astar::expand_Arrangement(sInt_32 state, sMultirobotSolution& solution)
 {
+    ++m_expansion_Count;
     load_Arrangement(state);
     std::vector<sInt_32>& locations = m_work_Arrangement.m_robot_Locations;
     std::vector<sInt_32>& occupancy = m_work_Arrangement.m_vertex_Occupancy;

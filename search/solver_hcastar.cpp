@@ -3,9 +3,52 @@
 #include <climits>
 #include <cstdio>
 #include <iterator>
+#include <string>
 
 namespace sMovra
 {
+
+namespace
+{
+
+char* sWrite_Int(char* cursor, sInt_32 value)
+{
+    char digits[12];
+    sInt_32 count = 0;
+    sInt_64 rest = value < 0 ? -static_cast<sInt_64>(value) : value;
+    do
+    {
+        digits[count++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (value < 0)
+    {
+        *cursor++ = '-';
+    }
+    while (count > 0)
+    {
+        *cursor++ = digits[--count];
+    }
+    return cursor;
+}
+
+// The trace prints a line per expansion; formatting it by hand instead of with
+// printf keeps the trace from costing more than the search it reports.
+void sPrint_Pair(const std::string& prefix, sInt_32 first, char separator, sInt_32 second)
+{
+    char line[64];
+    char* cursor = sWrite_Int(line, first);
+    *cursor++ = separator;
+    cursor = sWrite_Int(cursor, second);
+    *cursor++ = '\n';
+    fwrite(prefix.data(), 1, prefix.size(), stdout);
+    fwrite(line, 1, cursor - line, stdout);
+}
+
+const std::string EXPANSION_PREFIX = "Expanding state:";
+const std::string NO_PREFIX = "";
+
+} // namespace
 
 sMultirobotSolver_HCAstar::sMultirobotSolver_HCAstar() : m_heuristic(nullptr), m_latest_Reservation(0) {}
 
@@ -35,6 +78,7 @@ void sMultirobotSolver_HCAstar::setup_Instance(const sMultirobotInstance& instan
 
 bool sMultirobotSolver_HCAstar::solve_Instance(sMultirobotSolution& solution)
 {
+    m_expansion_Count = 0;
     sInt_32 robot_count = m_instance.m_initial_arrangement.get_RobotCount();
     for (sInt_32 robot_id = 1; robot_id <= robot_count; ++robot_id)
     {
@@ -76,7 +120,8 @@ bool sMultirobotSolver_HCAstar::expand_State(sInt_32 robot_id, const StateRecord
     sInt_32 step = state.m_step;
     sInt_32 goal_vertex = m_instance.m_goal_arrangement.get_RobotLocation(robot_id);
 
-    printf("Expanding state:%d,%d\n", step, vertex_id);
+    sPrint_Pair(EXPANSION_PREFIX, step, ',', vertex_id);
+    ++m_expansion_Count;
 
     for (const sInt_32* neighbor = m_neighbor_Table.begin_Neighbors(vertex_id);
          neighbor != m_neighbor_Table.end_Neighbors(vertex_id); ++neighbor)
@@ -126,13 +171,13 @@ sInt_32 sMultirobotSolver_HCAstar::collect_Subsolution(const StateRecord& state,
         {
             add_OrderedMove(step, move, solution);
         }
-        printf("%d-%d\n", move.m_src_vrtx_id, step);
+        sPrint_Pair(NO_PREFIX, move.m_src_vrtx_id, '-', step);
         reserve_Vertex(move.m_src_vrtx_id, step);
     }
     sInt_32 goal_vertex = m_path_Moves.back().m_dest_vrtx_id;
     reserve_Vertex(goal_vertex, length);
     m_goal_Arrivals[goal_vertex] = length;
-    printf("%d-%d\n", goal_vertex, length);
+    sPrint_Pair(NO_PREFIX, goal_vertex, '-', length);
     printf("Reservation table size:%ld\n", static_cast<long>(m_reservation_Table.get_RecordCount()));
 
     return length;
@@ -140,7 +185,9 @@ sInt_32 sMultirobotSolver_HCAstar::collect_Subsolution(const StateRecord& state,
 
 bool sMultirobotSolver_HCAstar::is_Occupied(sInt_32 vertex_id, sInt_32 step) const
 {
-    return step >= m_goal_Arrivals[vertex_id] || m_reservation_Table.is_Reserved(vertex_id, step);
+    // Most vertices are reserved, if at all, long before the steps searched now.
+    return step >= m_goal_Arrivals[vertex_id] ||
+           (step <= m_latest_Reservations[vertex_id] && m_reservation_Table.is_Reserved(vertex_id, step));
 }
 
 void sMultirobotSolver_HCAstar::reserve_Vertex(sInt_32 vertex_id, sInt_32 step)

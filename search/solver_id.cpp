@@ -74,9 +74,9 @@ void sMultirobotSolver_Deepening::flush_MoveExecutions()
     m_pending_Moves = 0;
 }
 
-void sMultirobotSolver_Deepening::report_Progress(sProgressCounter& progress, sInt_32 depth,
-                                                  sInt_32 limit) const
+void sMultirobotSolver_Deepening::count_Node(sProgressCounter& progress, sInt_32 depth, sInt_32 limit)
 {
+    ++m_expansion_Count;
     if (progress.count_Step())
     {
         fputs("Current depth/limit (steps): ", stdout);
@@ -95,6 +95,7 @@ void sMultirobotSolver_ID::setup_Solver(sInt_32 depth_limit)
 
 bool sMultirobotSolver_ID::solve_Instance(sMultirobotSolution& solution)
 {
+    m_expansion_Count = 0;
     bool solved = deepen_Limit(solution);
     flush_MoveExecutions();
     return solved;
@@ -122,7 +123,7 @@ bool sMultirobotSolver_ID::deepen_Limit(sMultirobotSolution& solution)
 
 bool sMultirobotSolver_ID::search_Goal(sInt_32 depth, sInt_32 limit, sMultirobotSolution& solution)
 {
-    report_Progress(sID_Progress(), depth, limit);
+    count_Node(sID_Progress(), depth, limit);
 
     if (m_placed_Count == get_RobotCount())
     {
@@ -161,6 +162,7 @@ void sMultirobotSolver_IDAstar::setup_Instance(const sMultirobotInstance& instan
 
 bool sMultirobotSolver_IDAstar::solve_Instance(sMultirobotSolution& solution)
 {
+    m_expansion_Count = 0;
     bool solved = deepen_Bound(solution);
     flush_MoveExecutions();
     return solved;
@@ -188,7 +190,7 @@ bool sMultirobotSolver_IDAstar::deepen_Bound(sMultirobotSolution& solution)
 bool sMultirobotSolver_IDAstar::search_Goal(sInt_32 depth, sInt_32 bound, sInt_32& next_bound,
                                             sMultirobotSolution& solution)
 {
-    report_Progress(sIDAstar_Progress(), depth, bound);
+    count_Node(sIDAstar_Progress(), depth, bound);
 
     if (m_placed_Count == get_RobotCount())
     {

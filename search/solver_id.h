@@ -79,7 +79,8 @@ protected:
         return false;
     }
     void flush_MoveExecutions();
-    void report_Progress(sProgressCounter& progress, sInt_32 depth, sInt_32 limit) const;
+    // Counts one node of the search and prints the progress line when it is due.
+    void count_Node(sProgressCounter& progress, sInt_32 depth, sInt_32 limit);
     sInt_32 get_RobotCount() const { return m_robot_Count; }
 
     sNeighborTable m_neighbor_Table;

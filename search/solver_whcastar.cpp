@@ -30,6 +30,7 @@ void sMultirobotSolver_WHCAstar::setup_Instance(const sMultirobotInstance& insta
 bool sMultirobotSolver_WHCAstar::solve_Instance(sMultirobotSolution& solution)
 {
     s_GlobalPhaseStatistics.enter_Phase("WHCA*_solving");
+    m_expansion_Count = 0;
     bool solved = solve_Windows(solution);
     s_GlobalPhaseStatistics.leave_Phase();
     return solved;
@@ -92,11 +93,12 @@ bool sMultirobotSolver_WHCAstar::solve_Window(sMultirobotSolution& window_soluti
     sInt_32 robot_count = current.get_RobotCount();
 
     m_reservation_Table.clear_Reservations();
+    m_latest_Reservations.assign(m_neighbor_Table.get_VertexCount(), -1);
     std::vector<sInt_32> estimates(robot_count + 1, 0);
     m_robot_Order.clear();
     for (sInt_32 robot_id = 1; robot_id <= robot_count; ++robot_id)
     {
-        m_reservation_Table.add_Reservation(current.get_RobotLocation(robot_id), 0);
+        reserve_Vertex(current.get_RobotLocation(robot_id), 0);
         estimates[robot_id] = m_heuristic->calc_Heuristic(current.get_RobotLocation(robot_id),
                                                           goal.get_RobotLocation(robot_id));
         m_robot_Order.push_back(robot_id);
@@ -145,6 +147,11 @@ bool sMultirobotSolver_WHCAstar::solve_Robot(sInt_32 robot_id, sMultirobotSoluti
 
 bool sMultirobotSolver_WHCAstar::is_Free(sInt_32 vertex_id, sInt_32 step) const
 {
+    // Most vertices are reserved, if at all, before the steps searched now.
+    if (step > m_latest_Reservations[vertex_id])
+    {
+        return true;
+    }
     return !m_reservation_Table.is_Reserved(vertex_id, step) &&
            !m_reservation_Table.is_Reserved(vertex_id, step + 1) &&
            !m_reservation_Table.is_Reserved(vertex_id, step + 2);
@@ -156,6 +163,7 @@ bool sMultirobotSolver_WHCAstar::expand_State(sInt_32 robot_id, const StateRecor
     sInt_32 step = state.m_step;
     sInt_32 goal_vertex = m_instance.m_goal_arrangement.get_RobotLocation(robot_id);
     bool generated = false;
+    ++m_expansion_Count;
 
     for (const sInt_32* neighbor = m_neighbor_Table.begin_Neighbors(vertex_id);
          neighbor != m_neighbor_Table.end_Neighbors(vertex_id); ++neighbor)
@@ -193,10 +201,16 @@ sInt_32 sMultirobotSolver_WHCAstar::collect_Subsolution(const StateRecord& state
         {
             window_solution.add_Move(step, move);
         }
-        m_reservation_Table.add_Reservation(move.m_src_vrtx_id, step);
+        reserve_Vertex(move.m_src_vrtx_id, step);
     }
-    m_reservation_Table.add_Reservation(m_path_Moves.back().m_dest_vrtx_id, length);
+    reserve_Vertex(m_path_Moves.back().m_dest_vrtx_id, length);
     return length;
+}
+
+void sMultirobotSolver_WHCAstar::reserve_Vertex(sInt_32 vertex_id, sInt_32 step)
+{
+    m_reservation_Table.add_Reservation(vertex_id, step);
+    m_latest_Reservations[vertex_id] = std::max(m_latest_Reservations[vertex_id], step);
 }
 
 void sMultirobotSolver_WHCAstar::to_Screen(const sReservationTable& table, const std::string& indent) const

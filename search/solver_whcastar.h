@@ -54,12 +54,15 @@ private:
     sInt_32 collect_Subsolution(const StateRecord& state, sMultirobotSolution& window_solution);
     // Nobody planned holds the vertex at this step or the two after it.
     bool is_Free(sInt_32 vertex_id, sInt_32 step) const;
+    void reserve_Vertex(sInt_32 vertex_id, sInt_32 step);
 
     sNeighborTable m_neighbor_Table;
     sSpaceTimeSearch m_search;
     std::vector<sMultirobotSolution::Move> m_path_Moves;
     std::vector<sInt_32> m_robot_Order;
-    sInt_64 m_search_Steps; // counted locally, added to the phase when a robot's search ends
+    std::vector<sInt_32>
+        m_latest_Reservations; // per vertex: latest step reserved in this window, -1 for none
+    sInt_64 m_search_Steps;    // counted locally, added to the phase when a robot's search ends
 };
 
 } // namespace sMovra

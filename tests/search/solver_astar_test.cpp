@@ -119,11 +119,15 @@ TEST(SolverAstar, CountsOneExecutionPerSuccessorBuilt)
     // Expanding {0} builds {1}; expanding {1} builds {0} (known) and then the goal {2}.
     sMultirobotInstance instance = sMake_Instance(3, sPath_Edges(3), {0}, {2});
     sAstarHeuristic_Trivial trivial;
+    sMultirobotSolver_Astar solver;
+    solver.setup_Solver(&trivial);
+    solver.setup_Instance(instance);
     sMultirobotSolution solution;
     sInt_64 executions = sMoveExecutions();
 
-    ASSERT_TRUE(sSolve_Astar(instance, trivial, solution));
+    ASSERT_TRUE(solver.solve_Instance(solution));
     EXPECT_EQ(3, sMoveExecutions() - executions);
+    EXPECT_EQ(2u, solver.m_expansion_Count);
 }
 
 TEST(SolverAstar, SecondSolveSearchesAfresh)

@@ -14,6 +14,7 @@ struct HCAstarRun
     bool solved = false;
     sMultirobotSolution solution;
     std::string trace;
+    sUInt_64 expansions = 0;
 };
 
 HCAstarRun sRun_HCAstar(const sMultirobotInstance& instance, sAstarHeuristic& heuristic)
@@ -23,6 +24,7 @@ HCAstarRun sRun_HCAstar(const sMultirobotInstance& instance, sAstarHeuristic& he
     solver.setup_Solver(&heuristic);
     solver.setup_Instance(instance);
     run.trace = sCapture_Stdout([&] { run.solved = solver.solve_Instance(run.solution); });
+    run.expansions = solver.m_expansion_Count;
     return run;
 }
 
@@ -49,6 +51,7 @@ TEST(SolverHCAstar, SingleRobotTraceAlongAPath)
               "3-3\n"
               "Reservation table size:4\n",
               run.trace);
+    EXPECT_EQ(4u, run.expansions);
     ASSERT_EQ(3, run.solution.get_StepCount());
     EXPECT_EQ("1:0->1", sDescribe_Step(run.solution, 0));
     EXPECT_EQ("1:2->3", sDescribe_Step(run.solution, 2));

@@ -159,11 +159,16 @@ TEST(SolverID, FailedSearchRestoresTheArrangement)
 
 TEST(SolverID, EveryMoveAndUndoCounts)
 {
-    // ID: limit 1 moves to 1 and back; limit 2 moves to 1, to 0 and back, then to 2.
+    // ID: limit 1 moves to 1 and back; limit 2 moves to 1, to 0 and back, then
+    // to 2, visiting 2 and then 4 nodes.
+    sMultirobotSolver_ID solver;
+    solver.setup_Solver(2);
+    solver.setup_Instance(sMake_TwoMoveInstance());
     sMultirobotSolution solution;
     sInt_64 executions = sMoveExecutions();
-    ASSERT_TRUE(sSolve_ID(sMake_TwoMoveInstance(), 2, solution));
+    ASSERT_TRUE(solver.solve_Instance(solution));
     EXPECT_EQ(6, sMoveExecutions() - executions);
+    EXPECT_EQ(6u, solver.m_expansion_Count);
 
     // IDA*: bound 0 takes 6 moves and undos, bound 1 another 6 up to the goal.
     sMultirobotSolution informed;
