@@ -1,0 +1,199 @@
+#include "compressor/shortening_support.h"
+#include "compressor/solution_compressor.h"
+#include "foundation/phase_statistics.h"
+
+namespace sMovra
+{
+
+sMultirobotSolutionCompressor::CompressionRecord::CompressionRecord()
+    : m_makespan(-1), m_begin(-1), m_end(-1), m_left(nullptr), m_right(nullptr)
+{
+}
+
+sMultirobotSolutionCompressor::CompressionRecord::CompressionRecord(sInt_32 begin, sInt_32 end)
+    : m_makespan(-1), m_begin(begin), m_end(end), m_left(nullptr), m_right(nullptr)
+{
+}
+
+sMultirobotSolutionCompressor::CompressionRecord::CompressionRecord(sInt_32 makespan,
+                                                                    sInt_32 begin,
+                                                                    sInt_32 end,
+                                                                    CompressionRecord* left,
+                                                                    CompressionRecord* right,
+                                                                    const sMultirobotSolution& solution)
+    : m_makespan(makespan), m_begin(begin), m_end(end), m_left(left), m_right(right), m_solution(solution)
+{
+}
+
+namespace
+{
+
+// Fills the table on the calling thread; every cell it stores holds a valid
+// solution of its window at the input's step indices, no longer than the window.
+sInt_32 fill_CompressionTable(sMultirobotSolutionCompressor& compressor,
+                              const sMultirobotSolution& solution,
+                              const sMultirobotSolutionCompressor::Arrangements_vector& unfolded_solution,
+                              const sMultirobotSolutionCompressor::Distances_vector& distances,
+                              const sUndirectedGraph& environment,
+                              sMultirobotSolutionCompressor::CompressionTable_vector& table)
+{
+    typedef sMultirobotSolutionCompressor::CompressionRecord CompressionRecord;
+    sInt_32 step_count = solution.get_StepCount();
+
+    for (sInt_32 begin = 0; begin < step_count; ++begin)
+    {
+        table[begin][begin + 1] =
+            CompressionRecord(1, begin, begin + 1, nullptr, nullptr, solution.extract_Subsolution(begin, begin));
+    }
+    for (sInt_32 begin = 0; begin + 2 <= step_count; ++begin)
+    {
+        sInt_32 makespan;
+        sMultirobotSolution pair_solution;
+        sInt_32 result = compressor.compute_OptimalSolution(unfolded_solution[begin], unfolded_solution[begin + 2],
+                                                            environment, 3, makespan, pair_solution, -1);
+        if (result < 0)
+        {
+            return result;
+        }
+        // No answer, or an answer longer than the pair: the pair keeps its own
+        // two steps, so no split ever sums a cost that has no moves behind it.
+        if (makespan == -1 || makespan > 2)
+        {
+            table[begin][begin + 2] = CompressionRecord(2, begin, begin + 2, nullptr, nullptr,
+                                                        solution.extract_Subsolution(begin, begin + 1));
+        }
+        else
+        {
+            table[begin][begin + 2] = CompressionRecord(makespan, begin, begin + 2, nullptr, nullptr,
+                                                        sMultirobotSolution(begin, pair_solution));
+        }
+    }
+    for (sInt_32 length = 3; length <= step_count; ++length)
+    {
+        for (sInt_32 begin = 0; begin + length <= step_count; ++begin)
+        {
+            sInt_32 end = begin + length;
+            sInt_32 best_split = 1;
+            for (sInt_32 split = 2; split < length; ++split)
+            {
+                if (table[begin][begin + split].m_makespan + table[begin + split][end].m_makespan <
+                    table[begin][begin + best_split].m_makespan + table[begin + best_split][end].m_makespan)
+                {
+                    best_split = split;
+                }
+            }
+            CompressionRecord* left = &table[begin][begin + best_split];
+            CompressionRecord* right = &table[begin + best_split][end];
+            CompressionRecord cell(left->m_makespan + right->m_makespan, begin, end, left, right,
+                                   sMultirobotSolution(left->m_solution, right->m_solution));
+
+            sInt_32 lower_bound =
+                sMultirobotSolutionCompressor::calc_MakespanLowerBound(unfolded_solution[begin], unfolded_solution[end],
+                                                                       distances);
+            if (lower_bound <= compressor.m_makespan_Limit)
+            {
+                sInt_32 upper_bound = length < compressor.m_makespan_Limit ? length + 1 : compressor.m_makespan_Limit;
+                sInt_32 makespan;
+                sMultirobotSolution window_solution;
+                sInt_32 result =
+                    compressor.compute_OptimalSolution(unfolded_solution[begin], unfolded_solution[end], environment,
+                                                       lower_bound, upper_bound, makespan, window_solution, -1);
+                if (result < 0)
+                {
+                    return result;
+                }
+                if (makespan != -1 && makespan < cell.m_makespan)
+                {
+                    cell = CompressionRecord(makespan, begin, end, nullptr, nullptr,
+                                             sMultirobotSolution(begin, window_solution));
+                }
+            }
+            table[begin][end] = cell;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+sInt_32 sMultirobotSolutionCompressor::compress_Solution(const sRobotArrangement& initial_arrangement,
+                                                         const sMultirobotSolution& solution,
+                                                         const sUndirectedGraph& environment,
+                                                         sMultirobotSolution& compressed_solution)
+{
+    if (!verify_Unfolding(initial_arrangement, solution, environment))
+    {
+        return sCOMPRESSOR_VERIFICATION_ERROR;
+    }
+    sPhaseGuard phase("compression", true);
+
+    Arrangements_vector unfolded_solution;
+    unfold_Solution(initial_arrangement, solution, unfolded_solution);
+    Distances_vector distances;
+    environment.calc_AllPairsShortestPaths(distances);
+
+    sInt_32 step_count = solution.get_StepCount();
+    CompressionTable_vector table(step_count + 1, CompressionRecords_vector(step_count + 1));
+    for (sInt_32 begin = 0; begin <= step_count; ++begin)
+    {
+        for (sInt_32 end = 0; end <= step_count; ++end)
+        {
+            table[begin][end] = CompressionRecord(begin, end);
+        }
+    }
+    sInt_32 result = fill_CompressionTable(*this, solution, unfolded_solution, distances, environment, table);
+    if (result < 0)
+    {
+        return result;
+    }
+    sMultirobotSolution result_solution = table[0][step_count].m_solution;
+    result_solution.remove_EmptySteps();
+
+    if (!sVerify_Shortening(initial_arrangement, solution, result_solution, environment))
+    {
+        return sCOMPRESSOR_VERIFICATION_ERROR;
+    }
+    compressed_solution = result_solution;
+    return 0;
+}
+
+sInt_32 sMultirobotSolutionCompressor::deflate_Solution(const sRobotArrangement& initial_arrangement,
+                                                        const sMultirobotSolution& solution,
+                                                        const sUndirectedGraph& environment,
+                                                        sMultirobotSolution& deflated_solution)
+{
+    sPhaseGuard phase("deflation", true);
+
+    sMultirobotSolution optimized_solution;
+    sInt_32 result = optimize_Solution(initial_arrangement, solution, environment, optimized_solution);
+    if (result < 0)
+    {
+        return result;
+    }
+    sMultirobotSolution compressed_solution;
+    while (true)
+    {
+        compressed_solution = sMultirobotSolution();
+        result = compress_Solution(initial_arrangement, optimized_solution, environment, compressed_solution);
+        if (result < 0)
+        {
+            return result;
+        }
+        if (compressed_solution.get_StepCount() >= optimized_solution.get_StepCount())
+        {
+            break;
+        }
+        optimized_solution = compressed_solution;
+    }
+    const sMultirobotSolution& result_solution =
+        compressed_solution.get_MoveCount() < optimized_solution.get_MoveCount() ? compressed_solution
+                                                                                 : optimized_solution;
+    if (!sVerify_Shortening(initial_arrangement, solution, result_solution, environment))
+    {
+        return sCOMPRESSOR_VERIFICATION_ERROR;
+    }
+    deflated_solution = result_solution;
+    return 0;
+}
+
+} // namespace sMovra

@@ -1,0 +1,328 @@
+#include <cstdio>
+
+#include "analysis/solution_analyzer.h"
+#include "compressor/shortening_support.h"
+#include "compressor/solution_compressor.h"
+#include "foundation/phase_statistics.h"
+
+namespace sMovra
+{
+
+namespace
+{
+
+void print_ShorteningProgress(sInt_32 thread_id, sInt_32 position, sInt_32 step_count,
+                              const sMultirobotSolution& accumulated_solution)
+{
+    double progress = static_cast<double>(position) / step_count * 100.0;
+    double ratio = static_cast<double>(accumulated_solution.get_StepCount() - accumulated_solution.calc_EmptySteps()) /
+                   position * 100.0;
+
+    if (thread_id == -1)
+    {
+        printf("Shortening progress = %.2f%% (current ratio = %.2f%%)\n", progress, ratio);
+    }
+    else
+    {
+        printf("Thread %d shortening progress = %.2f%% (current ratio = %.2f%%)\n", thread_id, progress, ratio);
+    }
+}
+
+// A solution without steps neither grew nor shrank.
+double calc_StepRatio(const sMultirobotSolution& solution, const sMultirobotSolution& reference)
+{
+    if (reference.get_StepCount() == 0)
+    {
+        return 100.0;
+    }
+    return static_cast<double>(solution.get_StepCount()) / reference.get_StepCount() * 100.0;
+}
+
+// The texts of one optimisation loop; plain and prime loops differ only here.
+struct OptimizationTexts
+{
+    const char* m_phase;
+    const char* m_commenced;
+    const char* m_pass;
+    const char* m_pass_finished;
+    const char* m_finished;
+};
+
+const OptimizationTexts PLAIN_OPTIMIZATION_TEXTS = {
+    "optimization", "Solution optimization commenced ...\n", "Solution shortening pass %d ...\n",
+    "Solution shortening pass %d finished with ratio %.2f%%\n", "Solution optimization finished with ratio %.2f%%\n"};
+
+const OptimizationTexts PRIME_OPTIMIZATION_TEXTS = {
+    "prime_optimization", "Solution prime optimization commenced ...\n", "Solution prime shortening pass %d ...\n",
+    "Solution prime shortening pass %d finished with ratio %.2f%%\n",
+    "Solution prime optimization finished with ratio %.2f%%\n"};
+
+typedef sInt_32 (sMultirobotSolutionCompressor::*ShorteningPass)(const sRobotArrangement&, const sMultirobotSolution&,
+                                                                  const sUndirectedGraph&, sMultirobotSolution&,
+                                                                  sInt_32);
+
+sInt_32 run_Optimization(sMultirobotSolutionCompressor& compressor, ShorteningPass pass,
+                         const OptimizationTexts& texts, const sRobotArrangement& initial_arrangement,
+                         const sMultirobotSolution& solution, const sUndirectedGraph& environment,
+                         sMultirobotSolution& optimized_solution)
+{
+    if (!sMultirobotSolutionCompressor::verify_Unfolding(initial_arrangement, solution, environment))
+    {
+        return sCOMPRESSOR_VERIFICATION_ERROR;
+    }
+    sMultirobotSolution current_solution = solution;
+    sMultirobotSolution result_solution;
+    sPhaseGuard phase(texts.m_phase, true);
+
+    sInt_32 pass_number = 1;
+    printf("%s", texts.m_commenced);
+    double start_seconds = sGet_WC_Seconds();
+
+    while (true)
+    {
+        sInt_32 this_pass = pass_number++;
+        printf(texts.m_pass, this_pass);
+
+        sMultirobotSolution next_solution;
+        sInt_32 result = (compressor.*pass)(initial_arrangement, current_solution, environment, next_solution, -1);
+        if (result < 0)
+        {
+            return result;
+        }
+        printf(texts.m_pass_finished, this_pass, calc_StepRatio(next_solution, current_solution));
+
+        printf("Intermediate statistics:\n");
+        sMultirobotSolutionAnalyzer analyzer;
+        analyzer.analyze_Solution(solution, initial_arrangement, environment);
+        analyzer.to_Screen("");
+        analyzer.analyze_Solution(next_solution, initial_arrangement, environment);
+        analyzer.to_Screen("");
+        s_GlobalPhaseStatistics.to_Screen("");
+
+        if (next_solution.get_StepCount() >= current_solution.get_StepCount())
+        {
+            result_solution =
+                next_solution.get_MoveCount() < current_solution.get_MoveCount() ? next_solution : current_solution;
+            break;
+        }
+        if (sGet_WC_Seconds() - start_seconds > compressor.m_total_Timeout)
+        {
+            result_solution = next_solution;
+            break;
+        }
+        current_solution = next_solution;
+    }
+    printf(texts.m_finished, calc_StepRatio(result_solution, solution));
+
+    if (!sVerify_Shortening(initial_arrangement, solution, result_solution, environment))
+    {
+        return sCOMPRESSOR_VERIFICATION_ERROR;
+    }
+    optimized_solution = result_solution;
+    return 0;
+}
+
+} // namespace
+
+sInt_32 sMultirobotSolutionCompressor::shorten_Solution(const sRobotArrangement& initial_arrangement,
+                                                        const sMultirobotSolution& solution,
+                                                        const sUndirectedGraph& environment,
+                                                        sMultirobotSolution& shortened_solution,
+                                                        sInt_32 thread_id)
+{
+    if (!verify_Unfolding(initial_arrangement, solution, environment))
+    {
+        return sCOMPRESSOR_VERIFICATION_ERROR;
+    }
+    sPhaseGuard phase("shortening", thread_id == -1);
+
+    Arrangements_vector unfolded_solution;
+    unfold_Solution(initial_arrangement, solution, unfolded_solution);
+    Distances_vector distances;
+    environment.calc_AllPairsShortestPaths(distances);
+
+    sInt_32 step_count = solution.get_StepCount();
+    sMultirobotSolution accumulated_solution;
+
+    for (sInt_32 begin = 0; begin < step_count;)
+    {
+        sMultirobotSolution candidate_solution = solution.extract_Subsolution(begin, begin);
+        sInt_32 lower = begin;
+        sInt_32 upper = step_count + 1;
+
+        while (upper - lower > 1)
+        {
+            sInt_32 middle = lower + (upper - lower) / 2;
+            sInt_32 window_length = middle - begin;
+            sInt_32 lower_bound =
+                calc_MakespanLowerBound(unfolded_solution[begin], unfolded_solution[middle], distances);
+            if (lower_bound > m_makespan_Limit)
+            {
+                upper = middle;
+                continue;
+            }
+            sInt_32 upper_bound = window_length < m_makespan_Limit ? window_length + 1 : m_makespan_Limit;
+            printf("Makespan lower:upper %d:%d\n", lower_bound, upper_bound);
+
+            sInt_32 window_makespan;
+            sMultirobotSolution window_solution;
+            sInt_32 result = compute_OptimalSolution(unfolded_solution[begin], unfolded_solution[middle], environment,
+                                                     lower_bound, upper_bound, window_makespan, window_solution,
+                                                     thread_id);
+            if (result < 0)
+            {
+                return result;
+            }
+            // A replacement longer than its window would run into the next
+            // window's steps, so it counts as unsolved.
+            if (window_makespan == -1 || window_makespan > window_length)
+            {
+                upper = middle;
+            }
+            else
+            {
+                candidate_solution = sMultirobotSolution(begin, window_solution);
+                lower = middle;
+            }
+        }
+        if (lower == begin)
+        {
+            lower = begin + 1;
+        }
+        accumulated_solution = sMultirobotSolution(accumulated_solution, candidate_solution);
+        print_ShorteningProgress(thread_id, lower, step_count, accumulated_solution);
+        begin = lower;
+    }
+    accumulated_solution.remove_EmptySteps();
+
+    if (!sVerify_Shortening(initial_arrangement, solution, accumulated_solution, environment))
+    {
+        return sCOMPRESSOR_VERIFICATION_ERROR;
+    }
+    shortened_solution = accumulated_solution;
+    return 0;
+}
+
+sInt_32 sMultirobotSolutionCompressor::primeShorten_Solution(const sRobotArrangement& initial_arrangement,
+                                                             const sMultirobotSolution& solution,
+                                                             const sUndirectedGraph& environment,
+                                                             sMultirobotSolution& shortened_solution,
+                                                             sInt_32 thread_id)
+{
+    if (!verify_Unfolding(initial_arrangement, solution, environment))
+    {
+        return sCOMPRESSOR_VERIFICATION_ERROR;
+    }
+    sPhaseGuard phase("prime_shortening", thread_id == -1);
+
+    Arrangements_vector unfolded_solution;
+    unfold_Solution(initial_arrangement, solution, unfolded_solution);
+    Distances_vector distances;
+    environment.calc_AllPairsShortestPaths(distances);
+
+    sInt_32 step_count = solution.get_StepCount();
+    sMultirobotSolution accumulated_solution;
+
+    for (sInt_32 begin = 0; begin < step_count;)
+    {
+        sMultirobotSolution candidate_solution;
+        bool improved = false;
+        sInt_32 best_end = begin;
+        sInt_32 lower = begin;
+        sInt_32 upper = step_count + 1;
+
+        while (upper - lower > 1)
+        {
+            sInt_32 middle = lower + (upper - lower) / 2;
+            sInt_32 window_length = middle - begin;
+            const sRobotArrangement& start_arrangement = unfolded_solution[begin];
+            const sRobotArrangement& final_arrangement = unfolded_solution[middle];
+            sInt_32 lower_bound = calc_MakespanLowerBound(start_arrangement, final_arrangement, distances);
+            sInt_32 upper_bound = window_length < m_makespan_Limit ? window_length : m_makespan_Limit;
+
+            if (lower_bound >= upper_bound)
+            {
+                // Within the limit such a window is as short as its bound: try longer ones.
+                if (lower_bound <= m_makespan_Limit)
+                {
+                    lower = middle;
+                }
+                else
+                {
+                    upper = middle;
+                }
+                continue;
+            }
+            if (lookup_Attempt(start_arrangement, final_arrangement))
+            {
+                upper = middle;
+                continue;
+            }
+            sInt_32 window_makespan;
+            sMultirobotSolution window_solution;
+            sInt_32 result = compute_OptimalSolution(start_arrangement, final_arrangement, environment, lower_bound,
+                                                     upper_bound, window_makespan, window_solution, thread_id);
+            if (result < 0)
+            {
+                return result;
+            }
+            if (window_makespan == -1)
+            {
+                upper = middle;
+            }
+            else if (window_makespan < window_length)
+            {
+                candidate_solution = sMultirobotSolution(begin, window_solution);
+                improved = true;
+                best_end = middle;
+                lower = middle;
+            }
+            else
+            {
+                insert_Attempt(start_arrangement, final_arrangement);
+                upper = middle;
+            }
+        }
+        sInt_32 next_begin;
+        if (improved)
+        {
+            accumulated_solution = sMultirobotSolution(accumulated_solution, candidate_solution);
+            next_begin = best_end;
+        }
+        else
+        {
+            accumulated_solution = sMultirobotSolution(accumulated_solution, solution.extract_Subsolution(begin, begin));
+            next_begin = begin + 1;
+        }
+        print_ShorteningProgress(thread_id, next_begin, step_count, accumulated_solution);
+        begin = next_begin;
+    }
+    accumulated_solution.remove_EmptySteps();
+
+    if (!sVerify_Shortening(initial_arrangement, solution, accumulated_solution, environment))
+    {
+        return sCOMPRESSOR_VERIFICATION_ERROR;
+    }
+    shortened_solution = accumulated_solution;
+    return 0;
+}
+
+sInt_32 sMultirobotSolutionCompressor::optimize_Solution(const sRobotArrangement& initial_arrangement,
+                                                         const sMultirobotSolution& solution,
+                                                         const sUndirectedGraph& environment,
+                                                         sMultirobotSolution& optimized_solution)
+{
+    return run_Optimization(*this, &sMultirobotSolutionCompressor::shorten_Solution, PLAIN_OPTIMIZATION_TEXTS,
+                            initial_arrangement, solution, environment, optimized_solution);
+}
+
+sInt_32 sMultirobotSolutionCompressor::primeOptimize_Solution(const sRobotArrangement& initial_arrangement,
+                                                              const sMultirobotSolution& solution,
+                                                              const sUndirectedGraph& environment,
+                                                              sMultirobotSolution& optimized_solution)
+{
+    return run_Optimization(*this, &sMultirobotSolutionCompressor::primeShorten_Solution, PRIME_OPTIMIZATION_TEXTS,
+                            initial_arrangement, solution, environment, optimized_solution);
+}
+
+} // namespace sMovra
