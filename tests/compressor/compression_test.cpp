@@ -169,7 +169,7 @@ TEST_F(CompressionTest, FailuresLeaveTheOutputUntouched)
 const sPhaseStatistics::Phase* find_SubPhase(const sPhaseStatistics::Phase* phase, const std::string& name)
 {
     auto sub_phase = phase->m_sub_Phases.find(name);
-    return sub_phase == phase->m_sub_Phases.end() ? nullptr : sub_phase->second;
+    return sub_phase == phase->m_sub_Phases.end() ? nullptr : sub_phase->second.get();
 }
 
 // Neither optimisation nor compression can shorten a robot's straight walk:
