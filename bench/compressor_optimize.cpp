@@ -1,0 +1,183 @@
+// Optimises (plain and prime) and deflates a WHCA* solution of a 16x16 grid
+// with 10% blocked cells and 20 robots, with the real minisat. Reports the
+// makespans, the lower bound, the solver calls by answer, and the wall time
+// split into the solver's time (CPU of the finished child processes) and the
+// toolkit's own CPU time.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "compressor/solution_compressor.h"
+#include "foundation/phase_statistics.h"
+#include "multirobot/grid_instance_generator.h"
+#include "search/astar_heuristic.h"
+#include "search/solver_whcastar.h"
+
+namespace sMovra
+{
+namespace
+{
+
+typedef sMultirobotSolutionCompressor Compressor;
+typedef sInt_32 (Compressor::*Procedure)(const sRobotArrangement&, const sMultirobotSolution&,
+                                         const sUndirectedGraph&, sMultirobotSolution&);
+
+const unsigned INSTANCE_SEED = 20261221;
+
+// The working directory with its "compress", for the length of the program.
+class Workspace
+{
+public:
+    Workspace()
+    {
+        char pattern[] = "/tmp/movra_bench_XXXXXX";
+        if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0 || mkdir("compress", 0755) != 0)
+        {
+            std::abort();
+        }
+        m_directory = pattern;
+    }
+    ~Workspace()
+    {
+        rmdir((m_directory + "/compress").c_str());
+        rmdir(m_directory.c_str());
+    }
+
+private:
+    std::string m_directory;
+};
+
+struct Problem
+{
+    sMultirobotInstance m_instance;
+    sMultirobotSolution m_solution;
+    sInt_32 m_lower_bound = 0;
+};
+
+const Problem& get_Problem()
+{
+    static Problem problem = [] {
+        Problem built;
+        sGridInstance grid;
+        sGenerate_GridInstance(16, 16, 0.1, 20, INSTANCE_SEED, grid);
+        built.m_instance = grid.m_instance;
+
+        sAstarHeuristic_Distance heuristic;
+        sMultirobotSolver_WHCAstar solver;
+        solver.setup_Solver(&heuristic, 16, 1000);
+        solver.setup_Instance(built.m_instance);
+        if (!solver.solve_Instance(built.m_solution))
+        {
+            std::abort();
+        }
+        Compressor::Distances_vector distances;
+        built.m_instance.m_environment.calc_AllPairsShortestPaths(distances);
+        built.m_lower_bound = Compressor::calc_MakespanLowerBound(built.m_instance.m_initial_arrangement,
+                                                                 built.m_instance.m_goal_arrangement, distances);
+        return built;
+    }();
+    return problem;
+}
+
+struct Totals
+{
+    sInt_64 m_calls = 0, m_sat = 0, m_unsat = 0, m_indet = 0;
+};
+
+void add_Counters(const sPhaseStatistics::Phase& phase, Totals& totals)
+{
+    totals.m_calls += phase.m_total_SAT_Calls;
+    totals.m_sat += phase.m_satisfiable_SAT_Calls;
+    totals.m_unsat += phase.m_unsatisfiable_SAT_Calls;
+    totals.m_indet += phase.m_indeterminate_SAT_Calls;
+    for (const auto& sub_phase : phase.m_sub_Phases)
+    {
+        add_Counters(*sub_phase.second, totals);
+    }
+}
+
+double get_CPUSeconds(int who)
+{
+    rusage usage;
+    getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void run_Procedure(benchmark::State& state, Procedure procedure)
+{
+    static Workspace workspace;
+    const Problem& problem = get_Problem();
+    const sMultirobotInstance& instance = problem.m_instance;
+
+    for (auto _ : state)
+    {
+        Compressor compressor("/usr/bin/minisat", -1, 3600, 64, 1, Compressor::ENCODING_INVERSE);
+        sMultirobotSolution result;
+        Totals before, after;
+        add_Counters(*s_GlobalPhaseStatistics.m_root_Phase, before);
+        double self_before = get_CPUSeconds(RUSAGE_SELF), children_before = get_CPUSeconds(RUSAGE_CHILDREN);
+        double wall_before = sGet_WC_Seconds();
+
+        // The procedures print every pass; keep only the benchmark's table.
+        fflush(stdout);
+        int saved_stdout = dup(STDOUT_FILENO);
+        int null_output = open("/dev/null", O_WRONLY);
+        dup2(null_output, STDOUT_FILENO);
+        sInt_32 status = (compressor.*procedure)(instance.m_initial_arrangement, problem.m_solution,
+                                                 instance.m_environment, result);
+        fflush(stdout);
+        dup2(saved_stdout, STDOUT_FILENO);
+        close(null_output);
+        close(saved_stdout);
+        if (status != 0)
+        {
+            state.SkipWithError("the procedure failed");
+            return;
+        }
+
+        double wall = sGet_WC_Seconds() - wall_before;
+        double solver = get_CPUSeconds(RUSAGE_CHILDREN) - children_before;
+        double toolkit = get_CPUSeconds(RUSAGE_SELF) - self_before;
+        add_Counters(*s_GlobalPhaseStatistics.m_root_Phase, after);
+
+        state.counters["input_makespan"] = problem.m_solution.get_StepCount();
+        state.counters["output_makespan"] = result.get_StepCount();
+        state.counters["lower_bound"] = problem.m_lower_bound;
+        state.counters["sat_calls"] = static_cast<double>(after.m_calls - before.m_calls);
+        state.counters["sat"] = static_cast<double>(after.m_sat - before.m_sat);
+        state.counters["unsat"] = static_cast<double>(after.m_unsat - before.m_unsat);
+        state.counters["indet"] = static_cast<double>(after.m_indet - before.m_indet);
+        state.counters["wall_s"] = wall;
+        state.counters["solver_cpu_s"] = solver;
+        state.counters["toolkit_cpu_s"] = toolkit;
+    }
+}
+
+void BM_OptimizeSolution(benchmark::State& state)
+{
+    run_Procedure(state, &Compressor::optimize_Solution);
+}
+
+void BM_PrimeOptimizeSolution(benchmark::State& state)
+{
+    run_Procedure(state, &Compressor::primeOptimize_Solution);
+}
+
+void BM_DeflateSolution(benchmark::State& state)
+{
+    run_Procedure(state, &Compressor::deflate_Solution);
+}
+
+BENCHMARK(BM_OptimizeSolution)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_PrimeOptimizeSolution)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_DeflateSolution)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+} // namespace sMovra
