@@ -6,6 +6,7 @@
 #include "foundation/phase_statistics.h"
 #include "support/compress_workspace.h"
 #include "support/detour_plans.h"
+#include "support/multirobot_fixtures.h"
 
 namespace sMovra
 {
@@ -13,7 +14,6 @@ namespace
 {
 
 typedef sMultirobotSolutionCompressor Compressor;
-typedef sMultirobotSolution::Move Move;
 
 // The 2 x 3 grid: rows {0, 1}, {2, 3}, {4, 5}.
 class CompressionTest : public sCompressWorkspace
@@ -29,26 +29,15 @@ protected:
     {
         return Compressor(m_directory + "/no_such_solver", -1, 3600, 64, 1, Compressor::ENCODING_INVERSE);
     }
-    static sMultirobotSolution make_Plan(const std::vector<Move>& moves)
-    {
-        sMultirobotSolution solution;
-        for (size_t step = 0; step < moves.size(); ++step)
-        {
-            solution.add_Move(static_cast<sInt_32>(step), moves[step]);
-        }
-        return solution;
-    }
     sInt_32 compress(Compressor& compressor, const sRobotArrangement& initial, const sMultirobotSolution& solution,
                      sMultirobotSolution& result)
     {
-        testing::internal::CaptureStdout();
-        sInt_32 status = compressor.compress_Solution(initial, solution, m_graph, result);
-        testing::internal::GetCapturedStdout();
+        sInt_32 status = run(compressor, &Compressor::compress_Solution, initial, solution, m_graph, result);
         if (status == 0)
         {
             EXPECT_TRUE(sIs_Replacement(initial, solution, result, m_graph));
         }
-        EXPECT_TRUE(list_WorkingFiles().empty());
+        expect_NoWorkingFiles();
         return status;
     }
 
@@ -57,14 +46,14 @@ protected:
 
 TEST_F(CompressionTest, NoStepsAndOneStepAskNothing)
 {
-    sRobotArrangement initial = sMake_Arrangement(m_graph, {0});
+    sRobotArrangement initial = sMake_Arrangement(m_graph.get_VertexCount(), {0});
     Compressor compressor = make_UnreachableCompressor();
 
     sMultirobotSolution empty_result;
     EXPECT_EQ(compress(compressor, initial, sMultirobotSolution(), empty_result), 0);
     EXPECT_EQ(empty_result.get_StepCount(), 0);
 
-    sMultirobotSolution one_step = make_Plan({Move(1, 0, 1)});
+    sMultirobotSolution one_step = sMake_Solution({{0, 1, 0, 1}});
     sMultirobotSolution result;
     EXPECT_EQ(compress(compressor, initial, one_step, result), 0);
     ASSERT_EQ(result.get_StepCount(), 1);
@@ -73,13 +62,13 @@ TEST_F(CompressionTest, NoStepsAndOneStepAskNothing)
 
 TEST_F(CompressionTest, IndependentMovesShareOneStep)
 {
-    sRobotArrangement initial = sMake_Arrangement(m_graph, {0, 2, 4});
+    sRobotArrangement initial = sMake_Arrangement(m_graph.get_VertexCount(), {0, 2, 4});
     struct Case
     {
         sMultirobotSolution m_input;
         sInt_32 m_moves;
-    } cases[] = {{make_Plan({Move(1, 0, 1), Move(2, 2, 3)}), 2},
-                 {make_Plan({Move(1, 0, 1), Move(2, 2, 3), Move(3, 4, 5)}), 3}};
+    } cases[] = {{sMake_Solution({{0, 1, 0, 1}, {1, 2, 2, 3}}), 2},
+                 {sMake_Solution({{0, 1, 0, 1}, {1, 2, 2, 3}, {2, 3, 4, 5}}), 3}};
 
     for (const Case& test_case : cases)
     {
@@ -95,8 +84,8 @@ TEST_F(CompressionTest, IndependentMovesShareOneStep)
 // at k = 1 wins, so the first step holds robot 1's first move alone.
 TEST_F(CompressionTest, EqualSplitsKeepTheShortestLeftPart)
 {
-    sRobotArrangement initial = sMake_Arrangement(m_graph, {0, 2});
-    sMultirobotSolution solution = make_Plan({Move(1, 0, 1), Move(2, 2, 4), Move(1, 1, 3)});
+    sRobotArrangement initial = sMake_Arrangement(m_graph.get_VertexCount(), {0, 2});
+    sMultirobotSolution solution = sMake_Solution({{0, 1, 0, 1}, {1, 2, 2, 4}, {2, 1, 1, 3}});
 
     Compressor compressor = make_Compressor();
     sMultirobotSolution result;
@@ -112,8 +101,8 @@ TEST_F(CompressionTest, EqualSplitsKeepTheShortestLeftPart)
 // is built from them.
 TEST_F(CompressionTest, LimitBelowEveryBoundUsesOnlySingleStepsAndPairs)
 {
-    sRobotArrangement initial = sMake_Arrangement(m_graph, {0, 2});
-    sMultirobotSolution solution = make_Plan({Move(1, 0, 1), Move(2, 2, 4), Move(1, 1, 3), Move(2, 4, 5)});
+    sRobotArrangement initial = sMake_Arrangement(m_graph.get_VertexCount(), {0, 2});
+    sMultirobotSolution solution = sMake_Solution({{0, 1, 0, 1}, {1, 2, 2, 4}, {2, 1, 1, 3}, {3, 2, 4, 5}});
 
     Compressor compressor = make_Compressor(0);
     sMultirobotSolution result;
@@ -126,8 +115,8 @@ TEST_F(CompressionTest, LimitBelowEveryBoundUsesOnlySingleStepsAndPairs)
 // summed as if they cost -1 steps.
 TEST_F(CompressionTest, IndeterminateWindowsKeepTheirOwnSteps)
 {
-    sRobotArrangement initial = sMake_Arrangement(m_graph, {0, 2, 4});
-    sMultirobotSolution solution = make_Plan({Move(1, 0, 1), Move(2, 2, 3), Move(3, 4, 5)});
+    sRobotArrangement initial = sMake_Arrangement(m_graph.get_VertexCount(), {0, 2, 4});
+    sMultirobotSolution solution = sMake_Solution({{0, 1, 0, 1}, {1, 2, 2, 3}, {2, 3, 4, 5}});
 
     struct Case
     {
@@ -145,23 +134,38 @@ TEST_F(CompressionTest, IndeterminateWindowsKeepTheirOwnSteps)
     }
 }
 
+// Robot 1 follows robot 2 within each step, which the encodings forbid: the
+// pair's search answers three steps, and the pair keeps its own two.
+TEST_F(CompressionTest, PairsTheSolverMakesLongerKeepTheirSteps)
+{
+    sUndirectedGraph path = sMake_GridGraph(4, 1);
+    sRobotArrangement initial = sMake_Arrangement(4, {0, 1});
+    sMultirobotSolution trains = sMake_Solution({{0, 2, 1, 2}, {0, 1, 0, 1}, {1, 2, 2, 3}, {1, 1, 1, 2}});
+
+    Compressor compressor = make_Compressor();
+    sMultirobotSolution result;
+    ASSERT_EQ(run(compressor, &Compressor::compress_Solution, initial, trains, path, result), 0);
+    EXPECT_EQ(result.get_StepCount(), 2);
+    EXPECT_TRUE(sIs_Replacement(initial, trains, result, path));
+    expect_NoWorkingFiles();
+}
+
 TEST_F(CompressionTest, FailuresLeaveTheOutputUntouched)
 {
-    sRobotArrangement initial = sMake_Arrangement(m_graph, {0, 2});
-    sMultirobotSolution untouched = make_Plan({Move(1, 0, 1)});
+    sRobotArrangement initial = sMake_Arrangement(m_graph.get_VertexCount(), {0, 2});
+    sMultirobotSolution untouched = sMake_Solution({{0, 1, 0, 1}});
 
     Compressor unreachable = make_UnreachableCompressor();
     sMultirobotSolution result = untouched;
-    EXPECT_EQ(unreachable.compress_Solution(initial, make_Plan({Move(1, 0, 1), Move(2, 2, 3)}), m_graph, result),
+    EXPECT_EQ(unreachable.compress_Solution(initial, sMake_Solution({{0, 1, 0, 1}, {1, 2, 2, 3}}), m_graph, result),
               sCOMPRESSOR_OPEN_ERROR);
     EXPECT_EQ(result.get_MoveCount(), 1);
 
     Compressor compressor = make_Compressor();
-    sMultirobotSolution jump = make_Plan({Move(1, 0, 3)});
+    sMultirobotSolution jump = sMake_Solution({{0, 1, 0, 3}});
     EXPECT_EQ(compressor.compress_Solution(initial, jump, m_graph, result), sCOMPRESSOR_VERIFICATION_ERROR);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(compressor.deflate_Solution(initial, jump, m_graph, result), sCOMPRESSOR_VERIFICATION_ERROR);
-    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(run(compressor, &Compressor::deflate_Solution, initial, jump, m_graph, result),
+              sCOMPRESSOR_VERIFICATION_ERROR);
     EXPECT_EQ(result.get_MoveCount(), 1);
     EXPECT_EQ(count_SolverCalls(), 0);
 }
@@ -177,15 +181,13 @@ const sPhaseStatistics::Phase* find_SubPhase(const sPhaseStatistics::Phase* phas
 // deflation { optimization { shortening }, compression }.
 TEST_F(CompressionTest, DeflationOfAnOptimalPlanKeepsTheOptimisedCandidate)
 {
-    sRobotArrangement initial = sMake_Arrangement(m_graph, {0});
-    sMultirobotSolution solution = make_Plan({Move(1, 0, 2), Move(1, 2, 4), Move(1, 4, 5)});
+    sRobotArrangement initial = sMake_Arrangement(m_graph.get_VertexCount(), {0});
+    sMultirobotSolution solution = sMake_Solution({{0, 1, 0, 2}, {1, 1, 2, 4}, {2, 1, 4, 5}});
 
     const sPhaseStatistics::Phase* parent = s_GlobalPhaseStatistics.get_CurrentPhase();
     Compressor compressor = make_Compressor();
     sMultirobotSolution result;
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(compressor.deflate_Solution(initial, solution, m_graph, result), 0);
-    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(run(compressor, &Compressor::deflate_Solution, initial, solution, m_graph, result), 0);
 
     ASSERT_EQ(result.get_StepCount(), 3);
     for (sInt_32 step = 0; step < 3; ++step)
@@ -194,7 +196,7 @@ TEST_F(CompressionTest, DeflationOfAnOptimalPlanKeepsTheOptimisedCandidate)
                   solution.m_Steps[step].m_Moves.front().m_dest_vrtx_id);
     }
     EXPECT_TRUE(sIs_Replacement(initial, solution, result, m_graph));
-    EXPECT_TRUE(list_WorkingFiles().empty());
+    expect_NoWorkingFiles();
 
     EXPECT_EQ(s_GlobalPhaseStatistics.get_CurrentPhase(), parent);
     const sPhaseStatistics::Phase* deflation = find_SubPhase(parent, "deflation");
@@ -210,19 +212,17 @@ TEST_F(CompressionTest, DeflationOfAnOptimalPlanKeepsTheOptimisedCandidate)
 TEST_F(CompressionTest, DeflationShortensAWanderingPlanAtLeastAsMuchAsOptimisation)
 {
     sUndirectedGraph graph = sMake_GridGraph(3, 3);
-    sRobotArrangement initial = sMake_Arrangement(graph, {0, 8});
+    sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0, 8});
     sMultirobotSolution solution = sMake_RandomWalk(graph, initial, 14, 9);
 
     Compressor compressor = make_Compressor();
     sMultirobotSolution optimized, deflated;
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(compressor.optimize_Solution(initial, solution, graph, optimized), 0);
-    ASSERT_EQ(compressor.deflate_Solution(initial, solution, graph, deflated), 0);
-    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(run(compressor, &Compressor::optimize_Solution, initial, solution, graph, optimized), 0);
+    ASSERT_EQ(run(compressor, &Compressor::deflate_Solution, initial, solution, graph, deflated), 0);
 
     EXPECT_TRUE(sIs_Replacement(initial, solution, deflated, graph));
     EXPECT_LE(deflated.get_StepCount(), optimized.get_StepCount());
-    EXPECT_TRUE(list_WorkingFiles().empty());
+    expect_NoWorkingFiles();
 }
 
 } // namespace

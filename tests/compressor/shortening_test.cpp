@@ -9,6 +9,7 @@
 #include "foundation/phase_statistics.h"
 #include "support/compress_workspace.h"
 #include "support/detour_plans.h"
+#include "support/multirobot_fixtures.h"
 
 namespace sMovra
 {
@@ -16,10 +17,8 @@ namespace
 {
 
 typedef sMultirobotSolutionCompressor Compressor;
-typedef sInt_32 (Compressor::*Shortening)(const sRobotArrangement&, const sMultirobotSolution&,
-                                          const sUndirectedGraph&, sMultirobotSolution&, sInt_32);
-typedef sInt_32 (Compressor::*Optimization)(const sRobotArrangement&, const sMultirobotSolution&,
-                                            const sUndirectedGraph&, sMultirobotSolution&);
+typedef sCompressWorkspace::Shortening Shortening;
+typedef sCompressWorkspace::Procedure Optimization;
 
 struct ShorteningCase
 {
@@ -60,20 +59,15 @@ protected:
     {
         return Compressor(m_directory + "/no_such_solver", -1, 3600, makespan_limit, 1, Compressor::ENCODING_INVERSE);
     }
-    void expect_NoWorkingFiles() const
-    {
-        EXPECT_TRUE(list_WorkingFiles().empty()) << list_WorkingFiles().size() << " files left in compress";
-    }
 };
 
 // One robot on the path 0-1-2-3 moves, moves back, then the other moves.
 struct UndoneStep
 {
-    UndoneStep() : m_graph(sMake_GridGraph(4, 1)), m_initial(sMake_Arrangement(m_graph, {0, 3}))
+    UndoneStep()
+        : m_graph(sMake_GridGraph(4, 1)), m_initial(sMake_Arrangement(4, {0, 3})),
+          m_solution(sMake_Solution({{0, 1, 0, 1}, {1, 1, 1, 0}, {2, 2, 3, 2}}))
     {
-        m_solution.add_Move(0, sMultirobotSolution::Move(1, 0, 1));
-        m_solution.add_Move(1, sMultirobotSolution::Move(1, 1, 0));
-        m_solution.add_Move(2, sMultirobotSolution::Move(2, 3, 2));
     }
     sUndirectedGraph m_graph;
     sRobotArrangement m_initial;
@@ -83,28 +77,25 @@ struct UndoneStep
 TEST_F(ShorteningTest, EmptySolutionAsksNothingAndLeavesThePhase)
 {
     sUndirectedGraph graph = sMake_GridGraph(2, 2);
-    sRobotArrangement initial = sMake_Arrangement(graph, {0, 3});
+    sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0, 3});
     Compressor compressor = make_UnreachableCompressor();
     std::string phase_before = current_PhaseName();
 
     for (const ShorteningCase& shortening : SHORTENINGS)
     {
         sMultirobotSolution result;
-        testing::internal::CaptureStdout();
-        EXPECT_EQ((compressor.*shortening.m_shorten)(initial, sMultirobotSolution(), graph, result, -1), 0)
+        EXPECT_EQ(run(compressor, shortening.m_shorten, initial, sMultirobotSolution(), graph, result), 0)
             << shortening.m_name;
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << shortening.m_name;
+        EXPECT_EQ(m_output, "") << shortening.m_name;
         EXPECT_EQ(result.get_StepCount(), 0) << shortening.m_name;
         EXPECT_EQ(current_PhaseName(), phase_before) << shortening.m_name;
     }
     for (const OptimizationCase& optimization : OPTIMIZATIONS)
     {
         sMultirobotSolution result;
-        testing::internal::CaptureStdout();
-        EXPECT_EQ((compressor.*optimization.m_optimize)(initial, sMultirobotSolution(), graph, result), 0)
+        EXPECT_EQ(run(compressor, optimization.m_optimize, initial, sMultirobotSolution(), graph, result), 0)
             << optimization.m_name;
-        std::string output = testing::internal::GetCapturedStdout();
-        EXPECT_NE(output.find("pass 1 finished with ratio 100.00%\n"), std::string::npos) << output;
+        EXPECT_NE(m_output.find("pass 1 finished with ratio 100.00%\n"), std::string::npos) << m_output;
         EXPECT_EQ(result.get_StepCount(), 0) << optimization.m_name;
         EXPECT_EQ(current_PhaseName(), phase_before) << optimization.m_name;
     }
@@ -114,17 +105,14 @@ TEST_F(ShorteningTest, EmptySolutionAsksNothingAndLeavesThePhase)
 TEST_F(ShorteningTest, OneStepIsSearchedBetweenOneAndTwo)
 {
     sUndirectedGraph graph = sMake_GridGraph(2, 1);
-    sRobotArrangement initial = sMake_Arrangement(graph, {0});
-    sMultirobotSolution solution;
-    solution.add_Move(0, sMultirobotSolution::Move(1, 0, 1));
+    sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0});
+    sMultirobotSolution solution = sMake_Solution({{0, 1, 0, 1}});
     Compressor compressor = make_Compressor();
 
     sMultirobotSolution result;
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(compressor.shorten_Solution(initial, solution, graph, result, -1), 0);
-    std::string output = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(run(compressor, &Compressor::shorten_Solution, initial, solution, graph, result), 0) << m_output;
 
-    EXPECT_EQ(output, "Makespan lower:upper 1:2\n"
+    EXPECT_EQ(m_output, "Makespan lower:upper 1:2\n"
                       "Shortening progress = 100.00% (current ratio = 100.00%)\n");
     EXPECT_EQ(result.get_StepCount(), 1);
     EXPECT_TRUE(sIs_Replacement(initial, solution, result, graph));
@@ -141,12 +129,10 @@ TEST_F(ShorteningTest, UndoneStepVanishesInTheLongestWindow)
         Compressor compressor = make_Compressor();
         std::string phase_before = current_PhaseName();
         sMultirobotSolution result;
-        testing::internal::CaptureStdout();
-        ASSERT_EQ(compressor.shorten_Solution(plan.m_initial, plan.m_solution, plan.m_graph, result, thread_id), 0);
-        std::string output = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(run(compressor, &Compressor::shorten_Solution, plan.m_initial, plan.m_solution, plan.m_graph, result, thread_id), 0) << m_output;
 
         std::string progress = thread_id == -1 ? "Shortening progress" : "Thread 0 shortening progress";
-        EXPECT_EQ(output, "Makespan lower:upper 0:3\n"
+        EXPECT_EQ(m_output, "Makespan lower:upper 0:3\n"
                           "Makespan lower:upper 1:4\n" +
                               progress + " = 100.00% (current ratio = 33.33%)\n");
         ASSERT_EQ(result.get_StepCount(), 1);
@@ -163,12 +149,10 @@ TEST_F(ShorteningTest, UndoneStepVanishesInTheLongestWindow)
 TEST_F(ShorteningTest, MakespanLimitZeroKeepsTheInput)
 {
     sUndirectedGraph graph = sMake_GridGraph(4, 1);
-    sRobotArrangement initial = sMake_Arrangement(graph, {0, 3});
-    sMultirobotSolution forward; // moves that never return
-    forward.add_Move(0, sMultirobotSolution::Move(1, 0, 1));
-    forward.add_Move(1, sMultirobotSolution::Move(2, 3, 2));
-    sMultirobotSolution with_gaps = sMultirobotSolution(forward, sMultirobotSolution());
-    with_gaps.add_Move(3, sMultirobotSolution::Move(1, 1, 0)); // step 2 empty, then a return
+    sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0, 3});
+    sMultirobotSolution forward = sMake_Solution({{0, 1, 0, 1}, {1, 2, 3, 2}}); // moves that never return
+    // step 2 empty, then a return
+    sMultirobotSolution with_gaps = sMake_Solution({{0, 1, 0, 1}, {1, 2, 3, 2}, {3, 1, 1, 0}});
 
     struct Case
     {
@@ -183,9 +167,7 @@ TEST_F(ShorteningTest, MakespanLimitZeroKeepsTheInput)
     for (const Case& test_case : cases)
     {
         sMultirobotSolution result;
-        testing::internal::CaptureStdout();
-        EXPECT_EQ((compressor.*test_case.m_shorten)(initial, *test_case.m_input, graph, result, -1), 0);
-        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(run(compressor, test_case.m_shorten, initial, *test_case.m_input, graph, result), 0);
         EXPECT_EQ(result.get_StepCount(), test_case.m_steps);
         EXPECT_EQ(result.get_MoveCount(), test_case.m_input->get_MoveCount());
         EXPECT_TRUE(sIs_Replacement(initial, *test_case.m_input, result, graph));
@@ -193,10 +175,30 @@ TEST_F(ShorteningTest, MakespanLimitZeroKeepsTheInput)
     expect_NoWorkingFiles();
 }
 
+// Each step moves robot 1 into the vertex robot 2 leaves in the same step;
+// the encodings do not let a robot follow another, so the solver needs three
+// steps for the two. A replacement longer than its window is refused.
+TEST_F(ShorteningTest, WindowsTheSolverMakesLongerKeepTheirSteps)
+{
+    sUndirectedGraph graph = sMake_GridGraph(4, 1);
+    sRobotArrangement initial = sMake_Arrangement(4, {0, 1});
+    sMultirobotSolution trains = sMake_Solution({{0, 2, 1, 2}, {0, 1, 0, 1}, {1, 2, 2, 3}, {1, 1, 1, 2}});
+
+    for (const ShorteningCase& shortening : SHORTENINGS)
+    {
+        Compressor compressor = make_Compressor();
+        sMultirobotSolution result;
+        ASSERT_EQ(run(compressor, shortening.m_shorten, initial, trains, graph, result), 0) << shortening.m_name;
+        EXPECT_EQ(result.get_StepCount(), 2) << shortening.m_name;
+        EXPECT_TRUE(sIs_Replacement(initial, trains, result, graph)) << shortening.m_name;
+        expect_NoWorkingFiles();
+    }
+}
+
 TEST_F(ShorteningTest, WanderingPlansGetShorter)
 {
     sUndirectedGraph graph = sMake_GridGraph(3, 3);
-    sRobotArrangement initial = sMake_Arrangement(graph, {0, 4, 8});
+    sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0, 4, 8});
     sMultirobotSolution solution = sMake_RandomWalk(graph, initial, 18, 7);
 
     for (Compressor::Encoding encoding : {Compressor::ENCODING_INVERSE, Compressor::ENCODING_DIFFERENTIAL})
@@ -205,10 +207,8 @@ TEST_F(ShorteningTest, WanderingPlansGetShorter)
         {
             Compressor compressor = make_Compressor(64, 3600, encoding);
             sMultirobotSolution result;
-            testing::internal::CaptureStdout();
-            ASSERT_EQ((compressor.*shortening.m_shorten)(initial, solution, graph, result, -1), 0)
+            ASSERT_EQ(run(compressor, shortening.m_shorten, initial, solution, graph, result), 0)
                 << shortening.m_name << " " << encoding;
-            testing::internal::GetCapturedStdout();
             EXPECT_TRUE(sIs_Replacement(initial, solution, result, graph)) << shortening.m_name << " " << encoding;
             EXPECT_LT(result.get_StepCount(), solution.get_StepCount() / 2) << shortening.m_name << " " << encoding;
             expect_NoWorkingFiles();
@@ -219,7 +219,7 @@ TEST_F(ShorteningTest, WanderingPlansGetShorter)
 TEST_F(ShorteningTest, IndeterminateAnswersNeverCorruptThePlan)
 {
     sUndirectedGraph graph = sMake_GridGraph(3, 3);
-    sRobotArrangement initial = sMake_Arrangement(graph, {0, 8});
+    sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0, 8});
     sMultirobotSolution solution = sMake_RandomWalk(graph, initial, 10, 3);
 
     for (int indeterminate : {1, 4, 1000})
@@ -229,10 +229,8 @@ TEST_F(ShorteningTest, IndeterminateAnswersNeverCorruptThePlan)
             Compressor compressor = make_Compressor();
             set_IndeterminateAnswers(indeterminate);
             sMultirobotSolution result;
-            testing::internal::CaptureStdout();
-            ASSERT_EQ((compressor.*shortening.m_shorten)(initial, solution, graph, result, -1), 0)
+            ASSERT_EQ(run(compressor, shortening.m_shorten, initial, solution, graph, result), 0)
                 << shortening.m_name << " " << indeterminate;
-            testing::internal::GetCapturedStdout();
             EXPECT_TRUE(sIs_Replacement(initial, solution, result, graph))
                 << shortening.m_name << " " << indeterminate;
             if (indeterminate == 1000)
@@ -244,26 +242,28 @@ TEST_F(ShorteningTest, IndeterminateAnswersNeverCorruptThePlan)
     }
 }
 
-// A plan that prime shortening cannot improve: every window it asks about
-// is recorded, so a second run on the same compressor asks nothing.
+// Robot 1 steps into the pocket 4 to let robot 2 pass on the path 0-1-2-3:
+// no plan reaches the lower bound, so prime shortening must ask the solver
+// about windows it cannot shorten. Once they are recorded, a second run on
+// the same compressor asks nothing.
 TEST_F(ShorteningTest, PrimeShorteningAsksAboutARecordedWindowOnlyOnce)
 {
-    sUndirectedGraph graph = sMake_GridGraph(3, 2);
-    sRobotArrangement initial = sMake_Arrangement(graph, {0, 2});
-    sMultirobotSolution wandering = sMake_RandomWalk(graph, initial, 12, 11);
+    sUndirectedGraph graph = sMake_Graph(5, {{0, 1}, {1, 2}, {2, 3}, {1, 4}});
+    sRobotArrangement initial = sMake_Arrangement(5, {0, 2});
+    sMultirobotSolution wandering = sMake_Solution(
+        {{0, 1, 0, 1}, {1, 1, 1, 4}, {2, 2, 2, 1}, {3, 2, 1, 0}, {4, 1, 4, 1}, {5, 1, 1, 2}, {6, 1, 2, 3}});
 
     sMultirobotSolution unshortenable;
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(make_Compressor().primeOptimize_Solution(initial, wandering, graph, unshortenable), 0);
+    Compressor optimizer = make_Compressor();
+    ASSERT_EQ(run(optimizer, &Compressor::primeOptimize_Solution, initial, wandering, graph, unshortenable), 0);
 
     Compressor compressor = make_Compressor();
     sMultirobotSolution first, second;
     int calls_before = count_SolverCalls();
-    ASSERT_EQ(compressor.primeShorten_Solution(initial, unshortenable, graph, first, -1), 0);
+    ASSERT_EQ(run(compressor, &Compressor::primeShorten_Solution, initial, unshortenable, graph, first), 0);
     int calls_first = count_SolverCalls() - calls_before;
-    ASSERT_EQ(compressor.primeShorten_Solution(initial, unshortenable, graph, second, -1), 0);
+    ASSERT_EQ(run(compressor, &Compressor::primeShorten_Solution, initial, unshortenable, graph, second), 0);
     int calls_second = count_SolverCalls() - calls_before - calls_first;
-    testing::internal::GetCapturedStdout();
 
     EXPECT_GT(calls_first, 0);
     EXPECT_FALSE(compressor.m_attempt_Database.empty());
@@ -275,9 +275,7 @@ TEST_F(ShorteningTest, PrimeShorteningAsksAboutARecordedWindowOnlyOnce)
     // A copy starts with an empty database and asks again.
     Compressor copy(compressor);
     sMultirobotSolution third;
-    testing::internal::CaptureStdout();
-    ASSERT_EQ(copy.primeShorten_Solution(initial, unshortenable, graph, third, -1), 0);
-    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(run(copy, &Compressor::primeShorten_Solution, initial, unshortenable, graph, third), 0) << m_output;
     EXPECT_EQ(count_SolverCalls() - calls_before - calls_first, calls_first);
     expect_NoWorkingFiles();
 }
@@ -306,7 +304,7 @@ std::vector<PassLine> parse_PassLines(const std::string& output, const std::stri
 TEST_F(ShorteningTest, OptimizationStopsWhenAPassGainsNothing)
 {
     sUndirectedGraph graph = sMake_GridGraph(3, 3);
-    sRobotArrangement initial = sMake_Arrangement(graph, {0, 8});
+    sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0, 8});
     sMultirobotSolution solution = sMake_RandomWalk(graph, initial, 16, 5);
 
     for (const OptimizationCase& optimization : OPTIMIZATIONS)
@@ -316,13 +314,11 @@ TEST_F(ShorteningTest, OptimizationStopsWhenAPassGainsNothing)
         {
             std::string phase_before = current_PhaseName();
             sMultirobotSolution result;
-            testing::internal::CaptureStdout();
-            ASSERT_EQ((compressor.*optimization.m_optimize)(initial, solution, graph, result), 0);
-            std::string output = testing::internal::GetCapturedStdout();
+            ASSERT_EQ(run(compressor, optimization.m_optimize, initial, solution, graph, result), 0);
 
-            std::vector<PassLine> lines = parse_PassLines(output, optimization.m_pass_word);
-            ASSERT_GE(lines.size(), 2u) << output;
-            ASSERT_EQ(lines.size() % 2, 0u) << output;
+            std::vector<PassLine> lines = parse_PassLines(m_output, optimization.m_pass_word);
+            ASSERT_GE(lines.size(), 2u) << m_output;
+            ASSERT_EQ(lines.size() % 2, 0u) << m_output;
             for (size_t pass = 0; pass < lines.size() / 2; ++pass)
             {
                 EXPECT_EQ(lines[2 * pass].m_number, static_cast<int>(pass) + 1);
@@ -332,20 +328,20 @@ TEST_F(ShorteningTest, OptimizationStopsWhenAPassGainsNothing)
                 bool last = 2 * pass + 2 == lines.size();
                 if (last)
                 {
-                    EXPECT_DOUBLE_EQ(lines[2 * pass + 1].m_ratio, 100.0) << output;
+                    EXPECT_DOUBLE_EQ(lines[2 * pass + 1].m_ratio, 100.0) << m_output;
                 }
                 else
                 {
-                    EXPECT_LT(lines[2 * pass + 1].m_ratio, 100.0) << output;
+                    EXPECT_LT(lines[2 * pass + 1].m_ratio, 100.0) << m_output;
                 }
             }
-            EXPECT_EQ(output.find(std::string("Solution ") + optimization.m_optimization_word + " commenced ...\n"), 0u)
-                << output;
-            EXPECT_NE(output.find("Intermediate statistics:\n"), std::string::npos);
+            EXPECT_EQ(m_output.find(std::string("Solution ") + optimization.m_optimization_word + " commenced ...\n"), 0u)
+                << m_output;
+            EXPECT_NE(m_output.find("Intermediate statistics:\n"), std::string::npos);
             char finished[128];
             snprintf(finished, sizeof(finished), "Solution %s finished with ratio %.2f%%\n",
                      optimization.m_optimization_word, 100.0 * result.get_StepCount() / solution.get_StepCount());
-            EXPECT_NE(output.find(finished), std::string::npos) << output;
+            EXPECT_NE(m_output.find(finished), std::string::npos) << m_output;
             EXPECT_TRUE(sIs_Replacement(initial, solution, result, graph));
             EXPECT_EQ(current_PhaseName(), phase_before);
             expect_NoWorkingFiles();
@@ -356,20 +352,16 @@ TEST_F(ShorteningTest, OptimizationStopsWhenAPassGainsNothing)
 TEST_F(ShorteningTest, OptimizationOfAnOptimalPlanKeepsTheInput)
 {
     sUndirectedGraph graph = sMake_GridGraph(3, 1);
-    sRobotArrangement initial = sMake_Arrangement(graph, {0});
-    sMultirobotSolution solution;
-    solution.add_Move(0, sMultirobotSolution::Move(1, 0, 1));
-    solution.add_Move(1, sMultirobotSolution::Move(1, 1, 2));
+    sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0});
+    sMultirobotSolution solution = sMake_Solution({{0, 1, 0, 1}, {1, 1, 1, 2}});
 
     for (const OptimizationCase& optimization : OPTIMIZATIONS)
     {
         Compressor compressor = make_Compressor();
         sMultirobotSolution result;
-        testing::internal::CaptureStdout();
-        ASSERT_EQ((compressor.*optimization.m_optimize)(initial, solution, graph, result), 0);
-        std::string output = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(run(compressor, optimization.m_optimize, initial, solution, graph, result), 0);
 
-        EXPECT_EQ(parse_PassLines(output, optimization.m_pass_word).size(), 2u) << output;
+        EXPECT_EQ(parse_PassLines(m_output, optimization.m_pass_word).size(), 2u) << m_output;
         ASSERT_EQ(result.get_StepCount(), 2);
         EXPECT_EQ(result.m_Steps[0].m_Moves.front().m_dest_vrtx_id, 1);
         EXPECT_EQ(result.m_Steps[1].m_Moves.front().m_dest_vrtx_id, 2);
@@ -380,19 +372,17 @@ TEST_F(ShorteningTest, OptimizationOfAnOptimalPlanKeepsTheInput)
 TEST_F(ShorteningTest, TimeoutZeroEndsAfterTheFirstGainingPass)
 {
     sUndirectedGraph graph = sMake_GridGraph(3, 3);
-    sRobotArrangement initial = sMake_Arrangement(graph, {0, 8});
+    sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0, 8});
     sMultirobotSolution solution = sMake_RandomWalk(graph, initial, 16, 5);
 
     for (const OptimizationCase& optimization : OPTIMIZATIONS)
     {
         Compressor compressor = make_Compressor(64, 0);
         sMultirobotSolution result;
-        testing::internal::CaptureStdout();
-        ASSERT_EQ((compressor.*optimization.m_optimize)(initial, solution, graph, result), 0);
-        std::string output = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(run(compressor, optimization.m_optimize, initial, solution, graph, result), 0);
 
-        std::vector<PassLine> lines = parse_PassLines(output, optimization.m_pass_word);
-        ASSERT_EQ(lines.size(), 2u) << output;
+        std::vector<PassLine> lines = parse_PassLines(m_output, optimization.m_pass_word);
+        ASSERT_EQ(lines.size(), 2u) << m_output;
         EXPECT_LT(lines[1].m_ratio, 100.0);
         EXPECT_LT(result.get_StepCount(), solution.get_StepCount());
         EXPECT_TRUE(sIs_Replacement(initial, solution, result, graph));
@@ -403,15 +393,12 @@ TEST_F(ShorteningTest, TimeoutZeroEndsAfterTheFirstGainingPass)
 TEST_F(ShorteningTest, UnexecutableInputIsRefusedBeforeAnySolverRun)
 {
     sUndirectedGraph graph = sMake_GridGraph(3, 1);
-    sRobotArrangement initial = sMake_Arrangement(graph, {0});
-    sMultirobotSolution jump; // 0 and 2 are not adjacent
-    jump.add_Move(0, sMultirobotSolution::Move(1, 0, 2));
-    sMultirobotSolution stranger; // there is no robot 2
-    stranger.add_Move(0, sMultirobotSolution::Move(2, 1, 2));
+    sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0});
+    sMultirobotSolution jump = sMake_Solution({{0, 1, 0, 2}}); // 0 and 2 are not adjacent
+    sMultirobotSolution stranger = sMake_Solution({{0, 2, 1, 2}}); // there is no robot 2
 
     Compressor compressor = make_Compressor();
-    sMultirobotSolution untouched;
-    untouched.add_Move(0, sMultirobotSolution::Move(1, 0, 1));
+    sMultirobotSolution untouched = sMake_Solution({{0, 1, 0, 1}});
     for (const sMultirobotSolution* input : {&jump, &stranger})
     {
         for (const ShorteningCase& shortening : SHORTENINGS)
@@ -441,20 +428,14 @@ TEST_F(ShorteningTest, SolverFailureEndsWithItsCodeAndLeavesThePhase)
     for (const ShorteningCase& shortening : SHORTENINGS)
     {
         sMultirobotSolution result = plan.m_solution;
-        testing::internal::CaptureStdout();
-        EXPECT_EQ((compressor.*shortening.m_shorten)(plan.m_initial, plan.m_solution, plan.m_graph, result, -1),
-                  sCOMPRESSOR_OPEN_ERROR);
-        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(run(compressor, shortening.m_shorten, plan.m_initial, plan.m_solution, plan.m_graph, result), sCOMPRESSOR_OPEN_ERROR);
         EXPECT_EQ(result.get_StepCount(), 3);
         EXPECT_EQ(current_PhaseName(), phase_before);
     }
     for (const OptimizationCase& optimization : OPTIMIZATIONS)
     {
         sMultirobotSolution result = plan.m_solution;
-        testing::internal::CaptureStdout();
-        EXPECT_EQ((compressor.*optimization.m_optimize)(plan.m_initial, plan.m_solution, plan.m_graph, result),
-                  sCOMPRESSOR_OPEN_ERROR);
-        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(run(compressor, optimization.m_optimize, plan.m_initial, plan.m_solution, plan.m_graph, result), sCOMPRESSOR_OPEN_ERROR);
         EXPECT_EQ(result.get_StepCount(), 3);
         EXPECT_EQ(current_PhaseName(), phase_before);
     }

@@ -85,6 +85,39 @@ std::vector<std::string> sCompressWorkspace::list_WorkingFiles() const
     return names;
 }
 
+sInt_32 sCompressWorkspace::run(sMultirobotSolutionCompressor& compressor,
+                                Shortening shortening,
+                                const sRobotArrangement& initial_arrangement,
+                                const sMultirobotSolution& solution,
+                                const sUndirectedGraph& graph,
+                                sMultirobotSolution& result,
+                                sInt_32 thread_id)
+{
+    testing::internal::CaptureStdout();
+    sInt_32 status = (compressor.*shortening)(initial_arrangement, solution, graph, result, thread_id);
+    m_output = testing::internal::GetCapturedStdout();
+    return status;
+}
+
+sInt_32 sCompressWorkspace::run(sMultirobotSolutionCompressor& compressor,
+                                Procedure procedure,
+                                const sRobotArrangement& initial_arrangement,
+                                const sMultirobotSolution& solution,
+                                const sUndirectedGraph& graph,
+                                sMultirobotSolution& result)
+{
+    testing::internal::CaptureStdout();
+    sInt_32 status = (compressor.*procedure)(initial_arrangement, solution, graph, result);
+    m_output = testing::internal::GetCapturedStdout();
+    return status;
+}
+
+void sCompressWorkspace::expect_NoWorkingFiles() const
+{
+    std::vector<std::string> files = list_WorkingFiles();
+    EXPECT_TRUE(files.empty()) << files.size() << " files left in compress, " << (files.empty() ? "" : files[0]);
+}
+
 std::string sCompressWorkspace::write_Script(const std::string& name, const std::string& body) const
 {
     std::string path = m_directory + "/" + name;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "compressor/solution_compressor.h"
+
 namespace sMovra
 {
 
@@ -14,6 +16,19 @@ namespace sMovra
 // in it afterwards.
 class sCompressWorkspace : public ::testing::Test
 {
+public:
+    // Whole-solution procedures of the compressor: shortening passes (with a
+    // thread number) and the procedures built on them.
+    typedef sInt_32 (sMultirobotSolutionCompressor::*Shortening)(const sRobotArrangement&,
+                                                                  const sMultirobotSolution&,
+                                                                  const sUndirectedGraph&,
+                                                                  sMultirobotSolution&,
+                                                                  sInt_32);
+    typedef sInt_32 (sMultirobotSolutionCompressor::*Procedure)(const sRobotArrangement&,
+                                                                 const sMultirobotSolution&,
+                                                                 const sUndirectedGraph&,
+                                                                 sMultirobotSolution&);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -29,10 +44,29 @@ protected:
     // Calls of the logging solver so far.
     int count_SolverCalls() const;
 
+    // Runs a procedure with its standard output kept in m_output, so that
+    // failures reported after it stay visible.
+    sInt_32 run(sMultirobotSolutionCompressor& compressor,
+                Shortening shortening,
+                const sRobotArrangement& initial_arrangement,
+                const sMultirobotSolution& solution,
+                const sUndirectedGraph& graph,
+                sMultirobotSolution& result,
+                sInt_32 thread_id = -1);
+    sInt_32 run(sMultirobotSolutionCompressor& compressor,
+                Procedure procedure,
+                const sRobotArrangement& initial_arrangement,
+                const sMultirobotSolution& solution,
+                const sUndirectedGraph& graph,
+                sMultirobotSolution& result);
+
+    void expect_NoWorkingFiles() const;
+
     // Writes an executable shell script into the workspace; returns its path.
     std::string write_Script(const std::string& name, const std::string& body) const;
 
     std::string m_directory;
+    std::string m_output;
 
 private:
     std::string m_previous_directory;

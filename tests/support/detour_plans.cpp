@@ -26,16 +26,6 @@ sUndirectedGraph sMake_GridGraph(int width, int height)
     return graph;
 }
 
-sRobotArrangement sMake_Arrangement(const sUndirectedGraph& graph, const std::vector<int>& robot_vertices)
-{
-    sRobotArrangement arrangement(graph.get_VertexCount(), static_cast<sInt_32>(robot_vertices.size()));
-    for (size_t robot = 0; robot < robot_vertices.size(); ++robot)
-    {
-        arrangement.place_Robot(static_cast<sInt_32>(robot) + 1, robot_vertices[robot]);
-    }
-    return arrangement;
-}
-
 sMultirobotSolution sMake_RandomWalk(const sUndirectedGraph& graph,
                                      const sRobotArrangement& initial_arrangement,
                                      int step_count,

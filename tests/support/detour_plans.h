@@ -18,9 +18,6 @@ namespace sMovra
 // 4-connected grid; the vertex of column x, row y is y * width + x.
 sUndirectedGraph sMake_GridGraph(int width, int height);
 
-// Robot r + 1 stands on robot_vertices[r].
-sRobotArrangement sMake_Arrangement(const sUndirectedGraph& graph, const std::vector<int>& robot_vertices);
-
 // A plan in which every step moves one robot, picked at random, to a vacant
 // neighbour picked at random: it wanders and often undoes itself. The same
 // seed gives the same plan everywhere.
