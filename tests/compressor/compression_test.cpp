@@ -4,6 +4,7 @@
 
 #include "compressor/solution_compressor.h"
 #include "foundation/phase_statistics.h"
+#include "graph/grid_graph.h"
 #include "support/compress_workspace.h"
 #include "support/detour_plans.h"
 #include "support/multirobot_fixtures.h"
@@ -19,7 +20,7 @@ typedef sMultirobotSolutionCompressor Compressor;
 class CompressionTest : public sCompressWorkspace
 {
 protected:
-    CompressionTest() : m_graph(sMake_GridGraph(2, 3)) {}
+    CompressionTest() : m_graph(sGridGraph(2, 3).get_Graph()) {}
 
     Compressor make_Compressor(sInt_32 makespan_limit = 64)
     {
@@ -138,7 +139,7 @@ TEST_F(CompressionTest, IndeterminateWindowsKeepTheirOwnSteps)
 // pair's search answers three steps, and the pair keeps its own two.
 TEST_F(CompressionTest, PairsTheSolverMakesLongerKeepTheirSteps)
 {
-    sUndirectedGraph path = sMake_GridGraph(4, 1);
+    sUndirectedGraph path = sGridGraph(4, 1).get_Graph();
     sRobotArrangement initial = sMake_Arrangement(4, {0, 1});
     sMultirobotSolution trains = sMake_Solution({{0, 2, 1, 2}, {0, 1, 0, 1}, {1, 2, 2, 3}, {1, 1, 1, 2}});
 
@@ -211,7 +212,7 @@ TEST_F(CompressionTest, DeflationOfAnOptimalPlanKeepsTheOptimisedCandidate)
 
 TEST_F(CompressionTest, DeflationShortensAWanderingPlanAtLeastAsMuchAsOptimisation)
 {
-    sUndirectedGraph graph = sMake_GridGraph(3, 3);
+    sUndirectedGraph graph = sGridGraph(3, 3).get_Graph();
     sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0, 8});
     sMultirobotSolution solution = sMake_RandomWalk(graph, initial, 14, 9);
 

@@ -7,6 +7,7 @@
 
 #include "compressor/solution_compressor.h"
 #include "foundation/phase_statistics.h"
+#include "graph/grid_graph.h"
 #include "support/compress_workspace.h"
 #include "support/detour_plans.h"
 #include "support/multirobot_fixtures.h"
@@ -65,7 +66,7 @@ protected:
 struct UndoneStep
 {
     UndoneStep()
-        : m_graph(sMake_GridGraph(4, 1)), m_initial(sMake_Arrangement(4, {0, 3})),
+        : m_graph(sGridGraph(4, 1).get_Graph()), m_initial(sMake_Arrangement(4, {0, 3})),
           m_solution(sMake_Solution({{0, 1, 0, 1}, {1, 1, 1, 0}, {2, 2, 3, 2}}))
     {
     }
@@ -76,7 +77,7 @@ struct UndoneStep
 
 TEST_F(ShorteningTest, EmptySolutionAsksNothingAndLeavesThePhase)
 {
-    sUndirectedGraph graph = sMake_GridGraph(2, 2);
+    sUndirectedGraph graph = sGridGraph(2, 2).get_Graph();
     sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0, 3});
     Compressor compressor = make_UnreachableCompressor();
     std::string phase_before = current_PhaseName();
@@ -104,7 +105,7 @@ TEST_F(ShorteningTest, EmptySolutionAsksNothingAndLeavesThePhase)
 
 TEST_F(ShorteningTest, OneStepIsSearchedBetweenOneAndTwo)
 {
-    sUndirectedGraph graph = sMake_GridGraph(2, 1);
+    sUndirectedGraph graph = sGridGraph(2, 1).get_Graph();
     sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0});
     sMultirobotSolution solution = sMake_Solution({{0, 1, 0, 1}});
     Compressor compressor = make_Compressor();
@@ -148,7 +149,7 @@ TEST_F(ShorteningTest, UndoneStepVanishesInTheLongestWindow)
 // asked; prime shortening never asks those either.
 TEST_F(ShorteningTest, MakespanLimitZeroKeepsTheInput)
 {
-    sUndirectedGraph graph = sMake_GridGraph(4, 1);
+    sUndirectedGraph graph = sGridGraph(4, 1).get_Graph();
     sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0, 3});
     sMultirobotSolution forward = sMake_Solution({{0, 1, 0, 1}, {1, 2, 3, 2}}); // moves that never return
     // step 2 empty, then a return
@@ -180,7 +181,7 @@ TEST_F(ShorteningTest, MakespanLimitZeroKeepsTheInput)
 // steps for the two. A replacement longer than its window is refused.
 TEST_F(ShorteningTest, WindowsTheSolverMakesLongerKeepTheirSteps)
 {
-    sUndirectedGraph graph = sMake_GridGraph(4, 1);
+    sUndirectedGraph graph = sGridGraph(4, 1).get_Graph();
     sRobotArrangement initial = sMake_Arrangement(4, {0, 1});
     sMultirobotSolution trains = sMake_Solution({{0, 2, 1, 2}, {0, 1, 0, 1}, {1, 2, 2, 3}, {1, 1, 1, 2}});
 
@@ -197,7 +198,7 @@ TEST_F(ShorteningTest, WindowsTheSolverMakesLongerKeepTheirSteps)
 
 TEST_F(ShorteningTest, WanderingPlansGetShorter)
 {
-    sUndirectedGraph graph = sMake_GridGraph(3, 3);
+    sUndirectedGraph graph = sGridGraph(3, 3).get_Graph();
     sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0, 4, 8});
     sMultirobotSolution solution = sMake_RandomWalk(graph, initial, 18, 7);
 
@@ -218,7 +219,7 @@ TEST_F(ShorteningTest, WanderingPlansGetShorter)
 
 TEST_F(ShorteningTest, IndeterminateAnswersNeverCorruptThePlan)
 {
-    sUndirectedGraph graph = sMake_GridGraph(3, 3);
+    sUndirectedGraph graph = sGridGraph(3, 3).get_Graph();
     sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0, 8});
     sMultirobotSolution solution = sMake_RandomWalk(graph, initial, 10, 3);
 
@@ -303,7 +304,7 @@ std::vector<PassLine> parse_PassLines(const std::string& output, const std::stri
 // the same number, counting from 1 in every call.
 TEST_F(ShorteningTest, OptimizationStopsWhenAPassGainsNothing)
 {
-    sUndirectedGraph graph = sMake_GridGraph(3, 3);
+    sUndirectedGraph graph = sGridGraph(3, 3).get_Graph();
     sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0, 8});
     sMultirobotSolution solution = sMake_RandomWalk(graph, initial, 16, 5);
 
@@ -351,7 +352,7 @@ TEST_F(ShorteningTest, OptimizationStopsWhenAPassGainsNothing)
 
 TEST_F(ShorteningTest, OptimizationOfAnOptimalPlanKeepsTheInput)
 {
-    sUndirectedGraph graph = sMake_GridGraph(3, 1);
+    sUndirectedGraph graph = sGridGraph(3, 1).get_Graph();
     sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0});
     sMultirobotSolution solution = sMake_Solution({{0, 1, 0, 1}, {1, 1, 1, 2}});
 
@@ -371,7 +372,7 @@ TEST_F(ShorteningTest, OptimizationOfAnOptimalPlanKeepsTheInput)
 
 TEST_F(ShorteningTest, TimeoutZeroEndsAfterTheFirstGainingPass)
 {
-    sUndirectedGraph graph = sMake_GridGraph(3, 3);
+    sUndirectedGraph graph = sGridGraph(3, 3).get_Graph();
     sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0, 8});
     sMultirobotSolution solution = sMake_RandomWalk(graph, initial, 16, 5);
 
@@ -392,7 +393,7 @@ TEST_F(ShorteningTest, TimeoutZeroEndsAfterTheFirstGainingPass)
 
 TEST_F(ShorteningTest, UnexecutableInputIsRefusedBeforeAnySolverRun)
 {
-    sUndirectedGraph graph = sMake_GridGraph(3, 1);
+    sUndirectedGraph graph = sGridGraph(3, 1).get_Graph();
     sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0});
     sMultirobotSolution jump = sMake_Solution({{0, 1, 0, 2}}); // 0 and 2 are not adjacent
     sMultirobotSolution stranger = sMake_Solution({{0, 2, 1, 2}}); // there is no robot 2

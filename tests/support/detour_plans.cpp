@@ -1,30 +1,12 @@
 #include "support/detour_plans.h"
 
 #include <random>
+#include <string>
+
+#include "multirobot/plan_check.h"
 
 namespace sMovra
 {
-
-sUndirectedGraph sMake_GridGraph(int width, int height)
-{
-    sUndirectedGraph graph;
-    graph.add_Vertices(width * height);
-    for (int y = 0; y < height; ++y)
-    {
-        for (int x = 0; x < width; ++x)
-        {
-            if (x + 1 < width)
-            {
-                graph.add_Edge(y * width + x, y * width + x + 1);
-            }
-            if (y + 1 < height)
-            {
-                graph.add_Edge(y * width + x, (y + 1) * width + x);
-            }
-        }
-    }
-    return graph;
-}
 
 sMultirobotSolution sMake_RandomWalk(const sUndirectedGraph& graph,
                                      const sRobotArrangement& initial_arrangement,
@@ -68,24 +50,11 @@ sRobotArrangement sCalc_FinalArrangement(const sRobotArrangement& initial_arrang
         return ::testing::AssertionFailure() << candidate.get_StepCount() << " steps replace only "
                                              << reference.get_StepCount();
     }
-    sRobotArrangement arrangement = initial_arrangement;
-    for (const sMultirobotSolution::Step& step : candidate.m_Steps)
+    std::string fault = sFind_PlanFault(graph, initial_arrangement,
+                                        sCalc_FinalArrangement(initial_arrangement, reference), candidate);
+    if (!fault.empty())
     {
-        for (const sMultirobotSolution::Move& move : step.m_Moves)
-        {
-            if (arrangement.get_RobotLocation(move.m_robot_id) != move.m_src_vrtx_id ||
-                !arrangement.verify_Move(move.m_robot_id, move.m_dest_vrtx_id, graph))
-            {
-                return ::testing::AssertionFailure() << "illegal move of robot " << move.m_robot_id << " from "
-                                                     << move.m_src_vrtx_id << " to " << move.m_dest_vrtx_id
-                                                     << " in step " << step.m_id;
-            }
-            arrangement.move_Robot(move.m_robot_id, move.m_dest_vrtx_id);
-        }
-    }
-    if (!(arrangement == sCalc_FinalArrangement(initial_arrangement, reference)))
-    {
-        return ::testing::AssertionFailure() << "the plan ends elsewhere";
+        return ::testing::AssertionFailure() << fault;
     }
     return ::testing::AssertionSuccess();
 }

@@ -1,8 +1,8 @@
 #ifndef MOVRA_TESTS_SUPPORT_DETOUR_PLANS_H
 #define MOVRA_TESTS_SUPPORT_DETOUR_PLANS_H
 
-// Small instances and long, wandering plans for them, and an independent
-// check that one plan may stand in for another.
+// Long, wandering plans for small instances, and the check that one plan may
+// stand in for another.
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,6 @@
 
 namespace sMovra
 {
-
-// 4-connected grid; the vertex of column x, row y is y * width + x.
-sUndirectedGraph sMake_GridGraph(int width, int height);
 
 // A plan in which every step moves one robot, picked at random, to a vacant
 // neighbour picked at random: it wanders and often undoes itself. The same
