@@ -29,7 +29,7 @@ typedef sMultirobotSolutionCompressor Compressor;
 typedef sInt_32 (Compressor::*Procedure)(const sRobotArrangement&, const sMultirobotSolution&,
                                          const sUndirectedGraph&, sMultirobotSolution&);
 
-const unsigned INSTANCE_SEED = 20261221;
+const sUInt_64 INSTANCE_SEED = 1;
 
 // The working directory with its "compress", for the length of the program.
 class Workspace
@@ -66,7 +66,11 @@ const Problem& get_Problem()
     static Problem problem = [] {
         Problem built;
         sGridInstance grid;
-        sGenerate_GridInstance(16, 16, 0.1, 20, INSTANCE_SEED, grid);
+        if (sGenerate_GridInstance(16, 16, 0.1, 20, INSTANCE_SEED, grid) != 0)
+        {
+            fprintf(stderr, "the grid instance cannot be generated\n");
+            std::abort();
+        }
         built.m_instance = grid.m_instance;
 
         sAstarHeuristic_Distance heuristic;
@@ -75,6 +79,7 @@ const Problem& get_Problem()
         solver.setup_Instance(built.m_instance);
         if (!solver.solve_Instance(built.m_solution))
         {
+            fprintf(stderr, "WHCA* found no solution\n");
             std::abort();
         }
         Compressor::Distances_vector distances;
