@@ -1,6 +1,5 @@
 #include "compressor/shortening_support.h"
 #include "compressor/solution_compressor.h"
-#include "foundation/phase_statistics.h"
 
 namespace sMovra
 {
@@ -149,12 +148,7 @@ sInt_32 sMultirobotSolutionCompressor::compress_Solution(const sRobotArrangement
     sMultirobotSolution result_solution = table[0][step_count].m_solution;
     result_solution.remove_EmptySteps();
 
-    if (!sVerify_Shortening(initial_arrangement, solution, result_solution, environment))
-    {
-        return sCOMPRESSOR_VERIFICATION_ERROR;
-    }
-    compressed_solution = result_solution;
-    return 0;
+    return sDeliver_Shortening(initial_arrangement, solution, result_solution, environment, compressed_solution);
 }
 
 sInt_32 sMultirobotSolutionCompressor::deflate_Solution(const sRobotArrangement& initial_arrangement,
@@ -188,12 +182,7 @@ sInt_32 sMultirobotSolutionCompressor::deflate_Solution(const sRobotArrangement&
     const sMultirobotSolution& result_solution =
         compressed_solution.get_MoveCount() < optimized_solution.get_MoveCount() ? compressed_solution
                                                                                  : optimized_solution;
-    if (!sVerify_Shortening(initial_arrangement, solution, result_solution, environment))
-    {
-        return sCOMPRESSOR_VERIFICATION_ERROR;
-    }
-    deflated_solution = result_solution;
-    return 0;
+    return sDeliver_Shortening(initial_arrangement, solution, result_solution, environment, deflated_solution);
 }
 
 } // namespace sMovra

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <string>
 
 #include "analysis/solution_analyzer.h"
 #include "compressor/shortening_support.h"
@@ -57,11 +58,179 @@ const OptimizationTexts PRIME_OPTIMIZATION_TEXTS = {
     "Solution prime shortening pass %d finished with ratio %.2f%%\n",
     "Solution prime optimization finished with ratio %.2f%%\n"};
 
-typedef sInt_32 (sMultirobotSolutionCompressor::*ShorteningPass)(const sRobotArrangement&, const sMultirobotSolution&,
+typedef sInt_32 (sMultirobotSolutionCompressor::*ShorteningProcedure)(const sRobotArrangement&, const sMultirobotSolution&,
                                                                   const sUndirectedGraph&, sMultirobotSolution&,
                                                                   sInt_32);
 
-sInt_32 run_Optimization(sMultirobotSolutionCompressor& compressor, ShorteningPass pass,
+// What the window searches of one shortening pass read.
+struct ShorteningPass
+{
+    const sMultirobotSolution& m_solution;
+    const sUndirectedGraph& m_environment;
+    const sMultirobotSolutionCompressor::Arrangements_vector& m_unfolded_solution;
+    const sMultirobotSolutionCompressor::Distances_vector& m_distances;
+    sInt_32 m_thread_id;
+};
+
+// Finds the window that replaces the input from position begin on: its
+// replacement at the input's step indices, and the position after it.
+typedef sInt_32 (*WindowSearch)(sMultirobotSolutionCompressor& compressor, const ShorteningPass& pass,
+                                sInt_32 begin, sMultirobotSolution& replacement, sInt_32& end);
+
+// The longest window the solver still solves within the makespan limit.
+sInt_32 search_LongestSolvedWindow(sMultirobotSolutionCompressor& compressor, const ShorteningPass& pass,
+                                   sInt_32 begin, sMultirobotSolution& replacement, sInt_32& end)
+{
+    replacement = pass.m_solution.extract_Subsolution(begin, begin);
+    sInt_32 lower = begin;
+    sInt_32 upper = pass.m_solution.get_StepCount() + 1;
+
+    while (upper - lower > 1)
+    {
+        sInt_32 middle = lower + (upper - lower) / 2;
+        sInt_32 window_length = middle - begin;
+        const sRobotArrangement& start_arrangement = pass.m_unfolded_solution[begin];
+        const sRobotArrangement& final_arrangement = pass.m_unfolded_solution[middle];
+        sInt_32 lower_bound =
+            sMultirobotSolutionCompressor::calc_MakespanLowerBound(start_arrangement, final_arrangement, pass.m_distances);
+        if (lower_bound > compressor.m_makespan_Limit)
+        {
+            upper = middle;
+            continue;
+        }
+        sInt_32 upper_bound =
+            window_length < compressor.m_makespan_Limit ? window_length + 1 : compressor.m_makespan_Limit;
+        printf("Makespan lower:upper %d:%d\n", lower_bound, upper_bound);
+
+        sInt_32 window_makespan;
+        sMultirobotSolution window_solution;
+        sInt_32 result =
+            compressor.compute_OptimalSolution(start_arrangement, final_arrangement, pass.m_environment, lower_bound,
+                                               upper_bound, window_makespan, window_solution, pass.m_thread_id);
+        if (result < 0)
+        {
+            return result;
+        }
+        // A replacement longer than its window would run into the next
+        // window's steps, so it counts as unsolved.
+        if (window_makespan == -1 || window_makespan > window_length)
+        {
+            upper = middle;
+        }
+        else
+        {
+            replacement = sMultirobotSolution(begin, window_solution);
+            lower = middle;
+        }
+    }
+    end = lower == begin ? begin + 1 : lower;
+    return 0;
+}
+
+// The longest window the solver makes shorter than it is; windows it cannot
+// shorten go into the attempt database and are never asked again.
+sInt_32 search_LongestShorterWindow(sMultirobotSolutionCompressor& compressor, const ShorteningPass& pass,
+                                    sInt_32 begin, sMultirobotSolution& replacement, sInt_32& end)
+{
+    replacement = pass.m_solution.extract_Subsolution(begin, begin);
+    end = begin + 1;
+    sInt_32 lower = begin;
+    sInt_32 upper = pass.m_solution.get_StepCount() + 1;
+
+    while (upper - lower > 1)
+    {
+        sInt_32 middle = lower + (upper - lower) / 2;
+        sInt_32 window_length = middle - begin;
+        const sRobotArrangement& start_arrangement = pass.m_unfolded_solution[begin];
+        const sRobotArrangement& final_arrangement = pass.m_unfolded_solution[middle];
+        sInt_32 lower_bound =
+            sMultirobotSolutionCompressor::calc_MakespanLowerBound(start_arrangement, final_arrangement, pass.m_distances);
+        sInt_32 upper_bound = window_length < compressor.m_makespan_Limit ? window_length : compressor.m_makespan_Limit;
+
+        if (lower_bound >= upper_bound)
+        {
+            // Within the limit such a window is as short as its bound: try longer ones.
+            if (lower_bound <= compressor.m_makespan_Limit)
+            {
+                lower = middle;
+            }
+            else
+            {
+                upper = middle;
+            }
+            continue;
+        }
+        if (compressor.lookup_Attempt(start_arrangement, final_arrangement))
+        {
+            upper = middle;
+            continue;
+        }
+        sInt_32 window_makespan;
+        sMultirobotSolution window_solution;
+        sInt_32 result =
+            compressor.compute_OptimalSolution(start_arrangement, final_arrangement, pass.m_environment, lower_bound,
+                                               upper_bound, window_makespan, window_solution, pass.m_thread_id);
+        if (result < 0)
+        {
+            return result;
+        }
+        if (window_makespan == -1)
+        {
+            upper = middle;
+        }
+        else if (window_makespan < window_length)
+        {
+            replacement = sMultirobotSolution(begin, window_solution);
+            end = middle;
+            lower = middle;
+        }
+        else
+        {
+            compressor.insert_Attempt(start_arrangement, final_arrangement);
+            upper = middle;
+        }
+    }
+    return 0;
+}
+
+// One pass along the solution, window after window.
+sInt_32 run_Shortening(sMultirobotSolutionCompressor& compressor, const std::string& phase_name,
+                       WindowSearch search, const sRobotArrangement& initial_arrangement,
+                       const sMultirobotSolution& solution, const sUndirectedGraph& environment,
+                       sMultirobotSolution& shortened_solution, sInt_32 thread_id)
+{
+    if (!sMultirobotSolutionCompressor::verify_Unfolding(initial_arrangement, solution, environment))
+    {
+        return sCOMPRESSOR_VERIFICATION_ERROR;
+    }
+    sPhaseGuard phase(phase_name, thread_id == -1);
+
+    sMultirobotSolutionCompressor::Arrangements_vector unfolded_solution;
+    sMultirobotSolutionCompressor::unfold_Solution(initial_arrangement, solution, unfolded_solution);
+    sMultirobotSolutionCompressor::Distances_vector distances;
+    environment.calc_AllPairsShortestPaths(distances);
+    ShorteningPass pass = {solution, environment, unfolded_solution, distances, thread_id};
+
+    sInt_32 step_count = solution.get_StepCount();
+    sMultirobotSolution accumulated_solution;
+    for (sInt_32 begin = 0; begin < step_count;)
+    {
+        sMultirobotSolution replacement;
+        sInt_32 end;
+        sInt_32 result = search(compressor, pass, begin, replacement, end);
+        if (result < 0)
+        {
+            return result;
+        }
+        accumulated_solution = sMultirobotSolution(accumulated_solution, replacement);
+        print_ShorteningProgress(thread_id, end, step_count, accumulated_solution);
+        begin = end;
+    }
+    accumulated_solution.remove_EmptySteps();
+    return sDeliver_Shortening(initial_arrangement, solution, accumulated_solution, environment, shortened_solution);
+}
+
+sInt_32 run_Optimization(sMultirobotSolutionCompressor& compressor, ShorteningProcedure pass,
                          const OptimizationTexts& texts, const sRobotArrangement& initial_arrangement,
                          const sMultirobotSolution& solution, const sUndirectedGraph& environment,
                          sMultirobotSolution& optimized_solution)
@@ -113,13 +282,7 @@ sInt_32 run_Optimization(sMultirobotSolutionCompressor& compressor, ShorteningPa
         current_solution = next_solution;
     }
     printf(texts.m_finished, calc_StepRatio(result_solution, solution));
-
-    if (!sVerify_Shortening(initial_arrangement, solution, result_solution, environment))
-    {
-        return sCOMPRESSOR_VERIFICATION_ERROR;
-    }
-    optimized_solution = result_solution;
-    return 0;
+    return sDeliver_Shortening(initial_arrangement, solution, result_solution, environment, optimized_solution);
 }
 
 } // namespace
@@ -130,77 +293,8 @@ sInt_32 sMultirobotSolutionCompressor::shorten_Solution(const sRobotArrangement&
                                                         sMultirobotSolution& shortened_solution,
                                                         sInt_32 thread_id)
 {
-    if (!verify_Unfolding(initial_arrangement, solution, environment))
-    {
-        return sCOMPRESSOR_VERIFICATION_ERROR;
-    }
-    sPhaseGuard phase("shortening", thread_id == -1);
-
-    Arrangements_vector unfolded_solution;
-    unfold_Solution(initial_arrangement, solution, unfolded_solution);
-    Distances_vector distances;
-    environment.calc_AllPairsShortestPaths(distances);
-
-    sInt_32 step_count = solution.get_StepCount();
-    sMultirobotSolution accumulated_solution;
-
-    for (sInt_32 begin = 0; begin < step_count;)
-    {
-        sMultirobotSolution candidate_solution = solution.extract_Subsolution(begin, begin);
-        sInt_32 lower = begin;
-        sInt_32 upper = step_count + 1;
-
-        while (upper - lower > 1)
-        {
-            sInt_32 middle = lower + (upper - lower) / 2;
-            sInt_32 window_length = middle - begin;
-            sInt_32 lower_bound =
-                calc_MakespanLowerBound(unfolded_solution[begin], unfolded_solution[middle], distances);
-            if (lower_bound > m_makespan_Limit)
-            {
-                upper = middle;
-                continue;
-            }
-            sInt_32 upper_bound = window_length < m_makespan_Limit ? window_length + 1 : m_makespan_Limit;
-            printf("Makespan lower:upper %d:%d\n", lower_bound, upper_bound);
-
-            sInt_32 window_makespan;
-            sMultirobotSolution window_solution;
-            sInt_32 result = compute_OptimalSolution(unfolded_solution[begin], unfolded_solution[middle], environment,
-                                                     lower_bound, upper_bound, window_makespan, window_solution,
-                                                     thread_id);
-            if (result < 0)
-            {
-                return result;
-            }
-            // A replacement longer than its window would run into the next
-            // window's steps, so it counts as unsolved.
-            if (window_makespan == -1 || window_makespan > window_length)
-            {
-                upper = middle;
-            }
-            else
-            {
-                candidate_solution = sMultirobotSolution(begin, window_solution);
-                lower = middle;
-            }
-        }
-        if (lower == begin)
-        {
-            lower = begin + 1;
-        }
-        accumulated_solution = sMultirobotSolution(accumulated_solution, candidate_solution);
-        print_ShorteningProgress(thread_id, lower, step_count, accumulated_solution);
-        begin = lower;
-    }
-    accumulated_solution.remove_EmptySteps();
-
-    if (!sVerify_Shortening(initial_arrangement, solution, accumulated_solution, environment))
-    {
-        return sCOMPRESSOR_VERIFICATION_ERROR;
-    }
-    shortened_solution = accumulated_solution;
-    return 0;
+    return run_Shortening(*this, "shortening", search_LongestSolvedWindow, initial_arrangement, solution,
+                          environment, shortened_solution, thread_id);
 }
 
 sInt_32 sMultirobotSolutionCompressor::primeShorten_Solution(const sRobotArrangement& initial_arrangement,
@@ -209,102 +303,8 @@ sInt_32 sMultirobotSolutionCompressor::primeShorten_Solution(const sRobotArrange
                                                              sMultirobotSolution& shortened_solution,
                                                              sInt_32 thread_id)
 {
-    if (!verify_Unfolding(initial_arrangement, solution, environment))
-    {
-        return sCOMPRESSOR_VERIFICATION_ERROR;
-    }
-    sPhaseGuard phase("prime_shortening", thread_id == -1);
-
-    Arrangements_vector unfolded_solution;
-    unfold_Solution(initial_arrangement, solution, unfolded_solution);
-    Distances_vector distances;
-    environment.calc_AllPairsShortestPaths(distances);
-
-    sInt_32 step_count = solution.get_StepCount();
-    sMultirobotSolution accumulated_solution;
-
-    for (sInt_32 begin = 0; begin < step_count;)
-    {
-        sMultirobotSolution candidate_solution;
-        bool improved = false;
-        sInt_32 best_end = begin;
-        sInt_32 lower = begin;
-        sInt_32 upper = step_count + 1;
-
-        while (upper - lower > 1)
-        {
-            sInt_32 middle = lower + (upper - lower) / 2;
-            sInt_32 window_length = middle - begin;
-            const sRobotArrangement& start_arrangement = unfolded_solution[begin];
-            const sRobotArrangement& final_arrangement = unfolded_solution[middle];
-            sInt_32 lower_bound = calc_MakespanLowerBound(start_arrangement, final_arrangement, distances);
-            sInt_32 upper_bound = window_length < m_makespan_Limit ? window_length : m_makespan_Limit;
-
-            if (lower_bound >= upper_bound)
-            {
-                // Within the limit such a window is as short as its bound: try longer ones.
-                if (lower_bound <= m_makespan_Limit)
-                {
-                    lower = middle;
-                }
-                else
-                {
-                    upper = middle;
-                }
-                continue;
-            }
-            if (lookup_Attempt(start_arrangement, final_arrangement))
-            {
-                upper = middle;
-                continue;
-            }
-            sInt_32 window_makespan;
-            sMultirobotSolution window_solution;
-            sInt_32 result = compute_OptimalSolution(start_arrangement, final_arrangement, environment, lower_bound,
-                                                     upper_bound, window_makespan, window_solution, thread_id);
-            if (result < 0)
-            {
-                return result;
-            }
-            if (window_makespan == -1)
-            {
-                upper = middle;
-            }
-            else if (window_makespan < window_length)
-            {
-                candidate_solution = sMultirobotSolution(begin, window_solution);
-                improved = true;
-                best_end = middle;
-                lower = middle;
-            }
-            else
-            {
-                insert_Attempt(start_arrangement, final_arrangement);
-                upper = middle;
-            }
-        }
-        sInt_32 next_begin;
-        if (improved)
-        {
-            accumulated_solution = sMultirobotSolution(accumulated_solution, candidate_solution);
-            next_begin = best_end;
-        }
-        else
-        {
-            accumulated_solution = sMultirobotSolution(accumulated_solution, solution.extract_Subsolution(begin, begin));
-            next_begin = begin + 1;
-        }
-        print_ShorteningProgress(thread_id, next_begin, step_count, accumulated_solution);
-        begin = next_begin;
-    }
-    accumulated_solution.remove_EmptySteps();
-
-    if (!sVerify_Shortening(initial_arrangement, solution, accumulated_solution, environment))
-    {
-        return sCOMPRESSOR_VERIFICATION_ERROR;
-    }
-    shortened_solution = accumulated_solution;
-    return 0;
+    return run_Shortening(*this, "prime_shortening", search_LongestShorterWindow, initial_arrangement, solution,
+                          environment, shortened_solution, thread_id);
 }
 
 sInt_32 sMultirobotSolutionCompressor::optimize_Solution(const sRobotArrangement& initial_arrangement,

@@ -6,7 +6,10 @@
 namespace sMovra
 {
 
-bool sVerify_Shortening(const sRobotArrangement& initial_arrangement,
+namespace
+{
+
+bool verify_Shortening(const sRobotArrangement& initial_arrangement,
                         const sMultirobotSolution& solution,
                         const sMultirobotSolution& shortened_solution,
                         const sUndirectedGraph& environment)
@@ -20,6 +23,22 @@ bool sVerify_Shortening(const sRobotArrangement& initial_arrangement,
 
     return sMultirobotSolutionCompressor::verify_Solution(initial_arrangement, final_arrangement, shortened_solution,
                                                           environment);
+}
+
+} // namespace
+
+sInt_32 sDeliver_Shortening(const sRobotArrangement& initial_arrangement,
+                            const sMultirobotSolution& solution,
+                            const sMultirobotSolution& shortened_solution,
+                            const sUndirectedGraph& environment,
+                            sMultirobotSolution& output_solution)
+{
+    if (!verify_Shortening(initial_arrangement, solution, shortened_solution, environment))
+    {
+        return sCOMPRESSOR_VERIFICATION_ERROR;
+    }
+    output_solution = shortened_solution;
+    return 0;
 }
 
 sPhaseGuard::sPhaseGuard(const std::string& phase_name, bool active) : m_active(active)

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "foundation/definitions.h"
 #include "graph/undirected_graph.h"
 #include "multirobot/multirobot_solution.h"
 #include "multirobot/robot_arrangement.h"
@@ -14,13 +15,16 @@
 namespace sMovra
 {
 
-// True when shortened can stand in for solution: it is executable from the
-// initial arrangement, ends in the arrangement solution ends in, and has no
-// more steps than solution. Pre: solution is executable from initial.
-bool sVerify_Shortening(const sRobotArrangement& initial_arrangement,
-                        const sMultirobotSolution& solution,
-                        const sMultirobotSolution& shortened_solution,
-                        const sUndirectedGraph& environment);
+// Hands a procedure's result out when it can stand in for the input
+// solution: executable from the initial arrangement, ending where solution
+// ends, with no more steps. Then copies shortened into output and returns 0;
+// otherwise returns sCOMPRESSOR_VERIFICATION_ERROR and leaves output as it
+// was. Pre: solution is executable from the initial arrangement.
+sInt_32 sDeliver_Shortening(const sRobotArrangement& initial_arrangement,
+                            const sMultirobotSolution& solution,
+                            const sMultirobotSolution& shortened_solution,
+                            const sUndirectedGraph& environment,
+                            sMultirobotSolution& output_solution);
 
 // Enters the named phase of s_GlobalPhaseStatistics on construction when
 // active, and leaves it on destruction. Calling thread only.

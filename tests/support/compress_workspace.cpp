@@ -93,10 +93,7 @@ sInt_32 sCompressWorkspace::run(sMultirobotSolutionCompressor& compressor,
                                 sMultirobotSolution& result,
                                 sInt_32 thread_id)
 {
-    testing::internal::CaptureStdout();
-    sInt_32 status = (compressor.*shortening)(initial_arrangement, solution, graph, result, thread_id);
-    m_output = testing::internal::GetCapturedStdout();
-    return status;
+    return run([&] { return (compressor.*shortening)(initial_arrangement, solution, graph, result, thread_id); });
 }
 
 sInt_32 sCompressWorkspace::run(sMultirobotSolutionCompressor& compressor,
@@ -106,8 +103,13 @@ sInt_32 sCompressWorkspace::run(sMultirobotSolutionCompressor& compressor,
                                 const sUndirectedGraph& graph,
                                 sMultirobotSolution& result)
 {
+    return run([&] { return (compressor.*procedure)(initial_arrangement, solution, graph, result); });
+}
+
+sInt_32 sCompressWorkspace::run(const std::function<sInt_32()>& call)
+{
     testing::internal::CaptureStdout();
-    sInt_32 status = (compressor.*procedure)(initial_arrangement, solution, graph, result);
+    sInt_32 status = call();
     m_output = testing::internal::GetCapturedStdout();
     return status;
 }

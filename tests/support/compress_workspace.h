@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ protected:
                 const sMultirobotSolution& solution,
                 const sUndirectedGraph& graph,
                 sMultirobotSolution& result);
+    sInt_32 run(const std::function<sInt_32()>& call);
 
     void expect_NoWorkingFiles() const;
 
