@@ -117,8 +117,8 @@ double get_CPUSeconds(int who)
 
 void run_Procedure(benchmark::State& state, Procedure procedure)
 {
-    static Workspace workspace;
     const Problem& problem = get_Problem();
+    static Workspace workspace;
     const sMultirobotInstance& instance = problem.m_instance;
 
     for (auto _ : state)

@@ -5,7 +5,7 @@
 #include "compressor/solution_compressor.h"
 #include "foundation/phase_statistics.h"
 #include "graph/grid_graph.h"
-#include "support/compress_workspace.h"
+#include "support/shortening_workspace.h"
 #include "support/detour_plans.h"
 #include "support/multirobot_fixtures.h"
 
@@ -17,7 +17,7 @@ namespace
 typedef sMultirobotSolutionCompressor Compressor;
 
 // The 2 x 3 grid: rows {0, 1}, {2, 3}, {4, 5}.
-class CompressionTest : public sCompressWorkspace
+class CompressionTest : public sShorteningWorkspace
 {
 protected:
     CompressionTest() : m_graph(sGridGraph(2, 3).get_Graph()) {}

@@ -8,7 +8,7 @@
 #include "compressor/solution_compressor.h"
 #include "foundation/phase_statistics.h"
 #include "graph/grid_graph.h"
-#include "support/compress_workspace.h"
+#include "support/shortening_workspace.h"
 #include "support/detour_plans.h"
 #include "support/multirobot_fixtures.h"
 
@@ -18,8 +18,8 @@ namespace
 {
 
 typedef sMultirobotSolutionCompressor Compressor;
-typedef sCompressWorkspace::Shortening Shortening;
-typedef sCompressWorkspace::Procedure Optimization;
+typedef sShorteningWorkspace::Shortening Shortening;
+typedef sShorteningWorkspace::Procedure Optimization;
 
 struct ShorteningCase
 {
@@ -47,7 +47,7 @@ std::string current_PhaseName()
     return s_GlobalPhaseStatistics.get_CurrentPhase()->m_name;
 }
 
-class ShorteningTest : public sCompressWorkspace
+class ShorteningTest : public sShorteningWorkspace
 {
 protected:
     Compressor make_Compressor(sInt_32 makespan_limit = 64,

@@ -1,25 +1,23 @@
-#ifndef MOVRA_TESTS_SUPPORT_COMPRESS_WORKSPACE_H
-#define MOVRA_TESTS_SUPPORT_COMPRESS_WORKSPACE_H
+#ifndef MOVRA_TESTS_SUPPORT_SHORTENING_WORKSPACE_H
+#define MOVRA_TESTS_SUPPORT_SHORTENING_WORKSPACE_H
 
-#include <gtest/gtest.h>
+// The compressor workspace with what tests of whole-solution procedures add:
+// the real solver behind a logging stand-in that can also be told to give no
+// answer, and calls of the procedures with their standard output kept aside.
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "compressor/solution_compressor.h"
+#include "support/compressor_workspace.h"
 
 namespace sMovra
 {
 
-// A fresh temporary directory with an empty "compress" in it, made the
-// working directory for the length of one test and removed with everything
-// in it afterwards.
-class sCompressWorkspace : public ::testing::Test
+class sShorteningWorkspace : public sCompressorWorkspace
 {
 public:
-    // Whole-solution procedures of the compressor: shortening passes (with a
-    // thread number) and the procedures built on them.
+    // Shortening passes (with a thread number) and the procedures built on them.
     typedef sInt_32 (sMultirobotSolutionCompressor::*Shortening)(const sRobotArrangement&,
                                                                   const sMultirobotSolution&,
                                                                   const sUndirectedGraph&,
@@ -31,16 +29,10 @@ public:
                                                                  sMultirobotSolution&);
 
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // Names of the files in "compress".
-    std::vector<std::string> list_WorkingFiles() const;
-
-    // An executable stand-in for the SAT solver that logs every call and runs
-    // the real minisat, except for the next n calls set by
-    // set_IndeterminateAnswers(n), which it answers "INDET".
-    std::string make_LoggingSolver();
+    // A stand-in for the SAT solver that logs every call and runs the real
+    // minisat, except for the next n calls set by set_IndeterminateAnswers(n),
+    // which it answers "INDET". Returns its path.
+    std::string make_LoggingSolver() const;
     void set_IndeterminateAnswers(int count) const;
     // Calls of the logging solver so far.
     int count_SolverCalls() const;
@@ -64,14 +56,7 @@ protected:
 
     void expect_NoWorkingFiles() const;
 
-    // Writes an executable shell script into the workspace; returns its path.
-    std::string write_Script(const std::string& name, const std::string& body) const;
-
-    std::string m_directory;
     std::string m_output;
-
-private:
-    std::string m_previous_directory;
 };
 
 } // namespace sMovra
