@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -291,11 +291,19 @@ struct PassLine
 std::vector<PassLine> parse_PassLines(const std::string& output, const std::string& pass_word)
 {
     std::vector<PassLine> lines;
-    std::regex pattern("Solution " + pass_word + " pass (\\d+) (\\.\\.\\.|finished with ratio ([0-9.]+)%)\n");
-    for (std::sregex_iterator match(output.begin(), output.end(), pattern), end; match != end; ++match)
+    std::string prefix = "Solution " + pass_word + " pass ";
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);)
     {
-        bool finished = (*match)[3].matched;
-        lines.push_back({std::stoi((*match)[1]), finished, finished ? std::stod((*match)[3]) : 0.0});
+        if (line.compare(0, prefix.size(), prefix) != 0)
+        {
+            continue;
+        }
+        PassLine pass_line = {0, false, 0.0};
+        int read = sscanf(line.c_str() + prefix.size(), "%d finished with ratio %lf%%", &pass_line.m_number,
+                          &pass_line.m_ratio);
+        pass_line.m_finished = read == 2;
+        lines.push_back(pass_line);
     }
     return lines;
 }
