@@ -30,17 +30,23 @@ template <typename Write> sInt_32 sWrite_ToFile(const std::string& file_name, sI
 }
 
 // Opens the file for reading, calls read(file) and closes it; returns the
-// reader's result when negative, else 0, or open_error when the file cannot
-// be opened.
-template <typename Read> sInt_32 sRead_FromFile(const std::string& file_name, sInt_32 open_error, Read read)
+// reader's result when negative, else 0, or file_error when the file cannot
+// be opened or reading it failed (a directory, a broken disk): the reader saw
+// an early end there, so its own verdict does not count.
+template <typename Read> sInt_32 sRead_FromFile(const std::string& file_name, sInt_32 file_error, Read read)
 {
     FILE* file = std::fopen(file_name.c_str(), "r");
     if (file == nullptr)
     {
-        return open_error;
+        return file_error;
     }
     const sInt_32 result = read(file);
+    const bool read_failed = std::ferror(file) != 0;
     std::fclose(file);
+    if (read_failed)
+    {
+        return file_error;
+    }
     return result < 0 ? result : 0;
 }
 

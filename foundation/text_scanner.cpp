@@ -13,6 +13,11 @@ int sTextScanner::get_Char()
     return std::getc(m_file);
 }
 
+bool sTextScanner::read_Failed() const
+{
+    return std::ferror(m_file) != 0;
+}
+
 bool sTextScanner::find_Section(char key)
 {
     int c = get_Char();

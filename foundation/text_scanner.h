@@ -22,6 +22,9 @@ public:
 
     // The next character, or EOF.
     int get_Char();
+    // Whether an EOF so far came from a failed read rather than the end of the
+    // input; readers test it before they take what they read.
+    bool read_Failed() const;
 
     // Skips whole lines until one begins with the key character and consumes
     // that character. Empty lines are skipped too. False at the end of input.

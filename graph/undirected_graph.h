@@ -148,9 +148,9 @@ public:
     // and one "{second,first} (-1)" line per edge); the reader takes a vertex
     // section followed directly by an edge section and replaces the graph by
     // it. A vertex section without edge section gives a graph without edges.
-    // File forms return 0, or GRAPH_FILE_ERROR when the file cannot be opened
-    // or, for the writer, not fully written; on any negative code the reader
-    // leaves the graph unchanged.
+    // File forms return 0, or GRAPH_FILE_ERROR when the file cannot be opened,
+    // read or fully written; on any negative code the reader leaves the graph
+    // unchanged.
     virtual sInt_32 to_File_multirobot(const std::string& filename, const std::string& indent = "") const;
     virtual void to_Stream_multirobot(FILE* output, const std::string& indent = "") const;
     virtual sInt_32 from_File_multirobot(const std::string& filename);
@@ -162,7 +162,8 @@ private:
     void clear_Graph();
 
 public:
-    // the file cannot be opened (reading or writing), or a write to it failed
+    // the file cannot be opened, or reading or writing it failed (also for
+    // the stream forms: a read error is not taken for the end of the input)
     static constexpr sInt_32 GRAPH_FILE_ERROR = -1001;
     // the input ends before a "V" section
     static constexpr sInt_32 GRAPH_SECTION_ERROR = -1002;

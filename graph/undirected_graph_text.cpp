@@ -68,6 +68,10 @@ sInt_32 sUndirectedGraph::from_Stream_multirobot(FILE* input)
         edges.emplace_back(ends[0], ends[1]);
         scanner.drop_Line();
     }
+    if (scanner.read_Failed())
+    {
+        return GRAPH_FILE_ERROR;
+    }
     // Built only now, so that a damaged file leaves the graph as it was.
     clear_Graph();
     add_Vertices(vertex_count);

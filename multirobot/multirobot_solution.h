@@ -47,7 +47,8 @@ public:
 
     // Result codes of the multirobot text form (0 is success). The reader
     // leaves the solution unchanged whenever it returns a negative code.
-    // the file cannot be opened (reading or writing), or a write to it failed
+    // the file cannot be opened, or reading or writing it failed (also for
+    // the stream forms: a read error is not taken for the end of the input)
     static constexpr sInt_32 SOLUTION_FILE_ERROR = -3001;
     // the input ends before an "F" section
     static constexpr sInt_32 SOLUTION_SECTION_ERROR = -3002;

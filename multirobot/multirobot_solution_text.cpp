@@ -66,6 +66,10 @@ sInt_32 sMultirobotSolution::from_Stream_multirobot(FILE* input)
         }
         moves.emplace_back(step_id, move);
     }
+    if (scanner.read_Failed())
+    {
+        return SOLUTION_FILE_ERROR;
+    }
     for (const auto& step_move : moves)
     {
         add_Move(step_move.first, step_move.second);

@@ -23,7 +23,8 @@ public:
 
     // Result codes of the multirobot text form (0 is success). The reader
     // leaves the arrangement unchanged whenever it returns a negative code.
-    // the file cannot be opened (reading or writing), or a write to it failed
+    // the file cannot be opened, or reading or writing it failed (also for
+    // the stream forms: a read error is not taken for the end of the input)
     static constexpr sInt_32 ARRANGEMENT_FILE_ERROR = -2001;
     // cannot return to the start of the vertex lines
     static constexpr sInt_32 ARRANGEMENT_REWIND_ERROR = -2002;

@@ -128,6 +128,10 @@ sInt_32 sRobotArrangement::from_Stream_multirobot(FILE* input, sInt_32 selector)
         }
         arrangement.place_Robot(line.m_robot_id, line.m_vertex_id);
     }
+    if (scanner.read_Failed())
+    {
+        return ARRANGEMENT_FILE_ERROR;
+    }
     *this = arrangement;
     return 0;
 }

@@ -5,6 +5,8 @@
 #include "support/multirobot_fixtures.h"
 #include "support/stream_capture.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -49,6 +51,48 @@ template <typename Read> sInt_32 read_Text(const std::string& text, Read read)
     const sInt_32 result = read(file);
     std::fclose(file);
     return result;
+}
+
+// A seekable stream that yields the text and then fails as a broken disk does,
+// instead of ending.
+struct FailingSource
+{
+    std::string m_text;
+    size_t m_position;
+};
+
+FILE* open_FailingStream(const std::string& text)
+{
+    cookie_io_functions_t functions = {};
+    functions.read = [](void* cookie, char* buffer, size_t size) -> ssize_t
+    {
+        FailingSource& source = *static_cast<FailingSource*>(cookie);
+        if (source.m_position >= source.m_text.size())
+        {
+            errno = EIO;
+            return -1;
+        }
+        const size_t count = std::min(size, source.m_text.size() - source.m_position);
+        source.m_text.copy(buffer, count, source.m_position);
+        source.m_position += count;
+        return static_cast<ssize_t>(count);
+    };
+    functions.seek = [](void* cookie, off64_t* offset, int whence) -> int
+    {
+        FailingSource& source = *static_cast<FailingSource*>(cookie);
+        const off64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? static_cast<off64_t>(source.m_position)
+                                                  : static_cast<off64_t>(source.m_text.size());
+        source.m_position = static_cast<size_t>(base + *offset);
+        *offset = static_cast<off64_t>(source.m_position);
+        return 0;
+    };
+    functions.close = [](void* cookie) -> int
+    {
+        delete static_cast<FailingSource*>(cookie);
+        return 0;
+    };
+    return fopencookie(new FailingSource{text, 0}, "r", functions);
 }
 
 TEST(MultirobotText, ArrangementWritesVertexSectionAndReadsBack)
@@ -172,6 +216,33 @@ TEST(MultirobotText, FileWrappersReportFilesThatCannotBeOpened)
     const std::string empty_file = "empty.txt";
     EXPECT_EQ(solution.to_File_multirobot(empty_file, "  "), 0); // indented header: no section at line start
     EXPECT_EQ(solution.from_File_multirobot(empty_file), sMultirobotSolution::SOLUTION_SECTION_ERROR);
+}
+
+TEST(MultirobotText, ReadErrorsAreNotTakenForTheEndOfTheFile)
+{
+    // What was read before the error looks complete; it must not be taken.
+    sUndirectedGraph graph = sMake_Graph(1, {});
+    FILE* input = open_FailingStream("V =\n(\n(\n");
+    EXPECT_EQ(graph.from_Stream_multirobot(input), -1001);
+    std::fclose(input);
+    EXPECT_EQ(graph.get_VertexCount(), 1);
+
+    sRobotArrangement arrangement(1, 0);
+    input = open_FailingStream("V =\n(0:-1)[1]\n(1:-1)[0");
+    EXPECT_EQ(arrangement.from_Stream_multirobot(input, 0), -2001);
+    std::fclose(input);
+    EXPECT_EQ(arrangement.get_VertexCount(), 1);
+
+    sMultirobotSolution solution;
+    input = open_FailingStream("Fine solution\nLength:1\n1 # 0 ---> 1 (0)\n");
+    EXPECT_EQ(solution.from_Stream_multirobot(input), -3001);
+    std::fclose(input);
+    EXPECT_EQ(solution.get_MoveCount(), 0);
+
+    // A directory opens for reading but cannot be read.
+    EXPECT_EQ(graph.from_File_multirobot("."), -1001);
+    EXPECT_EQ(arrangement.from_File_multirobot(".", 0), -2001);
+    EXPECT_EQ(solution.from_File_multirobot("."), -3001);
 }
 
 TEST(MultirobotText, ArrangementReaderNeedsASeekableStream)
