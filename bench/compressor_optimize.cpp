@@ -1,5 +1,6 @@
 // Optimises (plain and prime) and deflates a WHCA* solution of a 16x16 grid
-// with 10% blocked cells and 20 robots, with the real minisat. Reports the
+// with 10% blocked cells and 20 robots, with the real minisat (CPU limit
+// SAT_CPU_LIMIT seconds per run, makespan limit MAKESPAN_LIMIT). Reports the
 // makespans, the lower bound, the solver calls by answer, and the wall time
 // split into the solver's time (CPU of the finished child processes) and the
 // toolkit's own CPU time.
@@ -30,6 +31,10 @@ typedef sInt_32 (Compressor::*Procedure)(const sRobotArrangement&, const sMultir
                                          const sUndirectedGraph&, sMultirobotSolution&);
 
 const sUInt_64 INSTANCE_SEED = 1;
+// Long windows near their optimum make hard unsatisfiable formulas; a run
+// that hits the CPU limit answers "INDET" and its window stays as it was.
+const sInt_32 SAT_CPU_LIMIT = 2;
+const sInt_32 MAKESPAN_LIMIT = 16;
 
 // The working directory with its "compress", for the length of the program.
 class Workspace
@@ -123,7 +128,7 @@ void run_Procedure(benchmark::State& state, Procedure procedure)
 
     for (auto _ : state)
     {
-        Compressor compressor("/usr/bin/minisat", -1, 3600, 64, 1, Compressor::ENCODING_INVERSE);
+        Compressor compressor("/usr/bin/minisat", SAT_CPU_LIMIT, 3600, MAKESPAN_LIMIT, 1, Compressor::ENCODING_INVERSE);
         sMultirobotSolution result;
         Totals before, after;
         add_Counters(*s_GlobalPhaseStatistics.m_root_Phase, before);

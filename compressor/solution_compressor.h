@@ -477,9 +477,11 @@ public:
     /* ---- shortening and optimisation (shortening.cpp) ---- */
     // Every procedure returning 0 returns a solution that is executable from
     // the initial arrangement, ends where the input ends and has no more steps
-    // than the input (else -6008). On an error the output is untouched.
-    // thread_id -1: own phase and plain progress lines; a worker's number: no
-    // phase, thread progress lines.
+    // than the input (else -6008). On an error the output is untouched. An
+    // input that is not executable from the initial arrangement is refused
+    // with -6008 before any solver run. A procedure that entered a phase
+    // leaves it on every return. thread_id -1: own phase and plain progress
+    // lines; a worker's number: no phase, thread progress lines.
 
     // One greedy pass: from each position the longest window the solver can
     // still solve within m_makespan_Limit replaces the input's steps.
