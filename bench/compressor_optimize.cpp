@@ -5,21 +5,20 @@
 // split into the solver's time (CPU of the finished child processes) and the
 // toolkit's own CPU time.
 
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
 #include "compressor/solution_compressor.h"
 #include "foundation/phase_statistics.h"
 #include "multirobot/grid_instance_generator.h"
 #include "search/astar_heuristic.h"
 #include "search/solver_whcastar.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sMovra
 {
@@ -68,7 +67,8 @@ struct Problem
 
 const Problem& get_Problem()
 {
-    static Problem problem = [] {
+    static Problem problem = []
+    {
         Problem built;
         sGridInstance grid;
         if (sGenerate_GridInstance(16, 16, 0.1, 20, INSTANCE_SEED, grid) != 0)
@@ -89,8 +89,8 @@ const Problem& get_Problem()
         }
         Compressor::Distances_vector distances;
         built.m_instance.m_environment.calc_AllPairsShortestPaths(distances);
-        built.m_lower_bound = Compressor::calc_MakespanLowerBound(built.m_instance.m_initial_arrangement,
-                                                                 built.m_instance.m_goal_arrangement, distances);
+        built.m_lower_bound = Compressor::calc_MakespanLowerBound(
+            built.m_instance.m_initial_arrangement, built.m_instance.m_goal_arrangement, distances);
         return built;
     }();
     return problem;
@@ -117,7 +117,8 @@ double get_CPUSeconds(int who)
 {
     rusage usage;
     getrusage(who, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 void run_Procedure(benchmark::State& state, Procedure procedure)
@@ -128,7 +129,8 @@ void run_Procedure(benchmark::State& state, Procedure procedure)
 
     for (auto _ : state)
     {
-        Compressor compressor("/usr/bin/minisat", SAT_CPU_LIMIT, 3600, MAKESPAN_LIMIT, 1, Compressor::ENCODING_INVERSE);
+        Compressor compressor("/usr/bin/minisat", SAT_CPU_LIMIT, 3600, MAKESPAN_LIMIT, 1,
+                              Compressor::ENCODING_INVERSE);
         sMultirobotSolution result;
         Totals before, after;
         add_Counters(*s_GlobalPhaseStatistics.m_root_Phase, before);

@@ -14,10 +14,8 @@ sMultirobotSolutionCompressor::CompressionRecord::CompressionRecord(sInt_32 begi
 {
 }
 
-sMultirobotSolutionCompressor::CompressionRecord::CompressionRecord(sInt_32 makespan,
-                                                                    sInt_32 begin,
-                                                                    sInt_32 end,
-                                                                    CompressionRecord* left,
+sMultirobotSolutionCompressor::CompressionRecord::CompressionRecord(sInt_32 makespan, sInt_32 begin,
+                                                                    sInt_32 end, CompressionRecord* left,
                                                                     CompressionRecord* right,
                                                                     const sMultirobotSolution& solution)
     : m_makespan(makespan), m_begin(begin), m_end(end), m_left(left), m_right(right), m_solution(solution)
@@ -29,8 +27,7 @@ namespace
 
 // Fills the table on the calling thread; every cell it stores holds a valid
 // solution of its window at the input's step indices, no longer than the window.
-sInt_32 fill_CompressionTable(sMultirobotSolutionCompressor& compressor,
-                              const sMultirobotSolution& solution,
+sInt_32 fill_CompressionTable(sMultirobotSolutionCompressor& compressor, const sMultirobotSolution& solution,
                               const sMultirobotSolutionCompressor::Arrangements_vector& unfolded_solution,
                               const sMultirobotSolutionCompressor::Distances_vector& distances,
                               const sUndirectedGraph& environment,
@@ -41,15 +38,16 @@ sInt_32 fill_CompressionTable(sMultirobotSolutionCompressor& compressor,
 
     for (sInt_32 begin = 0; begin < step_count; ++begin)
     {
-        table[begin][begin + 1] =
-            CompressionRecord(1, begin, begin + 1, nullptr, nullptr, solution.extract_Subsolution(begin, begin));
+        table[begin][begin + 1] = CompressionRecord(1, begin, begin + 1, nullptr, nullptr,
+                                                    solution.extract_Subsolution(begin, begin));
     }
     for (sInt_32 begin = 0; begin + 2 <= step_count; ++begin)
     {
         sInt_32 makespan;
         sMultirobotSolution pair_solution;
-        sInt_32 result = compressor.compute_OptimalSolution(unfolded_solution[begin], unfolded_solution[begin + 2],
-                                                            environment, 3, makespan, pair_solution, -1);
+        sInt_32 result =
+            compressor.compute_OptimalSolution(unfolded_solution[begin], unfolded_solution[begin + 2],
+                                               environment, 3, makespan, pair_solution, -1);
         if (result < 0)
         {
             return result;
@@ -86,17 +84,17 @@ sInt_32 fill_CompressionTable(sMultirobotSolutionCompressor& compressor,
             CompressionRecord cell(left->m_makespan + right->m_makespan, begin, end, left, right,
                                    sMultirobotSolution(left->m_solution, right->m_solution));
 
-            sInt_32 lower_bound =
-                sMultirobotSolutionCompressor::calc_MakespanLowerBound(unfolded_solution[begin], unfolded_solution[end],
-                                                                       distances);
+            sInt_32 lower_bound = sMultirobotSolutionCompressor::calc_MakespanLowerBound(
+                unfolded_solution[begin], unfolded_solution[end], distances);
             if (lower_bound <= compressor.m_makespan_Limit)
             {
-                sInt_32 upper_bound = length < compressor.m_makespan_Limit ? length + 1 : compressor.m_makespan_Limit;
+                sInt_32 upper_bound =
+                    length < compressor.m_makespan_Limit ? length + 1 : compressor.m_makespan_Limit;
                 sInt_32 makespan;
                 sMultirobotSolution window_solution;
-                sInt_32 result =
-                    compressor.compute_OptimalSolution(unfolded_solution[begin], unfolded_solution[end], environment,
-                                                       lower_bound, upper_bound, makespan, window_solution, -1);
+                sInt_32 result = compressor.compute_OptimalSolution(
+                    unfolded_solution[begin], unfolded_solution[end], environment, lower_bound, upper_bound,
+                    makespan, window_solution, -1);
                 if (result < 0)
                 {
                     return result;
@@ -148,7 +146,8 @@ sInt_32 sMultirobotSolutionCompressor::compress_Solution(const sRobotArrangement
     sMultirobotSolution result_solution = table[0][step_count].m_solution;
     result_solution.remove_EmptySteps();
 
-    return sDeliver_Shortening(initial_arrangement, solution, result_solution, environment, compressed_solution);
+    return sDeliver_Shortening(initial_arrangement, solution, result_solution, environment,
+                               compressed_solution);
 }
 
 sInt_32 sMultirobotSolutionCompressor::deflate_Solution(const sRobotArrangement& initial_arrangement,
@@ -182,7 +181,8 @@ sInt_32 sMultirobotSolutionCompressor::deflate_Solution(const sRobotArrangement&
     const sMultirobotSolution& result_solution =
         compressed_solution.get_MoveCount() < optimized_solution.get_MoveCount() ? compressed_solution
                                                                                  : optimized_solution;
-    return sDeliver_Shortening(initial_arrangement, solution, result_solution, environment, deflated_solution);
+    return sDeliver_Shortening(initial_arrangement, solution, result_solution, environment,
+                               deflated_solution);
 }
 
 } // namespace sMovra

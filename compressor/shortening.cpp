@@ -1,10 +1,10 @@
-#include <cstdio>
-#include <string>
-
 #include "analysis/solution_analyzer.h"
 #include "compressor/shortening_support.h"
 #include "compressor/solution_compressor.h"
 #include "foundation/phase_statistics.h"
+
+#include <cstdio>
+#include <string>
 
 namespace sMovra
 {
@@ -16,8 +16,9 @@ void print_ShorteningProgress(sInt_32 thread_id, sInt_32 position, sInt_32 step_
                               const sMultirobotSolution& accumulated_solution)
 {
     double progress = static_cast<double>(position) / step_count * 100.0;
-    double ratio = static_cast<double>(accumulated_solution.get_StepCount() - accumulated_solution.calc_EmptySteps()) /
-                   position * 100.0;
+    double ratio =
+        static_cast<double>(accumulated_solution.get_StepCount() - accumulated_solution.calc_EmptySteps()) /
+        position * 100.0;
 
     if (thread_id == -1)
     {
@@ -25,7 +26,8 @@ void print_ShorteningProgress(sInt_32 thread_id, sInt_32 position, sInt_32 step_
     }
     else
     {
-        printf("Thread %d shortening progress = %.2f%% (current ratio = %.2f%%)\n", thread_id, progress, ratio);
+        printf("Thread %d shortening progress = %.2f%% (current ratio = %.2f%%)\n", thread_id, progress,
+               ratio);
     }
 }
 
@@ -51,16 +53,19 @@ struct OptimizationTexts
 
 const OptimizationTexts PLAIN_OPTIMIZATION_TEXTS = {
     "optimization", "Solution optimization commenced ...\n", "Solution shortening pass %d ...\n",
-    "Solution shortening pass %d finished with ratio %.2f%%\n", "Solution optimization finished with ratio %.2f%%\n"};
+    "Solution shortening pass %d finished with ratio %.2f%%\n",
+    "Solution optimization finished with ratio %.2f%%\n"};
 
 const OptimizationTexts PRIME_OPTIMIZATION_TEXTS = {
-    "prime_optimization", "Solution prime optimization commenced ...\n", "Solution prime shortening pass %d ...\n",
+    "prime_optimization", "Solution prime optimization commenced ...\n",
+    "Solution prime shortening pass %d ...\n",
     "Solution prime shortening pass %d finished with ratio %.2f%%\n",
     "Solution prime optimization finished with ratio %.2f%%\n"};
 
-typedef sInt_32 (sMultirobotSolutionCompressor::*ShorteningProcedure)(const sRobotArrangement&, const sMultirobotSolution&,
-                                                                  const sUndirectedGraph&, sMultirobotSolution&,
-                                                                  sInt_32);
+typedef sInt_32 (sMultirobotSolutionCompressor::*ShorteningProcedure)(const sRobotArrangement&,
+                                                                      const sMultirobotSolution&,
+                                                                      const sUndirectedGraph&,
+                                                                      sMultirobotSolution&, sInt_32);
 
 // What the window searches of one shortening pass read.
 struct ShorteningPass
@@ -91,8 +96,8 @@ sInt_32 search_LongestSolvedWindow(sMultirobotSolutionCompressor& compressor, co
         sInt_32 window_length = middle - begin;
         const sRobotArrangement& start_arrangement = pass.m_unfolded_solution[begin];
         const sRobotArrangement& final_arrangement = pass.m_unfolded_solution[middle];
-        sInt_32 lower_bound =
-            sMultirobotSolutionCompressor::calc_MakespanLowerBound(start_arrangement, final_arrangement, pass.m_distances);
+        sInt_32 lower_bound = sMultirobotSolutionCompressor::calc_MakespanLowerBound(
+            start_arrangement, final_arrangement, pass.m_distances);
         if (lower_bound > compressor.m_makespan_Limit)
         {
             upper = middle;
@@ -104,9 +109,9 @@ sInt_32 search_LongestSolvedWindow(sMultirobotSolutionCompressor& compressor, co
 
         sInt_32 window_makespan;
         sMultirobotSolution window_solution;
-        sInt_32 result =
-            compressor.compute_OptimalSolution(start_arrangement, final_arrangement, pass.m_environment, lower_bound,
-                                               upper_bound, window_makespan, window_solution, pass.m_thread_id);
+        sInt_32 result = compressor.compute_OptimalSolution(
+            start_arrangement, final_arrangement, pass.m_environment, lower_bound, upper_bound,
+            window_makespan, window_solution, pass.m_thread_id);
         if (result < 0)
         {
             return result;
@@ -143,9 +148,10 @@ sInt_32 search_LongestShorterWindow(sMultirobotSolutionCompressor& compressor, c
         sInt_32 window_length = middle - begin;
         const sRobotArrangement& start_arrangement = pass.m_unfolded_solution[begin];
         const sRobotArrangement& final_arrangement = pass.m_unfolded_solution[middle];
-        sInt_32 lower_bound =
-            sMultirobotSolutionCompressor::calc_MakespanLowerBound(start_arrangement, final_arrangement, pass.m_distances);
-        sInt_32 upper_bound = window_length < compressor.m_makespan_Limit ? window_length : compressor.m_makespan_Limit;
+        sInt_32 lower_bound = sMultirobotSolutionCompressor::calc_MakespanLowerBound(
+            start_arrangement, final_arrangement, pass.m_distances);
+        sInt_32 upper_bound =
+            window_length < compressor.m_makespan_Limit ? window_length : compressor.m_makespan_Limit;
 
         if (lower_bound >= upper_bound)
         {
@@ -167,9 +173,9 @@ sInt_32 search_LongestShorterWindow(sMultirobotSolutionCompressor& compressor, c
         }
         sInt_32 window_makespan;
         sMultirobotSolution window_solution;
-        sInt_32 result =
-            compressor.compute_OptimalSolution(start_arrangement, final_arrangement, pass.m_environment, lower_bound,
-                                               upper_bound, window_makespan, window_solution, pass.m_thread_id);
+        sInt_32 result = compressor.compute_OptimalSolution(
+            start_arrangement, final_arrangement, pass.m_environment, lower_bound, upper_bound,
+            window_makespan, window_solution, pass.m_thread_id);
         if (result < 0)
         {
             return result;
@@ -227,7 +233,8 @@ sInt_32 run_Shortening(sMultirobotSolutionCompressor& compressor, const std::str
         begin = end;
     }
     accumulated_solution.remove_EmptySteps();
-    return sDeliver_Shortening(initial_arrangement, solution, accumulated_solution, environment, shortened_solution);
+    return sDeliver_Shortening(initial_arrangement, solution, accumulated_solution, environment,
+                               shortened_solution);
 }
 
 sInt_32 run_Optimization(sMultirobotSolutionCompressor& compressor, ShorteningProcedure pass,
@@ -253,7 +260,8 @@ sInt_32 run_Optimization(sMultirobotSolutionCompressor& compressor, ShorteningPr
         printf(texts.m_pass, this_pass);
 
         sMultirobotSolution next_solution;
-        sInt_32 result = (compressor.*pass)(initial_arrangement, current_solution, environment, next_solution, -1);
+        sInt_32 result =
+            (compressor.*pass)(initial_arrangement, current_solution, environment, next_solution, -1);
         if (result < 0)
         {
             return result;
@@ -270,8 +278,9 @@ sInt_32 run_Optimization(sMultirobotSolutionCompressor& compressor, ShorteningPr
 
         if (next_solution.get_StepCount() >= current_solution.get_StepCount())
         {
-            result_solution =
-                next_solution.get_MoveCount() < current_solution.get_MoveCount() ? next_solution : current_solution;
+            result_solution = next_solution.get_MoveCount() < current_solution.get_MoveCount()
+                                  ? next_solution
+                                  : current_solution;
             break;
         }
         if (sGet_WC_Seconds() - start_seconds > compressor.m_total_Timeout)
@@ -282,7 +291,8 @@ sInt_32 run_Optimization(sMultirobotSolutionCompressor& compressor, ShorteningPr
         current_solution = next_solution;
     }
     printf(texts.m_finished, calc_StepRatio(result_solution, solution));
-    return sDeliver_Shortening(initial_arrangement, solution, result_solution, environment, optimized_solution);
+    return sDeliver_Shortening(initial_arrangement, solution, result_solution, environment,
+                               optimized_solution);
 }
 
 } // namespace
@@ -303,8 +313,8 @@ sInt_32 sMultirobotSolutionCompressor::primeShorten_Solution(const sRobotArrange
                                                              sMultirobotSolution& shortened_solution,
                                                              sInt_32 thread_id)
 {
-    return run_Shortening(*this, "prime_shortening", search_LongestShorterWindow, initial_arrangement, solution,
-                          environment, shortened_solution, thread_id);
+    return run_Shortening(*this, "prime_shortening", search_LongestShorterWindow, initial_arrangement,
+                          solution, environment, shortened_solution, thread_id);
 }
 
 sInt_32 sMultirobotSolutionCompressor::optimize_Solution(const sRobotArrangement& initial_arrangement,
@@ -321,8 +331,9 @@ sInt_32 sMultirobotSolutionCompressor::primeOptimize_Solution(const sRobotArrang
                                                               const sUndirectedGraph& environment,
                                                               sMultirobotSolution& optimized_solution)
 {
-    return run_Optimization(*this, &sMultirobotSolutionCompressor::primeShorten_Solution, PRIME_OPTIMIZATION_TEXTS,
-                            initial_arrangement, solution, environment, optimized_solution);
+    return run_Optimization(*this, &sMultirobotSolutionCompressor::primeShorten_Solution,
+                            PRIME_OPTIMIZATION_TEXTS, initial_arrangement, solution, environment,
+                            optimized_solution);
 }
 
 } // namespace sMovra

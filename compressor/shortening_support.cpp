@@ -9,10 +9,8 @@ namespace sMovra
 namespace
 {
 
-bool verify_Shortening(const sRobotArrangement& initial_arrangement,
-                        const sMultirobotSolution& solution,
-                        const sMultirobotSolution& shortened_solution,
-                        const sUndirectedGraph& environment)
+bool verify_Shortening(const sRobotArrangement& initial_arrangement, const sMultirobotSolution& solution,
+                       const sMultirobotSolution& shortened_solution, const sUndirectedGraph& environment)
 {
     if (shortened_solution.get_StepCount() > solution.get_StepCount())
     {
@@ -21,17 +19,15 @@ bool verify_Shortening(const sRobotArrangement& initial_arrangement,
     sRobotArrangement final_arrangement;
     solution.execute_Solution(initial_arrangement, final_arrangement);
 
-    return sMultirobotSolutionCompressor::verify_Solution(initial_arrangement, final_arrangement, shortened_solution,
-                                                          environment);
+    return sMultirobotSolutionCompressor::verify_Solution(initial_arrangement, final_arrangement,
+                                                          shortened_solution, environment);
 }
 
 } // namespace
 
-sInt_32 sDeliver_Shortening(const sRobotArrangement& initial_arrangement,
-                            const sMultirobotSolution& solution,
+sInt_32 sDeliver_Shortening(const sRobotArrangement& initial_arrangement, const sMultirobotSolution& solution,
                             const sMultirobotSolution& shortened_solution,
-                            const sUndirectedGraph& environment,
-                            sMultirobotSolution& output_solution)
+                            const sUndirectedGraph& environment, sMultirobotSolution& output_solution)
 {
     if (!verify_Shortening(initial_arrangement, solution, shortened_solution, environment))
     {

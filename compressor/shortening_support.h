@@ -5,12 +5,12 @@
 // of its result before it is handed out, and a phase that is left on every
 // way out of the procedure.
 
-#include <string>
-
 #include "foundation/definitions.h"
 #include "graph/undirected_graph.h"
 #include "multirobot/multirobot_solution.h"
 #include "multirobot/robot_arrangement.h"
+
+#include <string>
 
 namespace sMovra
 {
@@ -20,11 +20,9 @@ namespace sMovra
 // ends, with no more steps. Then copies shortened into output and returns 0;
 // otherwise returns sCOMPRESSOR_VERIFICATION_ERROR and leaves output as it
 // was. Pre: solution is executable from the initial arrangement.
-sInt_32 sDeliver_Shortening(const sRobotArrangement& initial_arrangement,
-                            const sMultirobotSolution& solution,
+sInt_32 sDeliver_Shortening(const sRobotArrangement& initial_arrangement, const sMultirobotSolution& solution,
                             const sMultirobotSolution& shortened_solution,
-                            const sUndirectedGraph& environment,
-                            sMultirobotSolution& output_solution);
+                            const sUndirectedGraph& environment, sMultirobotSolution& output_solution);
 
 // Enters the named phase of s_GlobalPhaseStatistics on construction when
 // active, and leaves it on destruction. Calling thread only.

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "compressor/solution_compressor.h"
 #include "foundation/phase_statistics.h"
 #include "graph/grid_graph.h"
-#include "support/shortening_workspace.h"
 #include "support/detour_plans.h"
 #include "support/multirobot_fixtures.h"
+#include "support/shortening_workspace.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace sMovra
 {
@@ -30,8 +29,8 @@ protected:
     {
         return Compressor(m_directory + "/no_such_solver", -1, 3600, 64, 1, Compressor::ENCODING_INVERSE);
     }
-    sInt_32 compress(Compressor& compressor, const sRobotArrangement& initial, const sMultirobotSolution& solution,
-                     sMultirobotSolution& result)
+    sInt_32 compress(Compressor& compressor, const sRobotArrangement& initial,
+                     const sMultirobotSolution& solution, sMultirobotSolution& result)
     {
         sInt_32 status = run(compressor, &Compressor::compress_Solution, initial, solution, m_graph, result);
         if (status == 0)
@@ -158,8 +157,9 @@ TEST_F(CompressionTest, FailuresLeaveTheOutputUntouched)
 
     Compressor unreachable = make_UnreachableCompressor();
     sMultirobotSolution result = untouched;
-    EXPECT_EQ(unreachable.compress_Solution(initial, sMake_Solution({{0, 1, 0, 1}, {1, 2, 2, 3}}), m_graph, result),
-              sCOMPRESSOR_OPEN_ERROR);
+    EXPECT_EQ(
+        unreachable.compress_Solution(initial, sMake_Solution({{0, 1, 0, 1}, {1, 2, 2, 3}}), m_graph, result),
+        sCOMPRESSOR_OPEN_ERROR);
     EXPECT_EQ(result.get_MoveCount(), 1);
 
     Compressor compressor = make_Compressor();

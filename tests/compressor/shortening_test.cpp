@@ -1,16 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "compressor/solution_compressor.h"
 #include "foundation/phase_statistics.h"
 #include "graph/grid_graph.h"
-#include "support/shortening_workspace.h"
 #include "support/detour_plans.h"
 #include "support/multirobot_fixtures.h"
+#include "support/shortening_workspace.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace sMovra
 {
@@ -50,15 +49,15 @@ std::string current_PhaseName()
 class ShorteningTest : public sShorteningWorkspace
 {
 protected:
-    Compressor make_Compressor(sInt_32 makespan_limit = 64,
-                               sInt_32 total_timeout = 3600,
+    Compressor make_Compressor(sInt_32 makespan_limit = 64, sInt_32 total_timeout = 3600,
                                Compressor::Encoding encoding = Compressor::ENCODING_INVERSE)
     {
         return Compressor(make_LoggingSolver(), -1, total_timeout, makespan_limit, 1, encoding);
     }
     Compressor make_UnreachableCompressor(sInt_32 makespan_limit = 64)
     {
-        return Compressor(m_directory + "/no_such_solver", -1, 3600, makespan_limit, 1, Compressor::ENCODING_INVERSE);
+        return Compressor(m_directory + "/no_such_solver", -1, 3600, makespan_limit, 1,
+                          Compressor::ENCODING_INVERSE);
     }
 };
 
@@ -111,10 +110,11 @@ TEST_F(ShorteningTest, OneStepIsSearchedBetweenOneAndTwo)
     Compressor compressor = make_Compressor();
 
     sMultirobotSolution result;
-    ASSERT_EQ(run(compressor, &Compressor::shorten_Solution, initial, solution, graph, result), 0) << m_output;
+    ASSERT_EQ(run(compressor, &Compressor::shorten_Solution, initial, solution, graph, result), 0)
+        << m_output;
 
     EXPECT_EQ(m_output, "Makespan lower:upper 1:2\n"
-                      "Shortening progress = 100.00% (current ratio = 100.00%)\n");
+                        "Shortening progress = 100.00% (current ratio = 100.00%)\n");
     EXPECT_EQ(result.get_StepCount(), 1);
     EXPECT_TRUE(sIs_Replacement(initial, solution, result, graph));
     EXPECT_GT(count_SolverCalls(), 0);
@@ -130,12 +130,15 @@ TEST_F(ShorteningTest, UndoneStepVanishesInTheLongestWindow)
         Compressor compressor = make_Compressor();
         std::string phase_before = current_PhaseName();
         sMultirobotSolution result;
-        ASSERT_EQ(run(compressor, &Compressor::shorten_Solution, plan.m_initial, plan.m_solution, plan.m_graph, result, thread_id), 0) << m_output;
+        ASSERT_EQ(run(compressor, &Compressor::shorten_Solution, plan.m_initial, plan.m_solution,
+                      plan.m_graph, result, thread_id),
+                  0)
+            << m_output;
 
         std::string progress = thread_id == -1 ? "Shortening progress" : "Thread 0 shortening progress";
         EXPECT_EQ(m_output, "Makespan lower:upper 0:3\n"
-                          "Makespan lower:upper 1:4\n" +
-                              progress + " = 100.00% (current ratio = 33.33%)\n");
+                            "Makespan lower:upper 1:4\n" +
+                                progress + " = 100.00% (current ratio = 33.33%)\n");
         ASSERT_EQ(result.get_StepCount(), 1);
         EXPECT_EQ(result.get_MoveCount(), 1);
         EXPECT_EQ(result.m_Steps[0].m_Moves.front().m_robot_id, 2);
@@ -189,7 +192,8 @@ TEST_F(ShorteningTest, WindowsTheSolverMakesLongerKeepTheirSteps)
     {
         Compressor compressor = make_Compressor();
         sMultirobotSolution result;
-        ASSERT_EQ(run(compressor, shortening.m_shorten, initial, trains, graph, result), 0) << shortening.m_name;
+        ASSERT_EQ(run(compressor, shortening.m_shorten, initial, trains, graph, result), 0)
+            << shortening.m_name;
         EXPECT_EQ(result.get_StepCount(), 2) << shortening.m_name;
         EXPECT_TRUE(sIs_Replacement(initial, trains, result, graph)) << shortening.m_name;
         expect_NoWorkingFiles();
@@ -210,8 +214,10 @@ TEST_F(ShorteningTest, WanderingPlansGetShorter)
             sMultirobotSolution result;
             ASSERT_EQ(run(compressor, shortening.m_shorten, initial, solution, graph, result), 0)
                 << shortening.m_name << " " << encoding;
-            EXPECT_TRUE(sIs_Replacement(initial, solution, result, graph)) << shortening.m_name << " " << encoding;
-            EXPECT_LT(result.get_StepCount(), solution.get_StepCount() / 2) << shortening.m_name << " " << encoding;
+            EXPECT_TRUE(sIs_Replacement(initial, solution, result, graph))
+                << shortening.m_name << " " << encoding;
+            EXPECT_LT(result.get_StepCount(), solution.get_StepCount() / 2)
+                << shortening.m_name << " " << encoding;
             expect_NoWorkingFiles();
         }
     }
@@ -256,7 +262,8 @@ TEST_F(ShorteningTest, PrimeShorteningAsksAboutARecordedWindowOnlyOnce)
 
     sMultirobotSolution unshortenable;
     Compressor optimizer = make_Compressor();
-    ASSERT_EQ(run(optimizer, &Compressor::primeOptimize_Solution, initial, wandering, graph, unshortenable), 0);
+    ASSERT_EQ(run(optimizer, &Compressor::primeOptimize_Solution, initial, wandering, graph, unshortenable),
+              0);
 
     Compressor compressor = make_Compressor();
     sMultirobotSolution first, second;
@@ -276,7 +283,8 @@ TEST_F(ShorteningTest, PrimeShorteningAsksAboutARecordedWindowOnlyOnce)
     // A copy starts with an empty database and asks again.
     Compressor copy(compressor);
     sMultirobotSolution third;
-    ASSERT_EQ(run(copy, &Compressor::primeShorten_Solution, initial, unshortenable, graph, third), 0) << m_output;
+    ASSERT_EQ(run(copy, &Compressor::primeShorten_Solution, initial, unshortenable, graph, third), 0)
+        << m_output;
     EXPECT_EQ(count_SolverCalls() - calls_before - calls_first, calls_first);
     expect_NoWorkingFiles();
 }
@@ -344,12 +352,15 @@ TEST_F(ShorteningTest, OptimizationStopsWhenAPassGainsNothing)
                     EXPECT_LT(lines[2 * pass + 1].m_ratio, 100.0) << m_output;
                 }
             }
-            EXPECT_EQ(m_output.find(std::string("Solution ") + optimization.m_optimization_word + " commenced ...\n"), 0u)
+            EXPECT_EQ(m_output.find(std::string("Solution ") + optimization.m_optimization_word +
+                                    " commenced ...\n"),
+                      0u)
                 << m_output;
             EXPECT_NE(m_output.find("Intermediate statistics:\n"), std::string::npos);
             char finished[128];
             snprintf(finished, sizeof(finished), "Solution %s finished with ratio %.2f%%\n",
-                     optimization.m_optimization_word, 100.0 * result.get_StepCount() / solution.get_StepCount());
+                     optimization.m_optimization_word,
+                     100.0 * result.get_StepCount() / solution.get_StepCount());
             EXPECT_NE(m_output.find(finished), std::string::npos) << m_output;
             EXPECT_TRUE(sIs_Replacement(initial, solution, result, graph));
             EXPECT_EQ(current_PhaseName(), phase_before);
@@ -403,7 +414,7 @@ TEST_F(ShorteningTest, UnexecutableInputIsRefusedBeforeAnySolverRun)
 {
     sUndirectedGraph graph = sGridGraph(3, 1).get_Graph();
     sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0});
-    sMultirobotSolution jump = sMake_Solution({{0, 1, 0, 2}}); // 0 and 2 are not adjacent
+    sMultirobotSolution jump = sMake_Solution({{0, 1, 0, 2}});     // 0 and 2 are not adjacent
     sMultirobotSolution stranger = sMake_Solution({{0, 2, 1, 2}}); // there is no robot 2
 
     Compressor compressor = make_Compressor();
@@ -437,14 +448,18 @@ TEST_F(ShorteningTest, SolverFailureEndsWithItsCodeAndLeavesThePhase)
     for (const ShorteningCase& shortening : SHORTENINGS)
     {
         sMultirobotSolution result = plan.m_solution;
-        EXPECT_EQ(run(compressor, shortening.m_shorten, plan.m_initial, plan.m_solution, plan.m_graph, result), sCOMPRESSOR_OPEN_ERROR);
+        EXPECT_EQ(
+            run(compressor, shortening.m_shorten, plan.m_initial, plan.m_solution, plan.m_graph, result),
+            sCOMPRESSOR_OPEN_ERROR);
         EXPECT_EQ(result.get_StepCount(), 3);
         EXPECT_EQ(current_PhaseName(), phase_before);
     }
     for (const OptimizationCase& optimization : OPTIMIZATIONS)
     {
         sMultirobotSolution result = plan.m_solution;
-        EXPECT_EQ(run(compressor, optimization.m_optimize, plan.m_initial, plan.m_solution, plan.m_graph, result), sCOMPRESSOR_OPEN_ERROR);
+        EXPECT_EQ(
+            run(compressor, optimization.m_optimize, plan.m_initial, plan.m_solution, plan.m_graph, result),
+            sCOMPRESSOR_OPEN_ERROR);
         EXPECT_EQ(result.get_StepCount(), 3);
         EXPECT_EQ(current_PhaseName(), phase_before);
     }

@@ -1,16 +1,15 @@
 #include "support/detour_plans.h"
 
+#include "multirobot/plan_check.h"
+
 #include <random>
 #include <string>
-
-#include "multirobot/plan_check.h"
 
 namespace sMovra
 {
 
 sMultirobotSolution sMake_RandomWalk(const sUndirectedGraph& graph,
-                                     const sRobotArrangement& initial_arrangement,
-                                     int step_count,
+                                     const sRobotArrangement& initial_arrangement, int step_count,
                                      unsigned seed)
 {
     std::mt19937 random(seed);
@@ -22,7 +21,8 @@ sMultirobotSolution sMake_RandomWalk(const sUndirectedGraph& graph,
         sInt_32 robot = 1 + static_cast<sInt_32>(random() % initial_arrangement.get_RobotCount());
         sInt_32 source = arrangement.get_RobotLocation(robot);
         const sVertex* vertex = graph.get_Vertex(source);
-        sInt_32 destination = vertex->calc_NeighborID(static_cast<sInt_32>(random() % vertex->calc_NeighborCount()));
+        sInt_32 destination =
+            vertex->calc_NeighborID(static_cast<sInt_32>(random() % vertex->calc_NeighborCount()));
         if (arrangement.get_VertexOccupancy(destination) == sRobotArrangement::VACANT_VERTEX)
         {
             solution.add_Move(step++, sMultirobotSolution::Move(robot, source, destination));
@@ -47,8 +47,8 @@ sRobotArrangement sCalc_FinalArrangement(const sRobotArrangement& initial_arrang
 {
     if (candidate.get_StepCount() > reference.get_StepCount())
     {
-        return ::testing::AssertionFailure() << candidate.get_StepCount() << " steps replace only "
-                                             << reference.get_StepCount();
+        return ::testing::AssertionFailure()
+               << candidate.get_StepCount() << " steps replace only " << reference.get_StepCount();
     }
     std::string fault = sFind_PlanFault(graph, initial_arrangement,
                                         sCalc_FinalArrangement(initial_arrangement, reference), candidate);

@@ -4,13 +4,12 @@
 // Long, wandering plans for small instances, and the check that one plan may
 // stand in for another.
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "graph/undirected_graph.h"
 #include "multirobot/multirobot_solution.h"
 #include "multirobot/robot_arrangement.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace sMovra
 {
@@ -19,8 +18,7 @@ namespace sMovra
 // neighbour picked at random: it wanders and often undoes itself. The same
 // seed gives the same plan everywhere.
 sMultirobotSolution sMake_RandomWalk(const sUndirectedGraph& graph,
-                                     const sRobotArrangement& initial_arrangement,
-                                     int step_count,
+                                     const sRobotArrangement& initial_arrangement, int step_count,
                                      unsigned seed);
 
 // The arrangement after executing the whole plan.

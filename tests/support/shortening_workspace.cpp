@@ -10,15 +10,19 @@ std::string sShorteningWorkspace::make_LoggingSolver() const
 {
     // The result file is the last argument.
     return write_Script("logging_solver", "for result; do :; done\n"
-                                          "echo \"$*\" >> '" + calc_Path("solver.log") + "'\n"
-                                          "budget='" + calc_Path("indet_budget") + "'\n"
-                                          "n=$(cat \"$budget\" 2>/dev/null || echo 0)\n"
-                                          "if [ \"$n\" -gt 0 ]; then\n"
-                                          "    echo $((n - 1)) > \"$budget\"\n"
-                                          "    echo INDET > \"$result\"\n"
-                                          "    exit 0\n"
-                                          "fi\n"
-                                          "exec /usr/bin/minisat \"$@\"\n");
+                                          "echo \"$*\" >> '" +
+                                              calc_Path("solver.log") +
+                                              "'\n"
+                                              "budget='" +
+                                              calc_Path("indet_budget") +
+                                              "'\n"
+                                              "n=$(cat \"$budget\" 2>/dev/null || echo 0)\n"
+                                              "if [ \"$n\" -gt 0 ]; then\n"
+                                              "    echo $((n - 1)) > \"$budget\"\n"
+                                              "    echo INDET > \"$result\"\n"
+                                              "    exit 0\n"
+                                              "fi\n"
+                                              "exec /usr/bin/minisat \"$@\"\n");
 }
 
 void sShorteningWorkspace::set_IndeterminateAnswers(int count) const
@@ -38,22 +42,18 @@ int sShorteningWorkspace::count_SolverCalls() const
     return calls;
 }
 
-sInt_32 sShorteningWorkspace::run(sMultirobotSolutionCompressor& compressor,
-                                  Shortening shortening,
+sInt_32 sShorteningWorkspace::run(sMultirobotSolutionCompressor& compressor, Shortening shortening,
                                   const sRobotArrangement& initial_arrangement,
-                                  const sMultirobotSolution& solution,
-                                  const sUndirectedGraph& graph,
-                                  sMultirobotSolution& result,
-                                  sInt_32 thread_id)
+                                  const sMultirobotSolution& solution, const sUndirectedGraph& graph,
+                                  sMultirobotSolution& result, sInt_32 thread_id)
 {
-    return run([&] { return (compressor.*shortening)(initial_arrangement, solution, graph, result, thread_id); });
+    return run([&]
+               { return (compressor.*shortening)(initial_arrangement, solution, graph, result, thread_id); });
 }
 
-sInt_32 sShorteningWorkspace::run(sMultirobotSolutionCompressor& compressor,
-                                  Procedure procedure,
+sInt_32 sShorteningWorkspace::run(sMultirobotSolutionCompressor& compressor, Procedure procedure,
                                   const sRobotArrangement& initial_arrangement,
-                                  const sMultirobotSolution& solution,
-                                  const sUndirectedGraph& graph,
+                                  const sMultirobotSolution& solution, const sUndirectedGraph& graph,
                                   sMultirobotSolution& result)
 {
     return run([&] { return (compressor.*procedure)(initial_arrangement, solution, graph, result); });
@@ -70,7 +70,8 @@ sInt_32 sShorteningWorkspace::run(const std::function<sInt_32()>& call)
 void sShorteningWorkspace::expect_NoWorkingFiles() const
 {
     std::vector<std::string> files = list_WorkingFiles();
-    EXPECT_TRUE(files.empty()) << files.size() << " files left in compress, " << (files.empty() ? "" : files[0]);
+    EXPECT_TRUE(files.empty()) << files.size() << " files left in compress, "
+                               << (files.empty() ? "" : files[0]);
 }
 
 } // namespace sMovra

@@ -5,11 +5,11 @@
 // the real solver behind a logging stand-in that can also be told to give no
 // answer, and calls of the procedures with their standard output kept aside.
 
-#include <functional>
-#include <string>
-
 #include "compressor/solution_compressor.h"
 #include "support/compressor_workspace.h"
+
+#include <functional>
+#include <string>
 
 namespace sMovra
 {
@@ -19,14 +19,13 @@ class sShorteningWorkspace : public sCompressorWorkspace
 public:
     // Shortening passes (with a thread number) and the procedures built on them.
     typedef sInt_32 (sMultirobotSolutionCompressor::*Shortening)(const sRobotArrangement&,
-                                                                  const sMultirobotSolution&,
-                                                                  const sUndirectedGraph&,
-                                                                  sMultirobotSolution&,
-                                                                  sInt_32);
-    typedef sInt_32 (sMultirobotSolutionCompressor::*Procedure)(const sRobotArrangement&,
                                                                  const sMultirobotSolution&,
                                                                  const sUndirectedGraph&,
-                                                                 sMultirobotSolution&);
+                                                                 sMultirobotSolution&, sInt_32);
+    typedef sInt_32 (sMultirobotSolutionCompressor::*Procedure)(const sRobotArrangement&,
+                                                                const sMultirobotSolution&,
+                                                                const sUndirectedGraph&,
+                                                                sMultirobotSolution&);
 
 protected:
     // A stand-in for the SAT solver that logs every call and runs the real
@@ -39,19 +38,12 @@ protected:
 
     // Runs a procedure with its standard output kept in m_output, so that
     // failures reported after it stay visible.
-    sInt_32 run(sMultirobotSolutionCompressor& compressor,
-                Shortening shortening,
-                const sRobotArrangement& initial_arrangement,
-                const sMultirobotSolution& solution,
-                const sUndirectedGraph& graph,
-                sMultirobotSolution& result,
-                sInt_32 thread_id = -1);
-    sInt_32 run(sMultirobotSolutionCompressor& compressor,
-                Procedure procedure,
-                const sRobotArrangement& initial_arrangement,
-                const sMultirobotSolution& solution,
-                const sUndirectedGraph& graph,
-                sMultirobotSolution& result);
+    sInt_32 run(sMultirobotSolutionCompressor& compressor, Shortening shortening,
+                const sRobotArrangement& initial_arrangement, const sMultirobotSolution& solution,
+                const sUndirectedGraph& graph, sMultirobotSolution& result, sInt_32 thread_id = -1);
+    sInt_32 run(sMultirobotSolutionCompressor& compressor, Procedure procedure,
+                const sRobotArrangement& initial_arrangement, const sMultirobotSolution& solution,
+                const sUndirectedGraph& graph, sMultirobotSolution& result);
     sInt_32 run(const std::function<sInt_32()>& call);
 
     void expect_NoWorkingFiles() const;
