@@ -1,6 +1,5 @@
 // Optimises (plain and prime) and deflates a WHCA* solution of a 16x16 grid
-// with 10% blocked cells and 20 robots, with the real minisat (CPU limit
-// SAT_CPU_LIMIT seconds per run, makespan limit MAKESPAN_LIMIT). Reports the
+// with 10% blocked cells and 20 robots, with the real minisat. Reports the
 // makespans, the lower bound, the solver calls by answer, and the wall time
 // split into the solver's time (CPU of the finished child processes) and the
 // toolkit's own CPU time.
@@ -30,10 +29,7 @@ typedef sInt_32 (Compressor::*Procedure)(const sRobotArrangement&, const sMultir
                                          const sUndirectedGraph&, sMultirobotSolution&);
 
 const sUInt_64 INSTANCE_SEED = 1;
-// Long windows near their optimum make hard unsatisfiable formulas; a run
-// that hits the CPU limit answers "INDET" and its window stays as it was.
-const sInt_32 SAT_CPU_LIMIT = 2;
-const sInt_32 MAKESPAN_LIMIT = 16;
+
 
 // The working directory with its "compress", for the length of the program.
 class Workspace
@@ -41,7 +37,7 @@ class Workspace
 public:
     Workspace()
     {
-        char pattern[] = "/tmp/movra_bench_XXXXXX";
+        char pattern[] = "/tmp/movra_bench_compressor_XXXXXX";
         if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0 || mkdir("compress", 0755) != 0)
         {
             std::abort();
@@ -129,8 +125,8 @@ void run_Procedure(benchmark::State& state, Procedure procedure)
 
     for (auto _ : state)
     {
-        Compressor compressor("/usr/bin/minisat", SAT_CPU_LIMIT, 3600, MAKESPAN_LIMIT, 1,
-                              Compressor::ENCODING_INVERSE);
+        Compressor compressor("/usr/bin/minisat", static_cast<sInt_32>(state.range(0)), 3600,
+                              static_cast<sInt_32>(state.range(1)), 1, Compressor::ENCODING_INVERSE);
         sMultirobotSolution result;
         Totals before, after;
         add_Counters(*s_GlobalPhaseStatistics.m_root_Phase, before);
@@ -187,9 +183,18 @@ void BM_DeflateSolution(benchmark::State& state)
     run_Procedure(state, &Compressor::deflate_Solution);
 }
 
-BENCHMARK(BM_OptimizeSolution)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_PrimeOptimizeSolution)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_DeflateSolution)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// Arguments: CPU limit per solver run (seconds), makespan limit. Long windows
+// near their optimum make hard unsatisfiable formulas; a run that hits the
+// CPU limit answers "INDET" and its window keeps its steps.
+void configure(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"cpu_limit", "makespan_limit"})->Args({2, 16})->Args({5, 8})->Args({5, 12})->Args({20, 16});
+    benchmark->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+}
+
+BENCHMARK(BM_OptimizeSolution)->Apply(configure);
+BENCHMARK(BM_PrimeOptimizeSolution)->Apply(configure);
+BENCHMARK(BM_DeflateSolution)->Apply(configure);
 
 } // namespace
 } // namespace sMovra

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "compressor/shortening_support.h"
 #include "compressor/solution_compressor.h"
 
@@ -86,10 +88,14 @@ sInt_32 fill_CompressionTable(sMultirobotSolutionCompressor& compressor, const s
 
             sInt_32 lower_bound = sMultirobotSolutionCompressor::calc_MakespanLowerBound(
                 unfolded_solution[begin], unfolded_solution[end], distances);
-            if (lower_bound <= compressor.m_makespan_Limit)
+            // Only a makespan below the split's cost can win, so the search
+            // asks for nothing longer, and none at all when the bound rules
+            // out any gain.
+            if (lower_bound <= compressor.m_makespan_Limit && lower_bound < cell.m_makespan)
             {
                 sInt_32 upper_bound =
                     length < compressor.m_makespan_Limit ? length + 1 : compressor.m_makespan_Limit;
+                upper_bound = std::min(upper_bound, cell.m_makespan - 1);
                 sInt_32 makespan;
                 sMultirobotSolution window_solution;
                 sInt_32 result = compressor.compute_OptimalSolution(

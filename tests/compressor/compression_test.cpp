@@ -60,6 +60,9 @@ TEST_F(CompressionTest, NoStepsAndOneStepAskNothing)
     EXPECT_EQ(result.m_Steps[0].m_Moves.front().m_dest_vrtx_id, 1);
 }
 
+// A pair costs one descending search (three satisfiable attempts here). For
+// three moves both splits of [0, 3] cost 2, so its direct search only asks
+// for makespan 1, and finds it.
 TEST_F(CompressionTest, IndependentMovesShareOneStep)
 {
     sRobotArrangement initial = sMake_Arrangement(m_graph.get_VertexCount(), {0, 2, 4});
@@ -67,21 +70,25 @@ TEST_F(CompressionTest, IndependentMovesShareOneStep)
     {
         sMultirobotSolution m_input;
         sInt_32 m_moves;
-    } cases[] = {{sMake_Solution({{0, 1, 0, 1}, {1, 2, 2, 3}}), 2},
-                 {sMake_Solution({{0, 1, 0, 1}, {1, 2, 2, 3}, {2, 3, 4, 5}}), 3}};
+        int m_solver_calls;
+    } cases[] = {{sMake_Solution({{0, 1, 0, 1}, {1, 2, 2, 3}}), 2, 3},
+                 {sMake_Solution({{0, 1, 0, 1}, {1, 2, 2, 3}, {2, 3, 4, 5}}), 3, 7}};
 
     for (const Case& test_case : cases)
     {
         Compressor compressor = make_Compressor();
         sMultirobotSolution result;
+        int calls_before = count_SolverCalls();
         ASSERT_EQ(compress(compressor, initial, test_case.m_input, result), 0);
         ASSERT_EQ(result.get_StepCount(), 1);
         EXPECT_EQ(result.get_MoveCount(), test_case.m_moves);
+        EXPECT_EQ(count_SolverCalls() - calls_before, test_case.m_solver_calls);
     }
 }
 
-// Both splits of [0, 3] cost 2 and the direct search finds no less: the split
-// at k = 1 wins, so the first step holds robot 1's first move alone.
+// Both splits of [0, 3] cost 2, which is its lower bound, so it is not
+// searched at all: the split at k = 1 wins, and the first step holds robot
+// 1's first move alone.
 TEST_F(CompressionTest, EqualSplitsKeepTheShortestLeftPart)
 {
     sRobotArrangement initial = sMake_Arrangement(m_graph.get_VertexCount(), {0, 2});
@@ -94,6 +101,7 @@ TEST_F(CompressionTest, EqualSplitsKeepTheShortestLeftPart)
     ASSERT_EQ(result.m_Steps[0].m_Moves.size(), 1u);
     EXPECT_EQ(result.m_Steps[0].m_Moves.front().m_robot_id, 1);
     EXPECT_EQ(result.m_Steps[1].m_Moves.size(), 2u);
+    EXPECT_EQ(count_SolverCalls(), 6);
 }
 
 // No window of three or more steps fits under the limit: only the pairs'
