@@ -1,7 +1,7 @@
-#include <algorithm>
-
 #include "compressor/shortening_support.h"
 #include "compressor/solution_compressor.h"
+
+#include <algorithm>
 
 namespace sMovra
 {
@@ -161,34 +161,8 @@ sInt_32 sMultirobotSolutionCompressor::deflate_Solution(const sRobotArrangement&
                                                         const sUndirectedGraph& environment,
                                                         sMultirobotSolution& deflated_solution)
 {
-    sPhaseGuard phase("deflation", true);
-
-    sMultirobotSolution optimized_solution;
-    sInt_32 result = optimize_Solution(initial_arrangement, solution, environment, optimized_solution);
-    if (result < 0)
-    {
-        return result;
-    }
-    sMultirobotSolution compressed_solution;
-    while (true)
-    {
-        compressed_solution = sMultirobotSolution();
-        result = compress_Solution(initial_arrangement, optimized_solution, environment, compressed_solution);
-        if (result < 0)
-        {
-            return result;
-        }
-        if (compressed_solution.get_StepCount() >= optimized_solution.get_StepCount())
-        {
-            break;
-        }
-        optimized_solution = compressed_solution;
-    }
-    const sMultirobotSolution& result_solution =
-        compressed_solution.get_MoveCount() < optimized_solution.get_MoveCount() ? compressed_solution
-                                                                                 : optimized_solution;
-    return sDeliver_Shortening(initial_arrangement, solution, result_solution, environment,
-                               deflated_solution);
+    return sDeflate_Optimized(*this, &sMultirobotSolutionCompressor::optimize_Solution, initial_arrangement,
+                              solution, environment, deflated_solution);
 }
 
 } // namespace sMovra

@@ -1,7 +1,5 @@
-#include "analysis/solution_analyzer.h"
 #include "compressor/shortening_support.h"
 #include "compressor/solution_compressor.h"
-#include "foundation/phase_statistics.h"
 
 #include <cstdio>
 #include <string>
@@ -31,41 +29,21 @@ void print_ShorteningProgress(sInt_32 thread_id, sInt_32 position, sInt_32 step_
     }
 }
 
-// A solution without steps neither grew nor shrank.
-double calc_StepRatio(const sMultirobotSolution& solution, const sMultirobotSolution& reference)
-{
-    if (reference.get_StepCount() == 0)
-    {
-        return 100.0;
-    }
-    return static_cast<double>(solution.get_StepCount()) / reference.get_StepCount() * 100.0;
-}
-
-// The texts of one optimisation loop; plain and prime loops differ only here.
-struct OptimizationTexts
-{
-    const char* m_phase;
-    const char* m_commenced;
-    const char* m_pass;
-    const char* m_pass_finished;
-    const char* m_finished;
-};
-
-const OptimizationTexts PLAIN_OPTIMIZATION_TEXTS = {
+const sOptimizationTexts PLAIN_OPTIMIZATION_TEXTS = {
     "optimization", "Solution optimization commenced ...\n", "Solution shortening pass %d ...\n",
     "Solution shortening pass %d finished with ratio %.2f%%\n",
     "Solution optimization finished with ratio %.2f%%\n"};
 
-const OptimizationTexts PRIME_OPTIMIZATION_TEXTS = {
+const sOptimizationTexts PRIME_OPTIMIZATION_TEXTS = {
     "prime_optimization", "Solution prime optimization commenced ...\n",
     "Solution prime shortening pass %d ...\n",
     "Solution prime shortening pass %d finished with ratio %.2f%%\n",
     "Solution prime optimization finished with ratio %.2f%%\n"};
 
-typedef sInt_32 (sMultirobotSolutionCompressor::*ShorteningProcedure)(const sRobotArrangement&,
-                                                                      const sMultirobotSolution&,
-                                                                      const sUndirectedGraph&,
-                                                                      sMultirobotSolution&, sInt_32);
+typedef sInt_32 (sMultirobotSolutionCompressor::*WholeShortening)(const sRobotArrangement&,
+                                                                  const sMultirobotSolution&,
+                                                                  const sUndirectedGraph&,
+                                                                  sMultirobotSolution&, sInt_32);
 
 // What the window searches of one shortening pass read.
 struct ShorteningPass
@@ -237,8 +215,9 @@ sInt_32 run_Shortening(sMultirobotSolutionCompressor& compressor, const std::str
                                shortened_solution);
 }
 
-sInt_32 run_Optimization(sMultirobotSolutionCompressor& compressor, ShorteningProcedure pass,
-                         const OptimizationTexts& texts, const sRobotArrangement& initial_arrangement,
+// Optimisation on the calling thread with the given single-threaded pass.
+sInt_32 run_Optimization(sMultirobotSolutionCompressor& compressor, WholeShortening shortening,
+                         const sOptimizationTexts& texts, const sRobotArrangement& initial_arrangement,
                          const sMultirobotSolution& solution, const sUndirectedGraph& environment,
                          sMultirobotSolution& optimized_solution)
 {
@@ -246,53 +225,13 @@ sInt_32 run_Optimization(sMultirobotSolutionCompressor& compressor, ShorteningPr
     {
         return sCOMPRESSOR_VERIFICATION_ERROR;
     }
-    sMultirobotSolution current_solution = solution;
-    sMultirobotSolution result_solution;
-    sPhaseGuard phase(texts.m_phase, true);
-
-    sInt_32 pass_number = 1;
-    printf("%s", texts.m_commenced);
-    double start_seconds = sGet_WC_Seconds();
-
-    while (true)
-    {
-        sInt_32 this_pass = pass_number++;
-        printf(texts.m_pass, this_pass);
-
-        sMultirobotSolution next_solution;
-        sInt_32 result =
-            (compressor.*pass)(initial_arrangement, current_solution, environment, next_solution, -1);
-        if (result < 0)
-        {
-            return result;
-        }
-        printf(texts.m_pass_finished, this_pass, calc_StepRatio(next_solution, current_solution));
-
-        printf("Intermediate statistics:\n");
-        sMultirobotSolutionAnalyzer analyzer;
-        analyzer.analyze_Solution(solution, initial_arrangement, environment);
-        analyzer.to_Screen("");
-        analyzer.analyze_Solution(next_solution, initial_arrangement, environment);
-        analyzer.to_Screen("");
-        s_GlobalPhaseStatistics.to_Screen("");
-
-        if (next_solution.get_StepCount() >= current_solution.get_StepCount())
-        {
-            result_solution = next_solution.get_MoveCount() < current_solution.get_MoveCount()
-                                  ? next_solution
-                                  : current_solution;
-            break;
-        }
-        if (sGet_WC_Seconds() - start_seconds > compressor.m_total_Timeout)
-        {
-            result_solution = next_solution;
-            break;
-        }
-        current_solution = next_solution;
-    }
-    printf(texts.m_finished, calc_StepRatio(result_solution, solution));
-    return sDeliver_Shortening(initial_arrangement, solution, result_solution, environment,
-                               optimized_solution);
+    return sOptimize_Passwise(
+        texts,
+        [&](const sMultirobotSolution& current_solution, sMultirobotSolution& next_solution) {
+            return (compressor.*shortening)(initial_arrangement, current_solution, environment, next_solution,
+                                            -1);
+        },
+        compressor.m_total_Timeout, initial_arrangement, solution, environment, optimized_solution);
 }
 
 } // namespace

@@ -1,15 +1,18 @@
 #ifndef MOVRA_COMPRESSOR_SHORTENING_SUPPORT_H
 #define MOVRA_COMPRESSOR_SHORTENING_SUPPORT_H
 
-// What every procedure that makes a whole solution shorter shares: the check
-// of its result before it is handed out, and a phase that is left on every
-// way out of the procedure.
+// What the procedures that make a whole solution shorter share, on one
+// thread or on several: the check of a result before it is handed out, a
+// phase left on every way out, the optimisation loop over passes and the
+// deflation chain.
 
+#include "compressor/solution_compressor.h"
 #include "foundation/definitions.h"
 #include "graph/undirected_graph.h"
 #include "multirobot/multirobot_solution.h"
 #include "multirobot/robot_arrangement.h"
 
+#include <functional>
 #include <string>
 
 namespace sMovra
@@ -38,6 +41,52 @@ public:
 private:
     bool m_active;
 };
+
+// Steps of solution as a percentage of the steps of reference; 100 when
+// reference has none (nothing grew or shrank).
+double sCalc_StepRatio(const sMultirobotSolution& solution, const sMultirobotSolution& reference);
+
+// The phase of an optimisation loop and the lines it prints: "... commenced
+// ...\n", "... pass %d ...\n", "... pass %d finished with ratio %.2f%%\n" and
+// "... finished with ratio %.2f%%\n".
+struct sOptimizationTexts
+{
+    const char* m_phase;
+    const char* m_commenced;
+    const char* m_pass;
+    const char* m_pass_finished;
+    const char* m_finished;
+};
+
+// One shortening pass over a whole solution; returns 0 or a negative code.
+typedef std::function<sInt_32(const sMultirobotSolution& current_solution,
+                              sMultirobotSolution& next_solution)>
+    sShorteningPass;
+
+// The optimisation loop, in the phase of texts (entered here): passes until
+// one gains no step (the result is then whichever of the pass's input and
+// output has fewer moves, its input on a tie) or until more than
+// total_timeout seconds have passed since the start (tested between passes).
+// After each pass it prints the analyses of the input solution and of the
+// pass's result and the phase statistics. A pass's negative code ends it;
+// the result goes out through sDeliver_Shortening. Pre: solution is
+// executable from the initial arrangement.
+sInt_32 sOptimize_Passwise(const sOptimizationTexts& texts, const sShorteningPass& pass,
+                           sInt_32 total_timeout, const sRobotArrangement& initial_arrangement,
+                           const sMultirobotSolution& solution, const sUndirectedGraph& environment,
+                           sMultirobotSolution& optimized_solution);
+
+// Deflation in the phase "deflation" (entered here): the given optimisation
+// of the compressor, then compress_Solution again and again until it gains no
+// step; the result is the last two candidates' one with fewer moves, the
+// optimised one on a tie. Negative codes end it at once.
+typedef sInt_32 (sMultirobotSolutionCompressor::*sWholeOptimization)(const sRobotArrangement&,
+                                                                     const sMultirobotSolution&,
+                                                                     const sUndirectedGraph&,
+                                                                     sMultirobotSolution&);
+sInt_32 sDeflate_Optimized(sMultirobotSolutionCompressor& compressor, sWholeOptimization optimization,
+                           const sRobotArrangement& initial_arrangement, const sMultirobotSolution& solution,
+                           const sUndirectedGraph& environment, sMultirobotSolution& deflated_solution);
 
 } // namespace sMovra
 
