@@ -39,7 +39,7 @@ sInt_32 sCount_Arrangements(sInt_32 vertex_count, sInt_32 robot_count)
 } // namespace
 
 sMultirobotSolver_Deepening::sMultirobotSolver_Deepening()
-    : m_depth_Limit(0), m_placed_Count(0), m_robot_Count(0), m_pending_Moves(0)
+    : m_depth_Limit(0), m_placed_Count(0), m_longest_Plan(0), m_robot_Count(0), m_pending_Moves(0)
 {
 }
 
@@ -49,6 +49,8 @@ void sMultirobotSolver_Deepening::setup_Instance(const sMultirobotInstance& inst
     m_neighbor_Table.build_Table(m_instance.m_environment);
     m_current_Arrangement = m_instance.m_initial_arrangement;
     m_robot_Count = std::max(0, m_current_Arrangement.get_RobotCount());
+    // A shortest plan visits no arrangement twice.
+    m_longest_Plan = sCount_Arrangements(m_neighbor_Table.get_VertexCount(), m_robot_Count) - 1;
 
     m_placed_Count = 0;
     for (sInt_32 robot_id = 1; robot_id <= m_robot_Count; ++robot_id)
@@ -103,9 +105,6 @@ bool sMultirobotSolver_ID::solve_Instance(sMultirobotSolution& solution)
 
 bool sMultirobotSolver_ID::deepen_Limit(sMultirobotSolution& solution)
 {
-    // A shortest solution visits no arrangement twice.
-    sInt_32 longest_useful = sCount_Arrangements(m_neighbor_Table.get_VertexCount(), get_RobotCount()) - 1;
-
     for (sInt_32 limit = 1; m_depth_Limit < 0 || limit <= m_depth_Limit; ++limit)
     {
         m_limit_Cut = false;
@@ -113,7 +112,7 @@ bool sMultirobotSolver_ID::deepen_Limit(sMultirobotSolution& solution)
         {
             return true;
         }
-        if (!m_limit_Cut || limit >= longest_useful)
+        if (!m_limit_Cut || limit >= m_longest_Plan)
         {
             return false;
         }
@@ -173,12 +172,14 @@ bool sMultirobotSolver_IDAstar::deepen_Bound(sMultirobotSolution& solution)
     for (sInt_32 bound = 0; m_depth_Limit < 0 || m_depth_Limit >= bound;)
     {
         sInt_32 next_bound = INT_MAX;
+        m_plan_Pruned = false;
         if (search_Goal(0, bound, next_bound, solution))
         {
             return true;
         }
-        // Nothing was pruned, so a larger bound would search the same again.
-        if (next_bound == INT_MAX)
+        // When no plan short enough to matter was pruned, all of them have
+        // been searched (and when nothing was pruned, next_bound stays at INT_MAX).
+        if (!m_plan_Pruned || next_bound == INT_MAX)
         {
             return false;
         }
@@ -205,6 +206,7 @@ bool sMultirobotSolver_IDAstar::search_Goal(sInt_32 depth, sInt_32 bound, sInt_3
             if (cost > bound)
             {
                 next_bound = std::min(next_bound, cost);
+                m_plan_Pruned = m_plan_Pruned || depth < m_longest_Plan;
                 return false;
             }
             sInt_32 child_next_bound = INT_MAX;

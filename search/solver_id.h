@@ -30,6 +30,7 @@ public:
     sRobotArrangement m_current_Arrangement;
 
 protected:
+    sInt_32 m_longest_Plan; // number of distinct arrangements minus one, at most INT_MAX - 1
     // The move without its count, which the searches add up and hand over at the end.
     void shift_Robot(sInt_32 robot_id, sInt_32 source_vertex_id, sInt_32 target_vertex_id)
     {
@@ -93,8 +94,8 @@ private:
 // Iterative deepening on the number of moves: limits 1, 2, 3, ... up to
 // m_depth_Limit. A limit of 0 fails at once, even on a solved instance. It
 // also stops, failing, after an iteration that the limit did not cut, or once
-// the limit reaches the number of distinct arrangements, beyond which no
-// shortest solution can lie.
+// the limit reaches the number of distinct arrangements minus one: a shortest
+// solution never visits an arrangement twice.
 class sMultirobotSolver_ID : public sMultirobotSolver_Deepening
 {
 public:
@@ -114,7 +115,9 @@ private:
 // depth-plus-estimate that exceeded it; a successor is pruned when the
 // estimate of its arrangement plus the depth of its parent exceeds the bound
 // (so the trivial heuristic lets bound b make b + 1 moves). Stops, failing,
-// when the bound passes a non-negative m_depth_Limit or an iteration pruned nothing.
+// when the bound passes a non-negative m_depth_Limit, or after an iteration
+// that pruned no move within the number of distinct arrangements (nothing at
+// all, for a start where no robot can move).
 class sMultirobotSolver_IDAstar : public sMultirobotSolver_Deepening
 {
 public:
@@ -133,6 +136,8 @@ private:
     bool deepen_Bound(sMultirobotSolution& solution);
     // As for ID; next_bound receives the smallest pruned cost, INT_MAX when nothing was pruned.
     bool search_Goal(sInt_32 depth, sInt_32 bound, sInt_32& next_bound, sMultirobotSolution& solution);
+
+    bool m_plan_Pruned = false; // a move within m_longest_Plan moves was pruned in this iteration
 };
 
 } // namespace sMovra

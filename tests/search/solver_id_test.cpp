@@ -194,11 +194,9 @@ TEST(SolverID, UnboundedSearchesStopWhenDeeperCannotHelp)
         SCOPED_TRACE(test_case.name);
         sMultirobotSolution solution;
         EXPECT_FALSE(sSolve_ID(test_case.instance, -1, solution));
+        EXPECT_FALSE(sSolve_IDAstar(test_case.instance, -1, solution));
         EXPECT_EQ(0, solution.get_StepCount());
     }
-    sMultirobotSolution solution;
-    EXPECT_FALSE(sSolve_IDAstar(cases[0].instance, -1, solution));
-    EXPECT_EQ(0, solution.get_StepCount());
 }
 
 } // namespace
