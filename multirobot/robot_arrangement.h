@@ -49,6 +49,11 @@ public:
     sRobotArrangement();
     // V vacant vertices and R robots that stand nowhere.
     sRobotArrangement(sInt_32 vertex_count, sInt_32 robot_count);
+    // Values: copies take both arrays, moves keep them cheap.
+    sRobotArrangement(const sRobotArrangement& arrangement) = default;
+    sRobotArrangement(sRobotArrangement&& arrangement) = default;
+    sRobotArrangement& operator=(const sRobotArrangement& arrangement) = default;
+    sRobotArrangement& operator=(sRobotArrangement&& arrangement) = default;
 
     // Equal locations over this arrangement's robots; occupancy is not
     // compared. Pre: both have the same robot count.
@@ -89,6 +94,10 @@ public:
     // code it is unchanged. The stream must be seekable (-2002 otherwise).
     virtual sInt_32 from_File_multirobot(const std::string& file_name, sInt_32 selector);
     virtual sInt_32 from_Stream_multirobot(FILE* input, sInt_32 selector);
+    // Declared after the slots above so that they keep their order; virtual so
+    // that a derived printer, and every container of arrangements, destroys
+    // through this class soundly.
+    virtual ~sRobotArrangement() = default;
 
 public:
     std::vector<sInt_32> m_robot_Locations; // entry 0 is a placeholder holding UNDEFINED_LOCATION

@@ -4,6 +4,7 @@
 #include "support/stream_capture.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace sMovra
 {
@@ -103,6 +104,33 @@ TEST(RobotArrangement, ComparisonsLookAtLocationsOnly)
     EXPECT_FALSE(a == c);
     EXPECT_TRUE(c < a); // robot 1 ties, robot 2 decides: 1 < 3
     EXPECT_FALSE(a < c);
+}
+
+// A derived printer, as the printing convention allows, that counts how often
+// its own part is destroyed.
+struct CountingArrangement : public sRobotArrangement
+{
+    explicit CountingArrangement(sInt_32* destructions)
+        : sRobotArrangement(2, 1), m_destructions(destructions)
+    {
+    }
+    ~CountingArrangement() override { ++*m_destructions; }
+    void to_Stream(FILE* output, const std::string& indent) const override
+    {
+        std::fprintf(output, "%s*\n", indent.c_str());
+    }
+
+    sInt_32* m_destructions;
+};
+
+TEST(RobotArrangement, DerivedArrangementsAreDestroyedWhole)
+{
+    static_assert(std::is_nothrow_move_constructible<sRobotArrangement>::value, "moves stay cheap");
+    sInt_32 destructions = 0;
+    sRobotArrangement* arrangement = new CountingArrangement(&destructions);
+    EXPECT_EQ(sCapture_Stream([&](FILE* file) { arrangement->to_Stream(file, "> "); }), "> *\n");
+    delete arrangement;
+    EXPECT_EQ(destructions, 1);
 }
 
 } // namespace
