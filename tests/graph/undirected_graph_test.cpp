@@ -142,7 +142,9 @@ TEST(UndirectedGraph, CopiesRebuildTheirOwnAdjacency)
         expect_Arcs_Inside(*copy);
     }
 
-    assigned = assigned;
+    // Self-assignment through an alias, as it happens in real code.
+    const sUndirectedGraph& same = assigned;
+    assigned = same;
     EXPECT_EQ(sCapture_Stream([&](FILE* out) { assigned.to_Stream_vertices(out, ""); }), printed);
     expect_Arcs_Inside(assigned);
 
