@@ -126,7 +126,8 @@ void run_Procedure(benchmark::State& state, Procedure procedure)
     for (auto _ : state)
     {
         Compressor compressor("/usr/bin/minisat", static_cast<sInt_32>(state.range(0)), 3600,
-                              static_cast<sInt_32>(state.range(1)), 1, Compressor::ENCODING_INVERSE);
+                              static_cast<sInt_32>(state.range(1)), 1,
+                              static_cast<Compressor::Encoding>(state.range(2)));
         sMultirobotSolution result;
         Totals before, after;
         add_Counters(*s_GlobalPhaseStatistics.m_root_Phase, before);
@@ -183,12 +184,14 @@ void BM_DeflateSolution(benchmark::State& state)
     run_Procedure(state, &Compressor::deflate_Solution);
 }
 
-// Arguments: CPU limit per solver run (seconds), makespan limit. Long windows
-// near their optimum make hard unsatisfiable formulas; a run that hits the
-// CPU limit answers "INDET" and its window keeps its steps.
+// Arguments: CPU limit per solver run (seconds), makespan limit, encoding.
+// Long windows near their optimum make hard unsatisfiable formulas; a run
+// that hits the CPU limit answers "INDET" and its window keeps its steps.
 void configure(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->ArgNames({"cpu_limit", "makespan_limit"})->Args({2, 16})->Args({5, 8})->Args({5, 12})->Args({20, 16});
+    benchmark->ArgNames({"cpu_limit", "makespan_limit", "encoding"});
+    benchmark->Args({10, 32, Compressor::ENCODING_INVERSE});
+    benchmark->Args({10, 32, Compressor::ENCODING_HEURISTIC_DIFFERENTIAL});
     benchmark->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 }
 
