@@ -24,7 +24,8 @@ namespace sMovra
 // planned before it comes to that vertex later. Within a step, a move that
 // leaves a vertex is placed before the move that enters it, so every solution
 // can be executed move by move in list order. A robot that has not reached its
-// goal V steps after the last reserved step never will, and fails there.
+// goal V steps (V the vertex count) after the last reserved step never will,
+// and fails there.
 class sMultirobotSolver_HCAstar : public sMultirobotSolver
 {
 public:
@@ -35,7 +36,8 @@ public:
     using sMultirobotSolver::setup_Solver;
     // The heuristic stays the caller's; it must outlive the solver's use.
     virtual void setup_Solver(sAstarHeuristic* heuristic);
-    // Also sets up the heuristic and reserves every robot's initial vertex at step 0.
+    // Also sets up the heuristic and reserves every robot's initial vertex at
+    // step 0, forgetting the reservations of an instance set up before.
     void setup_Instance(const sMultirobotInstance& instance) override;
     // Plans robots 1..N; at the first that fails prints "Robot %d not solved"
     // and returns false, keeping the moves of the robots planned before it.
