@@ -1,8 +1,8 @@
 // Worker threads that cannot be started or joined. The test program puts its
-// own pthread_create and pthread_join in front of the C library's (and of a
-// sanitizer's, which come next): they pass every call on, count it, and fail
-// the one chosen by the test. A failed join still joins the thread first, so
-// no worker is left running.
+// own pthread_create and pthread_join in front of the C library's: they pass
+// every call on (to a sanitizer's interceptor where one is linked in), count
+// it, and fail the one chosen by the test. A failed join still joins the
+// thread first, so no worker is left running.
 
 #include "compressor/solution_compressor.h"
 #include "foundation/phase_statistics.h"
@@ -43,22 +43,33 @@ void* run_Counted(void* start)
     return returned;
 }
 
+// The function the program would have called: a sanitizer's interceptor
+// (which a static sanitizer runtime defines under this name beside its weak
+// alias, now shadowed), else the next definition, the C library's.
+void* find_Next(const std::string& name)
+{
+    void* interceptor = dlsym(RTLD_DEFAULT, ("__interceptor_" + name).c_str());
+    return interceptor != nullptr ? interceptor : dlsym(RTLD_NEXT, name.c_str());
+}
+
 } // namespace
 
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*),
                               void* argument) noexcept
 {
     typedef int (*Create)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
-    static Create next_create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    static Create next_create = reinterpret_cast<Create>(find_Next("pthread_create"));
     if (g_create_calls++ == g_failing_create)
     {
         return EAGAIN;
     }
+    CountedStart* start = new CountedStart{routine, argument};
     ++g_running_workers;
-    int result = next_create(thread, attributes, run_Counted, new CountedStart{routine, argument});
+    int result = next_create(thread, attributes, run_Counted, start);
     if (result != 0)
     {
         --g_running_workers;
+        delete start;
     }
     return result;
 }
@@ -66,7 +77,7 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
 extern "C" int pthread_join(pthread_t thread, void** returned)
 {
     typedef int (*Join)(pthread_t, void**);
-    static Join next_join = reinterpret_cast<Join>(dlsym(RTLD_NEXT, "pthread_join"));
+    static Join next_join = reinterpret_cast<Join>(find_Next("pthread_join"));
     int result = next_join(thread, returned);
     if (g_join_calls++ == g_failing_join && result == 0)
     {
