@@ -190,10 +190,33 @@ std::string sMultirobotSolutionCompressor::calc_OutputFilename(sInt_32 layer_cou
     return calc_WorkingFilename(get_OutputFilenamePrefix(m_encoding), layer_count, thread_id, ".txt");
 }
 
+namespace
+{
+
+// The solver path as one shell word: left as it is when it holds only
+// characters the shell takes literally, single-quoted otherwise, so that a
+// path with blanks or shell characters names that program and runs nothing else.
+std::string sQuote_ShellWord(const std::string& word)
+{
+    const char* const literal = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./+-=:,@%";
+    if (!word.empty() && word.find_first_not_of(literal) == std::string::npos)
+    {
+        return word;
+    }
+    std::string quoted = "'";
+    for (char c : word)
+    {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+} // namespace
+
 std::string sMultirobotSolutionCompressor::calc_SATCommand(const std::string& cnf_filename,
                                                            const std::string& output_filename) const
 {
-    std::string command = m_sat_Solver_Path;
+    std::string command = sQuote_ShellWord(m_sat_Solver_Path);
     if (m_sat_CPU_Limit != -1)
     {
         command += " -cpu-lim=" + sInt_32_to_String(m_sat_CPU_Limit);

@@ -278,7 +278,8 @@ public:
                                             sInt_32 layer_count,
                                             sInt_32 thread_id,
                                             const std::string& suffix);
-    // The exact command line handed to the shell.
+    // The exact command line handed to the shell; a solver path with
+    // characters the shell would interpret is single-quoted.
     std::string calc_SATCommand(const std::string& cnf_filename, const std::string& output_filename) const;
 
     // Reads the first word of an open result file, never more than

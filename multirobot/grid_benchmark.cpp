@@ -18,8 +18,14 @@ int fail(sGridReadError& error, int code, int line, const std::string& reason)
     return code;
 }
 
-bool is_PassableCell(char cell) { return cell == '.' || cell == 'G' || cell == 'S'; }
-bool is_BlockedCell(char cell) { return cell == '@' || cell == 'O' || cell == 'T' || cell == 'W'; }
+bool is_PassableCell(char cell)
+{
+    return cell == '.' || cell == 'G' || cell == 'S';
+}
+bool is_BlockedCell(char cell)
+{
+    return cell == '@' || cell == 'O' || cell == 'T' || cell == 'W';
+}
 
 // Reads "KEY VALUE" where VALUE is a positive integer of at most a few digits,
 // so that a corrupt header cannot ask for an absurd amount of memory.
@@ -53,7 +59,8 @@ void strip_CarriageReturn(std::string& line)
 
 bool sGridMap::is_Passable(int x, int y) const
 {
-    return x >= 0 && y >= 0 && x < m_width && y < m_height && m_passable[static_cast<size_t>(y) * m_width + x];
+    return x >= 0 && y >= 0 && x < m_width && y < m_height &&
+           m_passable[static_cast<size_t>(y) * m_width + x];
 }
 
 int sGridMap::from_File(const std::string& path, sGridReadError& error)
@@ -65,7 +72,8 @@ int sGridMap::from_File(const std::string& path, sGridReadError& error)
     }
     std::string line;
     int line_number = 0;
-    auto next_line = [&]() {
+    auto next_line = [&]()
+    {
         if (!std::getline(input, line))
         {
             return false;
@@ -80,11 +88,13 @@ int sGridMap::from_File(const std::string& path, sGridReadError& error)
     }
     if (!next_line() || !read_Dimension(line, "height", m_height))
     {
-        return fail(error, GRID_MAP_FORMAT_ERROR, line_number, "expected \"height H\" with H from 1 to 100000");
+        return fail(error, GRID_MAP_FORMAT_ERROR, line_number,
+                    "expected \"height H\" with H from 1 to 100000");
     }
     if (!next_line() || !read_Dimension(line, "width", m_width))
     {
-        return fail(error, GRID_MAP_FORMAT_ERROR, line_number, "expected \"width W\" with W from 1 to 100000");
+        return fail(error, GRID_MAP_FORMAT_ERROR, line_number,
+                    "expected \"width W\" with W from 1 to 100000");
     }
     if (static_cast<long long>(m_width) * m_height > 64LL * 1024 * 1024)
     {
@@ -100,12 +110,14 @@ int sGridMap::from_File(const std::string& path, sGridReadError& error)
         if (!next_line())
         {
             return fail(error, GRID_MAP_FORMAT_ERROR, line_number,
-                        "the map ends after " + std::to_string(y) + " of " + std::to_string(m_height) + " rows");
+                        "the map ends after " + std::to_string(y) + " of " + std::to_string(m_height) +
+                            " rows");
         }
         if (static_cast<int>(line.size()) != m_width)
         {
             return fail(error, GRID_MAP_FORMAT_ERROR, line_number,
-                        "row of " + std::to_string(line.size()) + " cells, expected " + std::to_string(m_width));
+                        "row of " + std::to_string(line.size()) + " cells, expected " +
+                            std::to_string(m_width));
         }
         for (int x = 0; x < m_width; ++x)
         {
@@ -144,7 +156,11 @@ int sRead_Scenario(const std::string& path, std::vector<sScenarioAgent>& agents,
         strip_CarriageReturn(line);
         if (line_number == 1)
         {
-            if (line.rfind("version", 0) != 0)
+            std::istringstream header(line);
+            std::string word;
+            double version = 0;
+            std::string rest;
+            if (!(header >> word >> version) || word != "version" || (header >> rest))
             {
                 return fail(error, GRID_SCENARIO_FORMAT_ERROR, 1, "expected the line \"version 1\"");
             }
@@ -158,10 +174,12 @@ int sRead_Scenario(const std::string& path, std::vector<sScenarioAgent>& agents,
         long long bucket, width, height, start_x, start_y, goal_x, goal_y;
         double optimal;
         std::string map_name;
-        if (!(fields >> bucket >> map_name >> width >> height >> start_x >> start_y >> goal_x >> goal_y >> optimal))
+        if (!(fields >> bucket >> map_name >> width >> height >> start_x >> start_y >> goal_x >> goal_y >>
+              optimal))
         {
-            return fail(error, GRID_SCENARIO_FORMAT_ERROR, line_number,
-                        "expected bucket, map, width, height, start x, start y, goal x, goal y, optimal length");
+            return fail(
+                error, GRID_SCENARIO_FORMAT_ERROR, line_number,
+                "expected bucket, map, width, height, start x, start y, goal x, goal y, optimal length");
         }
         const long long limit = 1000000;
         for (long long coordinate : {start_x, start_y, goal_x, goal_y})
@@ -190,13 +208,15 @@ sInt_32 agent_Vertex(const sGridGraph& grid, int x, int y, int line, const char*
     if (x < 0 || y < 0 || x >= grid.get_Width() || y >= grid.get_Height())
     {
         return fail(error, GRID_SCENARIO_CELL_ERROR, line,
-                    std::string(which) + " (" + std::to_string(x) + "," + std::to_string(y) + ") lies outside the map");
+                    std::string(which) + " (" + std::to_string(x) + "," + std::to_string(y) +
+                        ") lies outside the map");
     }
     const sInt_32 vertex = grid.get_CellVertex(x, y);
     if (vertex == sGridGraph::BLOCKED_CELL)
     {
         return fail(error, GRID_SCENARIO_CELL_ERROR, line,
-                    std::string(which) + " (" + std::to_string(x) + "," + std::to_string(y) + ") is a blocked cell");
+                    std::string(which) + " (" + std::to_string(x) + "," + std::to_string(y) +
+                        ") is a blocked cell");
     }
     return vertex;
 }
@@ -219,12 +239,14 @@ int sImport_GridBenchmark(const sGridMap& map, const std::vector<sScenarioAgent>
     for (int robot = 1; robot <= agent_count; ++robot)
     {
         const sScenarioAgent& agent = agents[robot - 1];
-        const sInt_32 start = agent_Vertex(grid, agent.m_start_x, agent.m_start_y, agent.m_line, "start", error);
+        const sInt_32 start =
+            agent_Vertex(grid, agent.m_start_x, agent.m_start_y, agent.m_line, "start", error);
         if (start < 0)
         {
             return start;
         }
-        const sInt_32 finish = agent_Vertex(grid, agent.m_goal_x, agent.m_goal_y, agent.m_line, "goal", error);
+        const sInt_32 finish =
+            agent_Vertex(grid, agent.m_goal_x, agent.m_goal_y, agent.m_line, "goal", error);
         if (finish < 0)
         {
             return finish;

@@ -11,20 +11,20 @@
 // height, start x, start y, goal x, goal y, optimal length (x is the column,
 // y the row, both from 0 at the top left).
 
+#include "multirobot/grid_instance_generator.h"
+
 #include <string>
 #include <vector>
-
-#include "multirobot/grid_instance_generator.h"
 
 namespace sMovra
 {
 
 // Result codes of this group.
-const int GRID_BENCHMARK_OPEN_ERROR = -7001;     // the file cannot be opened
-const int GRID_MAP_FORMAT_ERROR = -7002;         // bad header, unknown cell, ragged or missing rows
-const int GRID_SCENARIO_FORMAT_ERROR = -7003;    // bad header or agent line
-const int GRID_SCENARIO_CELL_ERROR = -7004;      // start or goal outside the map or on a blocked cell
-const int GRID_SCENARIO_CONFLICT_ERROR = -7005;  // two agents start (or end) on one cell
+const int GRID_BENCHMARK_OPEN_ERROR = -7001;       // the file cannot be opened
+const int GRID_MAP_FORMAT_ERROR = -7002;           // bad header, unknown cell, ragged or missing rows
+const int GRID_SCENARIO_FORMAT_ERROR = -7003;      // bad header or agent line
+const int GRID_SCENARIO_CELL_ERROR = -7004;        // start or goal outside the map or on a blocked cell
+const int GRID_SCENARIO_CONFLICT_ERROR = -7005;    // two agents start (or end) on one cell
 const int GRID_SCENARIO_AGENT_COUNT_ERROR = -7006; // more agents asked for than the scenario holds
 
 // Where and why a reader stopped: line 0 means the file as a whole.

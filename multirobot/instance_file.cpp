@@ -18,11 +18,13 @@ void write_VertexSection(FILE* output, const sGridInstance& grid)
     std::fprintf(output, "V =\n");
     for (sInt_32 vertex = 0; vertex < instance.m_environment.get_VertexCount(); ++vertex)
     {
-        std::fprintf(output, "(%d:-1)[%d:%d:-1]", vertex, instance.m_initial_arrangement.get_VertexOccupancy(vertex),
+        std::fprintf(output, "(%d:-1)[%d:%d:-1]", vertex,
+                     instance.m_initial_arrangement.get_VertexOccupancy(vertex),
                      instance.m_goal_arrangement.get_VertexOccupancy(vertex));
         if (positions)
         {
-            std::fprintf(output, " @%d,%d", grid.m_vertex_Cells[vertex].m_column, grid.m_vertex_Cells[vertex].m_row);
+            std::fprintf(output, " @%d,%d", grid.m_vertex_Cells[vertex].m_column,
+                         grid.m_vertex_Cells[vertex].m_row);
         }
         std::fprintf(output, "\n");
     }

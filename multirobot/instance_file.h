@@ -9,10 +9,10 @@
 // line, so the graph and both arrangements read back with the ordinary
 // readers (selector 0 and selector 1).
 
-#include <string>
-
 #include "foundation/definitions.h"
 #include "multirobot/grid_instance_generator.h"
+
+#include <string>
 
 namespace sMovra
 {

@@ -3,10 +3,10 @@
 
 // The move-by-move check of a plan against its instance.
 
-#include <string>
-
 #include "multirobot/multirobot_solution.h"
 #include "multirobot/robot_arrangement.h"
+
+#include <string>
 
 namespace sMovra
 {

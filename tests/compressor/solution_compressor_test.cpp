@@ -77,6 +77,12 @@ TEST(SolutionCompressorTest, CommandLineWithAndWithoutCPULimit)
               "minisat -cpu-lim=0 in.cnf out.txt 1>/dev/null");
     EXPECT_EQ(sMake_Compressor("minisat", Compressor::ENCODING_INVERSE, 25).calc_SATCommand("a", "b"),
               "minisat -cpu-lim=25 a b 1>/dev/null");
+    // A path the shell would split or interpret stays one word naming one program.
+    EXPECT_EQ(sMake_Compressor("/opt/my solvers/sat;rm -rf x", Compressor::ENCODING_INVERSE, -1)
+                  .calc_SATCommand("a", "b"),
+              "'/opt/my solvers/sat;rm -rf x' a b 1>/dev/null");
+    EXPECT_EQ(sMake_Compressor("it's", Compressor::ENCODING_INVERSE, -1).calc_SATCommand("a", "b"),
+              "'it'\\''s' a b 1>/dev/null");
 }
 
 TEST(SolutionCompressorTest, AnswerWordIsExactAndBounded)

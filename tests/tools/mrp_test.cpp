@@ -1,0 +1,393 @@
+// End-to-end tests of the mrp command line, run as a user would run it.
+
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+struct CommandRun
+{
+    int exit_code;
+    std::string out;
+    std::string err;
+};
+
+std::string read_File(const std::string& path)
+{
+    std::ifstream input(path);
+    std::stringstream text;
+    text << input.rdbuf();
+    return text.str();
+}
+
+void write_File(const std::string& path, const std::string& text)
+{
+    std::ofstream(path) << text;
+}
+
+bool file_Exists(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0;
+}
+
+int count_Entries(const std::string& directory)
+{
+    int count = 0;
+    if (DIR* listing = opendir(directory.c_str()))
+    {
+        while (dirent* entry = readdir(listing))
+        {
+            count += std::string(entry->d_name) != "." && std::string(entry->d_name) != "..";
+        }
+        closedir(listing);
+    }
+    return count;
+}
+
+// Runs "mrp ARGUMENTS" through the shell in the test's own directory.
+CommandRun mrp(const std::string& arguments, const std::string& environment = "")
+{
+    const std::string command =
+        environment + " " MOVRA_MRP " " + arguments + " >mrp.out 2>mrp.err </dev/null";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_File("mrp.out"), read_File("mrp.err")};
+}
+
+int count_Lines(const std::string& text)
+{
+    int lines = 0;
+    for (char c : text)
+    {
+        lines += c == '\n';
+    }
+    return lines;
+}
+
+class MrpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_directory = std::string(MOVRA_BINARY_DIR) + "/tests/work/mrp/" + info->name();
+        std::system(("rm -rf '" + m_directory + "' && mkdir -p '" + m_directory + "/tmp'").c_str());
+        ASSERT_EQ(0, chdir(m_directory.c_str()));
+    }
+
+    // A small generated instance and a WHCA* solution of it.
+    void make_SolvedInstance()
+    {
+        ASSERT_EQ(
+            0, mrp("generate --width 6 --height 6 --blocked 0.1 --robots 6 --seed 3 -o inst.txt").exit_code);
+        CommandRun solve = mrp("solve inst.txt --algorithm whcastar -o sol.txt");
+        ASSERT_EQ(0, solve.exit_code) << solve.err;
+    }
+
+    std::string m_directory;
+};
+
+TEST_F(MrpTest, UsageErrorsGiveOneLineAndExitTwo)
+{
+    struct Case
+    {
+        const char* arguments;
+        int exit_code;
+        const char* error_part;
+    };
+    const Case cases[] = {
+        {"", 2, "usage: mrp COMMAND"},
+        {"frobnicate", 2, "unknown command 'frobnicate'"},
+        {"generate --width 0", 2, "--width expects an integer from 1 to 4096, got '0'"},
+        {"generate --blocked much", 2, "--blocked expects a number"},
+        {"generate --colour red", 2, "unknown option '--colour'"},
+        {"solve", 2, "expected INSTANCE, got 0 arguments"},
+        {"solve inst.txt --algorithm dijkstra", 2,
+         "--algorithm expects one of astar|hcastar|whcastar|id|idastar"},
+        {"solve inst.txt --window", 2, "--window needs an integer"},
+        {"encode inst.txt", 2, "--layers is required"},
+        {"verify a b c", 2, "expected INSTANCE SOLUTION, got 3 arguments"},
+    };
+    for (const Case& test : cases)
+    {
+        CommandRun run = mrp(test.arguments);
+        EXPECT_EQ(test.exit_code, run.exit_code) << test.arguments;
+        EXPECT_NE(std::string::npos, run.err.find(test.error_part)) << test.arguments << ": " << run.err;
+        if (*test.arguments != '\0')
+        {
+            EXPECT_EQ(1, count_Lines(run.err)) << test.arguments << ": " << run.err;
+        }
+    }
+}
+
+TEST_F(MrpTest, HelpComesFromTheOptionTable)
+{
+    CommandRun overview = mrp("--help");
+    EXPECT_EQ(0, overview.exit_code);
+    for (const char* command :
+         {"generate", "import", "solve", "optimize", "encode", "pddl", "analyze", "verify"})
+    {
+        EXPECT_NE(std::string::npos, overview.out.find(command)) << command;
+        EXPECT_EQ(0, mrp(std::string(command) + " --help").exit_code) << command;
+    }
+    CommandRun solve = mrp("solve --help");
+    EXPECT_NE(std::string::npos, solve.out.find("--window VALUE"));
+    EXPECT_NE(std::string::npos, solve.out.find("(1 to 100000) [default: 32]"));
+}
+
+TEST_F(MrpTest, GenerateIsReproducibleFromTheSeed)
+{
+    ASSERT_EQ(0, mrp("generate --width 12 --height 9 --robots 5 --seed 7 -o a.txt").exit_code);
+    ASSERT_EQ(0, mrp("generate --width 12 --height 9 --robots 5 --seed 7 -o b.txt").exit_code);
+    ASSERT_EQ(0, mrp("generate --width 12 --height 9 --robots 5 --seed 8 -o c.txt").exit_code);
+    EXPECT_EQ(read_File("a.txt"), read_File("b.txt"));
+    EXPECT_NE(read_File("a.txt"), read_File("c.txt"));
+    EXPECT_NE(std::string::npos, read_File("a.txt").find("Grid: 12 x 9\n"));
+    CommandRun too_many = mrp("generate --width 2 --height 2 --blocked 0 --robots 5 -o d.txt");
+    EXPECT_EQ(1, too_many.exit_code);
+    EXPECT_NE(std::string::npos, too_many.err.find("d.txt: more robots than free cells"));
+}
+
+TEST_F(MrpTest, EverySolverPlanPassesVerify)
+{
+    // ID searches sequential moves without an estimate, so it gets the smaller instance.
+    ASSERT_EQ(0, mrp("generate --width 4 --height 4 --blocked 0 --robots 3 --seed 5 -o four.txt").exit_code);
+    ASSERT_EQ(0, mrp("generate --width 3 --height 3 --blocked 0 --robots 2 --seed 5 -o three.txt").exit_code);
+    const char* const runs[][2] = {{"astar", "four.txt"},
+                                   {"hcastar", "four.txt"},
+                                   {"whcastar", "four.txt"},
+                                   {"idastar", "four.txt"},
+                                   {"id", "three.txt"}};
+    for (const auto& run : runs)
+    {
+        const std::string instance = run[1];
+        CommandRun solve =
+            mrp(std::string("solve ") + instance + " --algorithm " + run[0] + " --depth-limit 12 -o sol.txt");
+        ASSERT_EQ(0, solve.exit_code) << run[0] << ": " << solve.err;
+        CommandRun verify = mrp("verify " + instance + " sol.txt");
+        EXPECT_EQ(0, verify.exit_code) << run[0] << ": " << verify.err;
+        EXPECT_NE(std::string::npos, verify.out.find("valid: ")) << run[0];
+    }
+}
+
+TEST_F(MrpTest, VerifyNamesTheFirstIllegalMove)
+{
+    make_SolvedInstance();
+    // Robot 1 jumps from wherever it is to a vertex it is not next to.
+    write_File("bad.txt", "Fine solution\nLength:1\n1 # 0 ---> 30 (0)\n");
+    CommandRun verify = mrp("verify inst.txt bad.txt");
+    EXPECT_EQ(1, verify.exit_code);
+    EXPECT_NE(std::string::npos, verify.err.find("mrp: bad.txt: step 0, move 0 (robot 1: 0->30)"))
+        << verify.err;
+    EXPECT_EQ(1, count_Lines(verify.err));
+
+    write_File("short.txt", "Fine solution\nLength:0\n");
+    CommandRun unfinished = mrp("verify inst.txt short.txt");
+    EXPECT_EQ(1, unfinished.exit_code);
+    EXPECT_NE(std::string::npos, unfinished.err.find("its goal is")) << unfinished.err;
+}
+
+TEST_F(MrpTest, BadFilesGiveOneErrorLineNamingTheFile)
+{
+    make_SolvedInstance();
+    write_File("edges.txt", "V =\n(0:-1)[1:0:-1]\n(1:-1)[0:1:-1]\nE =\n{1,7} (-1)\n");
+    write_File("robots.txt", "V =\n(0:-1)[1:0:-1]\n(1:-1)[0:2:-1]\nE =\n{1,0} (-1)\n");
+    write_File("truncated.txt", "Fine solution\nLength:3\n1 # 0 ---> 1 (0)\n");
+    struct Case
+    {
+        std::string arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"solve missing.txt", "mrp: missing.txt: cannot open the file"},
+        {"solve edges.txt", "mrp: edges.txt: an edge names a vertex that does not exist"},
+        {"solve robots.txt", "mrp: robots.txt: "},
+        {"verify inst.txt truncated.txt", "mrp: truncated.txt: fewer move lines than the length line states"},
+        {"analyze inst.txt missing.txt", "mrp: missing.txt: cannot open the file"},
+        {"optimize inst.txt sol.txt --sat-solver no-such-solver-here", "mrp: no-such-solver-here: SAT solver "
+                                                                       "program not found"},
+    };
+    for (const Case& test : cases)
+    {
+        CommandRun run = mrp(test.arguments);
+        EXPECT_EQ(1, run.exit_code) << test.arguments;
+        EXPECT_EQ(0u, run.err.find(test.error)) << test.arguments << ": " << run.err;
+        EXPECT_EQ(1, count_Lines(run.err)) << test.arguments << ": " << run.err;
+    }
+}
+
+TEST_F(MrpTest, ImportReadsMapAndScenario)
+{
+    write_File("tiny.map", "type octile\nheight 3\nwidth 4\nmap\n....\n.@@.\n....\n");
+    write_File("tiny.scen",
+               "version 1\n0\ttiny.map\t4\t3\t0\t0\t3\t2\t5\n0\ttiny.map\t4\t3\t3\t0\t0\t2\t5\n");
+    CommandRun import = mrp("import tiny.map tiny.scen -o inst.txt");
+    ASSERT_EQ(0, import.exit_code) << import.err;
+    const std::string instance = read_File("inst.txt");
+    EXPECT_NE(std::string::npos, instance.find("Grid: 4 x 3\n"));
+    // Ten free cells in row-major order: robot 1 starts at (0,0) = vertex 0 and
+    // ends at (3,2) = vertex 9; robot 2 starts at (3,0) = vertex 3, ends at (0,2) = vertex 6.
+    EXPECT_NE(std::string::npos, instance.find("(0:-1)[1:0:-1] @0,0\n"));
+    EXPECT_NE(std::string::npos, instance.find("(3:-1)[2:0:-1] @3,0\n"));
+    EXPECT_NE(std::string::npos, instance.find("(6:-1)[0:2:-1] @0,2\n"));
+    EXPECT_NE(std::string::npos, instance.find("(9:-1)[0:1:-1] @3,2\n"));
+    ASSERT_EQ(0, mrp("solve inst.txt -o sol.txt").exit_code);
+    EXPECT_EQ(0, mrp("verify inst.txt sol.txt").exit_code);
+    EXPECT_EQ(0, mrp("import tiny.map tiny.scen --agents 1 -o one.txt").exit_code);
+}
+
+TEST_F(MrpTest, ImportRejectsMalformedMapsAndScenarios)
+{
+    write_File("tiny.map", "type octile\nheight 2\nwidth 3\nmap\n...\n.@.\n");
+    write_File("ragged.map", "type octile\nheight 2\nwidth 3\nmap\n...\n..\n");
+    write_File("header.map", "type octile\nwidth 3\nheight 2\nmap\n...\n...\n");
+    write_File("cell.map", "type octile\nheight 1\nwidth 3\nmap\n.x.\n");
+    write_File("ok.scen", "version 1\n0\ttiny.map\t3\t2\t0\t0\t2\t1\t3\n");
+    write_File("blocked.scen", "version 1\n0\ttiny.map\t3\t2\t0\t0\t1\t1\t3\n");
+    write_File("outside.scen", "version 1\n0\ttiny.map\t3\t2\t0\t0\t5\t1\t3\n");
+    write_File("twice.scen",
+               "version 1\n0\ttiny.map\t3\t2\t0\t0\t2\t1\t3\n0\ttiny.map\t3\t2\t0\t0\t2\t0\t3\n");
+    write_File("header.scen", "version one\n");
+    write_File("fields.scen", "version 1\n0\ttiny.map\t3\t2\tzero\n");
+    struct Case
+    {
+        const char* arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"import ragged.map ok.scen", "mrp: ragged.map:6: row of 2 cells, expected 3"},
+        {"import header.map ok.scen", "mrp: header.map:2: expected \"height H\""},
+        {"import cell.map ok.scen", "mrp: cell.map:5: unknown cell 'x' in column 1"},
+        {"import tiny.map blocked.scen", "mrp: blocked.scen:2: goal (1,1) is a blocked cell"},
+        {"import tiny.map outside.scen", "mrp: outside.scen:2: goal (5,1) lies outside the map"},
+        {"import tiny.map twice.scen", "mrp: twice.scen:3: two agents share a start or a goal cell"},
+        {"import tiny.map header.scen", "mrp: header.scen:1: expected the line \"version 1\""},
+        {"import tiny.map fields.scen", "mrp: fields.scen:2: expected bucket, map, width"},
+        {"import tiny.map ok.scen --agents 2", "mrp: ok.scen: asked for 2 agents, the scenario has 1"},
+        {"import nothere.map ok.scen", "mrp: nothere.map: cannot open the map file"},
+    };
+    for (const Case& test : cases)
+    {
+        CommandRun run = mrp(std::string(test.arguments) + " -o out.txt");
+        EXPECT_EQ(1, run.exit_code) << test.arguments;
+        EXPECT_EQ(0u, run.err.find(test.error)) << test.arguments << ": " << run.err;
+        EXPECT_EQ(1, count_Lines(run.err)) << test.arguments;
+    }
+    EXPECT_FALSE(file_Exists("out.txt"));
+}
+
+TEST_F(MrpTest, OptimizeShortensWithMinisatAndCleansUp)
+{
+    make_SolvedInstance();
+    const std::string environment = "TMPDIR='" + m_directory + "/tmp'";
+    for (const char* method : {"optimize --threads 1", "deflate --threads 2", "prime-shorten"})
+    {
+        CommandRun optimize = mrp(
+            std::string("optimize inst.txt sol.txt --makespan-limit 8 --json -o opt.txt --method ") + method,
+            environment);
+        ASSERT_EQ(0, optimize.exit_code) << method << ": " << optimize.err;
+        EXPECT_EQ(0, mrp("verify inst.txt opt.txt").exit_code) << method;
+        EXPECT_NE(std::string::npos, optimize.out.find("{\"command\":\"optimize\",\"makespan\":")) << method;
+        EXPECT_EQ(0, count_Entries(m_directory + "/tmp")) << method;
+        EXPECT_FALSE(file_Exists("compress")) << method;
+    }
+}
+
+TEST_F(MrpTest, SolverPathWithBlanksNamesOneProgram)
+{
+    make_SolvedInstance();
+    ASSERT_EQ(0, std::system("mkdir -p 'my solvers' && ln -sf /usr/bin/minisat 'my solvers/mini sat'"));
+    CommandRun optimize =
+        mrp("optimize inst.txt sol.txt --method shorten --sat-solver 'my solvers/mini sat' -o opt.txt",
+            "TMPDIR='" + m_directory + "/tmp'");
+    ASSERT_EQ(0, optimize.exit_code) << optimize.err;
+    EXPECT_EQ(0, mrp("verify inst.txt opt.txt").exit_code);
+}
+
+TEST_F(MrpTest, ExportsAnalysisAndJson)
+{
+    make_SolvedInstance();
+    ASSERT_EQ(0, mrp("encode inst.txt --encoding differential --layers 4 -o f.cnf").exit_code);
+    const std::string formula = read_File("f.cnf");
+    EXPECT_NE(std::string::npos, formula.find("\np cnf "));
+    ASSERT_EQ(0, mrp("pddl inst.txt --domain d.pddl --problem p.pddl").exit_code);
+    EXPECT_NE(std::string::npos, read_File("d.pddl").find("(define (domain"));
+    EXPECT_NE(std::string::npos, read_File("p.pddl").find("(define (problem"));
+    CommandRun analyze = mrp("analyze inst.txt sol.txt --json");
+    ASSERT_EQ(0, analyze.exit_code) << analyze.err;
+    EXPECT_EQ(0u, analyze.out.find("Multirobot solution analysis: (\n"));
+    EXPECT_NE(std::string::npos, analyze.out.find("\n{\"command\":\"analyze\",\"makespan\":"));
+    CommandRun solve = mrp("solve inst.txt --json -o sol2.txt");
+    EXPECT_NE(std::string::npos, solve.out.find("\"sat_calls\":{\"total\":0,")) << solve.out;
+}
+
+// The community's grid benchmark, when it lies beside the repository.
+TEST_F(MrpTest, BenchmarkMapsImportSolveAndVerify)
+{
+    const char* configured = std::getenv("MOVRA_BENCHMARK_DIR");
+    const std::string root = configured != nullptr
+                                 ? std::string(configured)
+                                 : std::string(MOVRA_SOURCE_DIR) + "/../shared/benchmarks/movingai";
+    if (!file_Exists(root + "/maps"))
+    {
+        GTEST_SKIP() << "no benchmark folder at " << root;
+    }
+    DIR* maps = opendir((root + "/maps").c_str());
+    ASSERT_NE(nullptr, maps);
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(maps))
+    {
+        std::string name = entry->d_name;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".map") == 0)
+        {
+            names.push_back(name.substr(0, name.size() - 4));
+        }
+    }
+    closedir(maps);
+    EXPECT_FALSE(names.empty());
+    // WHCA* is incomplete: on dense or maze-like maps a window can fail. Each
+    // map gets a few window sizes; every plan found must verify.
+    std::vector<std::string> unsolved;
+    for (const std::string& name : names)
+    {
+        const std::string map = root + "/maps/" + name + ".map";
+        const std::string scenario = root + "/scens/" + name + "-random-1.scen";
+        CommandRun import = mrp("import '" + map + "' '" + scenario + "' --agents 20 -o inst.txt");
+        ASSERT_EQ(0, import.exit_code) << name << ": " << import.err;
+        bool solved = false;
+        for (const char* window : {"32", "64"})
+        {
+            CommandRun solve =
+                mrp(std::string("solve inst.txt --algorithm whcastar --window ") + window + " -o sol.txt");
+            if (solve.exit_code == 0)
+            {
+                solved = true;
+                CommandRun verify = mrp("verify inst.txt sol.txt");
+                EXPECT_EQ(0, verify.exit_code) << name << ": " << verify.err;
+                break;
+            }
+            EXPECT_NE(std::string::npos, solve.err.find("whcastar found no solution"))
+                << name << ": " << solve.err;
+        }
+        if (!solved)
+        {
+            unsolved.push_back(name);
+        }
+    }
+    for (const std::string& name : unsolved)
+    {
+        std::printf("WHCA* found no plan for %s with 20 agents\n", name.c_str());
+    }
+    EXPECT_LE(unsolved.size() * 2, names.size());
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// mrp encode and mrp pddl: write an instance as a SAT formula or as PDDL.
+
+#include "encoding/encoding_context.h"
+#include "tools/mrp/tool_support.h"
+
+#include <cstdio>
+
+namespace sMovra
+{
+namespace mrp
+{
+
+namespace
+{
+
+typedef sInt_32 (sMultirobotInstance::*CNFWriter)(const std::string&, sMultirobotEncodingContext_CNFsat&,
+                                                  const std::string&, bool) const;
+
+struct NamedEncoder
+{
+    const char* name;
+    CNFWriter writer;
+};
+
+const NamedEncoder ENCODERS[] = {
+    {"inverse", &sMultirobotInstance::to_File_InverseCNFsat},
+    {"advanced", &sMultirobotInstance::to_File_AdvancedCNFsat},
+    {"differential", &sMultirobotInstance::to_File_DifferentialCNFsat},
+    {"bijection", &sMultirobotInstance::to_File_BijectionCNFsat},
+    {"heuristic-differential", &sMultirobotInstance::to_File_HeuristicDifferentialCNFsat},
+    {"heuristic-bijection", &sMultirobotInstance::to_File_HeuristicBijectionCNFsat},
+    {"puzzle", &sMultirobotInstance::to_File_PuzzleCNFsat},
+};
+
+int run_Encode(const ParsedOptions& options)
+{
+    if (!options.is_Given("layers"))
+    {
+        std::fprintf(stderr, "mrp encode: option --layers is required\n");
+        return EXIT_USAGE;
+    }
+    sGridInstance grid;
+    if (!load_Instance(options.m_positional[0], grid))
+    {
+        return EXIT_FAILED;
+    }
+    const std::string encoding = options.get_Text("encoding");
+    const std::string output = options.get_Text("output");
+    for (const NamedEncoder& encoder : ENCODERS)
+    {
+        if (encoding != encoder.name)
+        {
+            continue;
+        }
+        sMultirobotEncodingContext_CNFsat context(static_cast<sInt_32>(options.get_Integer("layers")));
+        if ((grid.m_instance.*encoder.writer)(output, context, "", options.get_Flag("names")) != 0)
+        {
+            return report_Error(output, "cannot write the CNF file");
+        }
+        report_Progress("wrote " + output + " (" + encoding + ", " + options.get_Text("layers") + " layers)");
+        return EXIT_OK;
+    }
+    return report_Error(output, "unknown encoding " + encoding);
+}
+
+int run_Pddl(const ParsedOptions& options)
+{
+    sGridInstance grid;
+    if (!load_Instance(options.m_positional[0], grid))
+    {
+        return EXIT_FAILED;
+    }
+    const std::string domain = options.get_Text("domain");
+    const std::string problem = options.get_Text("problem");
+    if (grid.m_instance.to_File_domainPDDL(domain) != 0)
+    {
+        return report_Error(domain, "cannot write the PDDL domain file");
+    }
+    if (grid.m_instance.to_File_problemPDDL(problem) != 0)
+    {
+        return report_Error(problem, "cannot write the PDDL problem file");
+    }
+    report_Progress("wrote " + domain + " and " + problem);
+    return EXIT_OK;
+}
+
+} // namespace
+
+Command encode_Command()
+{
+    return {{"encode",
+             "INSTANCE",
+             1,
+             1,
+             "Write an instance as a DIMACS CNF formula for a number of layers.",
+             {
+                 {"encoding", 'e', OptionKind::Choice, "inverse", 0, 0,
+                  "inverse|advanced|differential|bijection|heuristic-differential|heuristic-bijection|puzzle",
+                  "SAT encoding"},
+                 {"layers", 'l', OptionKind::Integer, nullptr, 1, 100000, nullptr,
+                  "layers of the plan (makespan + 1); required"},
+                 {"names", 0, OptionKind::Flag, nullptr, 0, 0, nullptr,
+                  "write variable names instead of numbers"},
+                 {"output", 'o', OptionKind::Text, "instance.cnf", 0, 0, nullptr, "CNF file to write"},
+             }},
+            run_Encode};
+}
+
+Command pddl_Command()
+{
+    return {{"pddl",
+             "INSTANCE",
+             1,
+             1,
+             "Write an instance as a PDDL domain and problem.",
+             {
+                 {"domain", 'd', OptionKind::Text, "domain.pddl", 0, 0, nullptr, "domain file to write"},
+                 {"problem", 'p', OptionKind::Text, "problem.pddl", 0, 0, nullptr, "problem file to write"},
+             }},
+            run_Pddl};
+}
+
+} // namespace mrp
+} // namespace sMovra

@@ -1,0 +1,285 @@
+#include "tools/mrp/option_table.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace sMovra
+{
+namespace mrp
+{
+
+namespace
+{
+
+const OptionSpec* find_Long(const CommandSpec& command, const std::string& name)
+{
+    for (const OptionSpec& option : command.options)
+    {
+        if (name == option.name)
+        {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+const OptionSpec* find_Short(const CommandSpec& command, char name)
+{
+    for (const OptionSpec& option : command.options)
+    {
+        if (option.short_name != 0 && option.short_name == name)
+        {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+bool parse_Number(const std::string& text, bool whole, double& value)
+{
+    if (text.empty())
+    {
+        return false;
+    }
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    if (whole)
+    {
+        long long number = std::strtoll(begin, &end, 10);
+        value = static_cast<double>(number);
+    }
+    else
+    {
+        value = std::strtod(begin, &end);
+    }
+    return errno == 0 && *end == '\0' && std::isfinite(value);
+}
+
+bool is_Choice(const char* choices, const std::string& word)
+{
+    std::string all = choices;
+    size_t start = 0;
+    while (start <= all.size())
+    {
+        size_t bar = all.find('|', start);
+        if (bar == std::string::npos)
+        {
+            bar = all.size();
+        }
+        if (all.compare(start, bar - start, word) == 0 && bar - start == word.size())
+        {
+            return true;
+        }
+        start = bar + 1;
+    }
+    return false;
+}
+
+std::string format_Bound(double bound, bool whole)
+{
+    char buffer[64];
+    if (whole)
+    {
+        std::snprintf(buffer, sizeof(buffer), "%.0f", bound);
+    }
+    else
+    {
+        std::snprintf(buffer, sizeof(buffer), "%g", bound);
+    }
+    return buffer;
+}
+
+std::string describe_Expected(const OptionSpec& option)
+{
+    switch (option.kind)
+    {
+    case OptionKind::Integer:
+        return "an integer from " + format_Bound(option.minimum, true) + " to " +
+               format_Bound(option.maximum, true);
+    case OptionKind::Real:
+        return "a number from " + format_Bound(option.minimum, false) + " to " +
+               format_Bound(option.maximum, false);
+    case OptionKind::Choice:
+        return std::string("one of ") + option.choices;
+    default:
+        return "a value";
+    }
+}
+
+bool check_Value(const OptionSpec& option, const std::string& value, std::string& message)
+{
+    bool valid = true;
+    if (option.kind == OptionKind::Integer || option.kind == OptionKind::Real)
+    {
+        double number = 0;
+        valid = parse_Number(value, option.kind == OptionKind::Integer, number) && number >= option.minimum &&
+                number <= option.maximum;
+    }
+    else if (option.kind == OptionKind::Choice)
+    {
+        valid = is_Choice(option.choices, value);
+    }
+    if (!valid)
+    {
+        message = std::string("option --") + option.name + " expects " + describe_Expected(option) +
+                  ", got '" + value + "'";
+    }
+    return valid;
+}
+
+} // namespace
+
+bool ParsedOptions::is_Given(const std::string& name) const
+{
+    auto found = m_given.find(name);
+    return found != m_given.end() && found->second;
+}
+
+bool ParsedOptions::get_Flag(const std::string& name) const
+{
+    return is_Given(name);
+}
+
+long long ParsedOptions::get_Integer(const std::string& name) const
+{
+    return std::strtoll(get_Text(name).c_str(), nullptr, 10);
+}
+
+double ParsedOptions::get_Real(const std::string& name) const
+{
+    return std::strtod(get_Text(name).c_str(), nullptr);
+}
+
+std::string ParsedOptions::get_Text(const std::string& name) const
+{
+    auto found = m_values.find(name);
+    return found == m_values.end() ? std::string() : found->second;
+}
+
+ParseResult parse_Options(const CommandSpec& command, int argc, char** argv, int first,
+                          ParsedOptions& options, std::string& message)
+{
+    options = ParsedOptions();
+    for (const OptionSpec& option : command.options)
+    {
+        if (option.default_value != nullptr)
+        {
+            options.m_values[option.name] = option.default_value;
+        }
+    }
+    bool only_positional = false;
+    for (int index = first; index < argc; ++index)
+    {
+        std::string word = argv[index];
+        if (only_positional || word.size() < 2 || word[0] != '-')
+        {
+            options.m_positional.push_back(word);
+            continue;
+        }
+        if (word == "--")
+        {
+            only_positional = true;
+            continue;
+        }
+        if (word == "--help" || word == "-h")
+        {
+            return ParseResult::Help;
+        }
+        const OptionSpec* option = nullptr;
+        std::string value;
+        bool has_inline_value = false;
+        if (word[1] == '-')
+        {
+            std::string name = word.substr(2);
+            size_t equals = name.find('=');
+            if (equals != std::string::npos)
+            {
+                value = name.substr(equals + 1);
+                name = name.substr(0, equals);
+                has_inline_value = true;
+            }
+            option = find_Long(command, name);
+        }
+        else if (word.size() == 2)
+        {
+            option = find_Short(command, word[1]);
+        }
+        if (option == nullptr)
+        {
+            message = "unknown option '" + word + "' (see mrp " + command.name + " --help)";
+            return ParseResult::Error;
+        }
+        if (option->kind == OptionKind::Flag)
+        {
+            if (has_inline_value)
+            {
+                message = std::string("option --") + option->name + " takes no value";
+                return ParseResult::Error;
+            }
+            options.m_given[option->name] = true;
+            continue;
+        }
+        if (!has_inline_value)
+        {
+            if (index + 1 >= argc)
+            {
+                message = std::string("option --") + option->name + " needs " + describe_Expected(*option);
+                return ParseResult::Error;
+            }
+            value = argv[++index];
+        }
+        if (!check_Value(*option, value, message))
+        {
+            return ParseResult::Error;
+        }
+        options.m_values[option->name] = value;
+        options.m_given[option->name] = true;
+    }
+    int count = static_cast<int>(options.m_positional.size());
+    if (count < command.min_positional || count > command.max_positional)
+    {
+        message = std::string("expected ") + command.arguments + ", got " + std::to_string(count) +
+                  " argument" + (count == 1 ? "" : "s") + " (see mrp " + command.name + " --help)";
+        return ParseResult::Error;
+    }
+    return ParseResult::Ok;
+}
+
+void print_Help(const CommandSpec& command, FILE* output)
+{
+    std::fprintf(output, "usage: mrp %s [options] %s\n%s\n", command.name, command.arguments,
+                 command.summary);
+    if (command.options.empty())
+    {
+        return;
+    }
+    std::fprintf(output, "\noptions:\n");
+    for (const OptionSpec& option : command.options)
+    {
+        std::string left = std::string("--") + option.name;
+        if (option.short_name != 0)
+        {
+            left = std::string("-") + option.short_name + ", " + left;
+        }
+        if (option.kind != OptionKind::Flag)
+        {
+            left += option.kind == OptionKind::Choice ? std::string(" ") + option.choices : " VALUE";
+        }
+        std::string right = option.help;
+        if (option.kind == OptionKind::Integer || option.kind == OptionKind::Real)
+        {
+            right += " (" + format_Bound(option.minimum, option.kind == OptionKind::Integer) + " to " +
+                     format_Bound(option.maximum, option.kind == OptionKind::Integer) + ")";
+        }
+        if (option.default_value != nullptr && option.kind != OptionKind::Flag)
+        {
+            right += std::string(" [default: ") + option.default_value + "]";
+        }
+        std::fprintf(output, "  %-34s %s\n", left.c_str(), right.c_str());
+    }
+}
+
+} // namespace mrp
+} // namespace sMovra

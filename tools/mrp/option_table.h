@@ -1,0 +1,82 @@
+#ifndef MOVRA_TOOLS_MRP_OPTION_TABLE_H
+#define MOVRA_TOOLS_MRP_OPTION_TABLE_H
+
+// One table of options per subcommand drives parsing, validation and --help.
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sMovra
+{
+namespace mrp
+{
+
+enum class OptionKind
+{
+    Flag,    // present or absent, takes no value
+    Integer, // whole number within [minimum, maximum]
+    Real,    // number within [minimum, maximum]
+    Text,    // any text (file names, program paths)
+    Choice   // one of the words listed in choices, separated by '|'
+};
+
+struct OptionSpec
+{
+    const char* name; // long name without the leading "--"
+    char short_name;  // one-letter alias ("-o"), or 0
+    OptionKind kind;
+    const char* default_value; // text form of the default; nullptr: no default
+    double minimum;            // Integer and Real only
+    double maximum;
+    const char* choices; // Choice only: "astar|hcastar|..."
+    const char* help;
+};
+
+struct CommandSpec
+{
+    const char* name;      // "solve"
+    const char* arguments; // "INSTANCE [SOLUTION]"
+    int min_positional;
+    int max_positional;
+    const char* summary; // one line for the overview
+    std::vector<OptionSpec> options;
+};
+
+// The options given on a command line, with the table's defaults filled in.
+class ParsedOptions
+{
+public:
+    bool is_Given(const std::string& name) const;
+    bool get_Flag(const std::string& name) const;
+    long long get_Integer(const std::string& name) const;
+    double get_Real(const std::string& name) const;
+    // Text and Choice values; "" when the option has no default and was not given.
+    std::string get_Text(const std::string& name) const;
+
+    std::vector<std::string> m_positional;
+    std::map<std::string, std::string> m_values; // every option with a value or default
+    std::map<std::string, bool> m_given;
+};
+
+enum class ParseResult
+{
+    Ok,
+    Help, // --help was given: print the help and succeed
+    Error // message filled in
+};
+
+// Parses argv[first..argc) against the command's table. On Error, message holds
+// one line (without the program prefix) naming the offending word.
+ParseResult parse_Options(const CommandSpec& command, int argc, char** argv, int first,
+                          ParsedOptions& options, std::string& message);
+
+// The command's usage line, its summary and one line per option with its
+// default and range, generated from the table.
+void print_Help(const CommandSpec& command, FILE* output);
+
+} // namespace mrp
+} // namespace sMovra
+
+#endif

@@ -1,0 +1,46 @@
+#ifndef MOVRA_TOOLS_MRP_WORKING_DIRECTORY_H
+#define MOVRA_TOOLS_MRP_WORKING_DIRECTORY_H
+
+// The compressor writes its working files below "compress" in the current
+// directory. mrp gives it a fresh private directory instead of the user's,
+// and removes it with everything in it when done, on errors too.
+
+#include <string>
+
+namespace sMovra
+{
+namespace mrp
+{
+
+class sScopedWorkingDirectory
+{
+public:
+    // Creates a private directory (under $TMPDIR or /tmp) holding "compress"
+    // and makes it the current directory. is_Ready tells whether that worked.
+    sScopedWorkingDirectory();
+    // Returns to the previous directory and removes the private one.
+    ~sScopedWorkingDirectory();
+    sScopedWorkingDirectory(const sScopedWorkingDirectory&) = delete;
+    sScopedWorkingDirectory& operator=(const sScopedWorkingDirectory&) = delete;
+
+    bool is_Ready() const { return m_ready; }
+    const std::string& get_Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    std::string m_previous;
+    bool m_ready = false;
+};
+
+// The absolute form of a path named by the user, so that it stays valid after
+// the current directory changes.
+std::string sAbsolute_Path(const std::string& path);
+
+// The program a solver name stands for: a name with a '/' as it is, any other
+// name found on PATH. "" when it is not an executable file.
+std::string sFind_Program(const std::string& name);
+
+} // namespace mrp
+} // namespace sMovra
+
+#endif
