@@ -45,10 +45,13 @@ sMultirobotEncodingContext_CNFsat& sMultirobotEncodingContext_CNFsat::operator=(
     m_transition_Identifiers = context.m_transition_Identifiers;
     register_InternalIdentifiers();
 
+    // Follows the generator the source uses rather than its mode: a stored
+    // mode that names no generator leaves the previous one active, and the
+    // copy must translate auxiliary numbers with that same one.
     m_generating_Mode = context.m_generating_Mode;
-    m_clause_Generator =
-        (m_generating_Mode == GENERATING_MODE_ADVANCED) ? static_cast<sStateClauseGenerator*>(&m_advanced_Generator)
-                                                         : &m_standard_Generator;
+    m_clause_Generator = (context.m_clause_Generator == &context.m_advanced_Generator)
+                             ? static_cast<sStateClauseGenerator*>(&m_advanced_Generator)
+                             : &m_standard_Generator;
     return *this;
 }
 

@@ -180,6 +180,30 @@ TEST(EncodingContext, CopiesTranslateLikeTheirSource)
     }
 }
 
+// A mode that names no generator keeps the one in use, and so must a copy:
+// the auxiliary identifiers of a bijection formula live in the advanced one.
+TEST(EncodingContext, CopiesKeepTheGeneratorOfAnUnknownMode)
+{
+    sMultirobotInstance instance = sMake_Instance(sMake_Graph(3, {{0, 1}, {1, 2}}), {0, 1}, {1, 2});
+    sContext source(3);
+    ASSERT_EQ(instance.to_File_BijectionCNFsat("unknown_mode.cnf", source, "", false), 0);
+    source.switch_GeneratingMode(static_cast<sContext::GeneratingMode>(7));
+    ASSERT_EQ(source.m_clause_Generator, &source.m_advanced_Generator);
+
+    sContext copy;
+    copy = source;
+    EXPECT_EQ(copy.get_GeneratingMode(), 7);
+    EXPECT_EQ(copy.m_clause_Generator, &copy.m_advanced_Generator);
+    int split_Auxiliaries = 0;
+    for (int variable = 1; variable < source.m_variable_Store.get_Last_CNFVariable(); ++variable)
+    {
+        std::string expected = sTranslation_Text(source.translate_CNF_Variable(variable));
+        split_Auxiliaries += expected.compare(0, 10, "split_aux_") == 0 ? 1 : 0;
+        EXPECT_EQ(sTranslation_Text(copy.translate_CNF_Variable(variable)), expected) << variable;
+    }
+    EXPECT_GT(split_Auxiliaries, 0);
+}
+
 } // namespace
 } // namespace test
 } // namespace sMovra
