@@ -3,10 +3,10 @@
 
 // Writes clause lines for the clause generators, literal by literal, either
 // as DIMACS numbers or as readable names, and counts the clauses it ends.
-// Text is collected and handed to the stream in large pieces; it reaches the
-// stream at the latest when the writer is destroyed, so one generating
-// operation uses one writer and calls no other generating operation while
-// that writer holds text.
+// Text is collected in the writer and handed to the stream in pieces; it
+// reaches the stream at the latest when the writer is destroyed, so one
+// generating operation uses one writer and calls no other generating
+// operation while that writer holds text.
 
 #include "cnf/identifiers.h"
 #include "foundation/definitions.h"
@@ -32,6 +32,9 @@ public:
     // Xj when bit j of the value is 1, otherwise not Xj: the unit forcing that bit.
     void add_ValueLiteral(const sSpecifiedStateIdentifier& identifier, int bit, sInt_32 value);
     // The literals of all bits that are false exactly when the variable has the value.
+    // Conditions repeat them in clause after clause, so the text of the last
+    // ones is kept and copied while the operand (the same object, whose
+    // identifier must not change meanwhile) and the value stay the same.
     void add_ExcludingLiterals(const sSpecifiedStateIdentifier& identifier, sInt_32 value);
     // Member of an auxiliary identifier laid out over the single scope [0, k - 1].
     void add_Literal(const sIndexableIdentifier& auxiliary, int member, bool positive);
@@ -46,14 +49,31 @@ public:
     sInt_32 get_ClauseCount() const { return m_clause_Count; }
 
 private:
+    // Room for the longest number literal: two signs, ten digits and a blank.
+    static const int MAX_NUMBER_LENGTH = 16;
+    static const int BUFFER_SIZE = 1 << 14;
+
     void add_Number(sInt_32 variable, bool positive);
     void add_Name(const std::string& name, bool positive);
-    void finish_Clause(const char* ending);
+    void add_Text(const char* text, size_t length);
+    void finish_Clause(const char* ending, size_t length);
+    void flush();
+
+    static const int MAX_EXCLUDING_LENGTH = 512;
 
     FILE* m_output;
     bool m_names;
     sInt_32 m_clause_Count;
-    std::string m_text;
+    size_t m_length;
+    sInt_32 m_flush_Count;
+    char m_text[BUFFER_SIZE];
+
+    // The excluding literals written last, or none (null operand).
+    const sSpecifiedStateIdentifier* m_excluded_Operand;
+    sInt_32 m_excluded_Value;
+    sInt_32 m_excluded_First;
+    size_t m_excluding_Length;
+    char m_excluding_Text[MAX_EXCLUDING_LENGTH];
 };
 
 } // namespace sMovra

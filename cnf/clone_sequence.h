@@ -4,6 +4,7 @@
 // A sequence of owned heap clones (scopes or indices) that copies deeply, so
 // the identifiers holding one get their copy semantics for free.
 
+#include <utility>
 #include <vector>
 
 namespace sMovra
@@ -15,6 +16,10 @@ template <typename T> class sCloneSequence
 public:
     sCloneSequence() {}
     sCloneSequence(const sCloneSequence& sequence) { append_Clones(sequence); }
+    sCloneSequence(sCloneSequence&& sequence) noexcept : m_elements(std::move(sequence.m_elements))
+    {
+        sequence.m_elements.clear();
+    }
 
     sCloneSequence& operator=(const sCloneSequence& sequence)
     {
@@ -22,6 +27,16 @@ public:
         {
             clear();
             append_Clones(sequence);
+        }
+        return *this;
+    }
+
+    sCloneSequence& operator=(sCloneSequence&& sequence) noexcept
+    {
+        if (this != &sequence)
+        {
+            clear();
+            m_elements.swap(sequence.m_elements);
         }
         return *this;
     }

@@ -1,5 +1,8 @@
 #include "cnf/identifiers.h"
 
+#include <array>
+#include <typeinfo>
+
 namespace sMovra
 {
 
@@ -7,51 +10,67 @@ namespace sMovra
 // sIndexableIdentifier
 
 sIndexableIdentifier::sIndexableIdentifier()
-    : m_variable_Store(nullptr), m_first_CNF_Variable(0), m_CNF_Variable_Count(0)
+    : m_variable_Store(nullptr), m_first_CNF_Variable(0), m_CNF_Variable_Count(0), m_integer_Scopes(true)
 {
 }
 
-sIndexableIdentifier::sIndexableIdentifier(sVariableStore_CNF* variable_Store, const std::string& name)
-    : sIndexableIdentifier(variable_Store, name, std::vector<const sIndexScope*>())
+sIndexableIdentifier::sIndexableIdentifier(sVariableStore_CNF* variable_Store, std::string name)
+    : sIndexableIdentifier(variable_Store, std::move(name), nullptr, 0)
 {
 }
 
-sIndexableIdentifier::sIndexableIdentifier(sVariableStore_CNF* variable_Store, const std::string& name,
+sIndexableIdentifier::sIndexableIdentifier(sVariableStore_CNF* variable_Store, std::string name,
                                            const sIndexScope& scope_0)
-    : sIndexableIdentifier(variable_Store, name, std::vector<const sIndexScope*>{&scope_0})
+    : sIndexableIdentifier(variable_Store, std::move(name),
+                           std::array<const sIndexScope*, 1>{{&scope_0}}.data(), 1)
 {
 }
 
-sIndexableIdentifier::sIndexableIdentifier(sVariableStore_CNF* variable_Store, const std::string& name,
+sIndexableIdentifier::sIndexableIdentifier(sVariableStore_CNF* variable_Store, std::string name,
                                            const sIndexScope& scope_0, const sIndexScope& scope_1)
-    : sIndexableIdentifier(variable_Store, name, std::vector<const sIndexScope*>{&scope_0, &scope_1})
+    : sIndexableIdentifier(variable_Store, std::move(name),
+                           std::array<const sIndexScope*, 2>{{&scope_0, &scope_1}}.data(), 2)
 {
 }
 
-sIndexableIdentifier::sIndexableIdentifier(sVariableStore_CNF* variable_Store, const std::string& name,
+sIndexableIdentifier::sIndexableIdentifier(sVariableStore_CNF* variable_Store, std::string name,
                                            const sIndexScope& scope_0, const sIndexScope& scope_1,
                                            const sIndexScope& scope_2)
-    : sIndexableIdentifier(variable_Store, name,
-                           std::vector<const sIndexScope*>{&scope_0, &scope_1, &scope_2})
+    : sIndexableIdentifier(variable_Store, std::move(name),
+                           std::array<const sIndexScope*, 3>{{&scope_0, &scope_1, &scope_2}}.data(), 3)
 {
 }
 
-sIndexableIdentifier::sIndexableIdentifier(sVariableStore_CNF* variable_Store, const std::string& name,
+sIndexableIdentifier::sIndexableIdentifier(sVariableStore_CNF* variable_Store, std::string name,
                                            const std::vector<const sIndexScope*>& index_Scopes)
-    : m_variable_Store(variable_Store), m_identifier_Name(name), m_first_CNF_Variable(0),
-      m_CNF_Variable_Count(0)
+    : sIndexableIdentifier(variable_Store, std::move(name), index_Scopes.data(),
+                           static_cast<int>(index_Scopes.size()))
 {
-    for (const sIndexScope* scope : index_Scopes)
+}
+
+// The scope pointers come as a plain array, so that the common forms build no vector.
+sIndexableIdentifier::sIndexableIdentifier(sVariableStore_CNF* variable_Store, std::string name,
+                                           const sIndexScope* const* index_Scopes, int scope_count)
+    : m_variable_Store(variable_Store), m_identifier_Name(std::move(name)), m_first_CNF_Variable(0),
+      m_CNF_Variable_Count(0), m_integer_Scopes(true)
+{
+    m_scope_Layouts.reserve(scope_count);
+    for (int k = 0; k < scope_count; ++k)
     {
+        const sIndexScope* scope = index_Scopes[k];
         m_index_Scopes.push_Clone(*scope);
-        m_scope_Begins.push_Clone(*scope->get_Begin());
+        sIndex_iterator begin = scope->get_Begin();
+        bool integer_begin = typeid(*begin) == typeid(sIntegerIndex);
+        m_integer_Scopes = m_integer_Scopes && integer_begin;
+        m_scope_Layouts.emplace_back(
+            scope->get_Size(), integer_begin ? static_cast<const sIntegerIndex&>(*begin).get_Value() : 0);
     }
     if (m_variable_Store != nullptr)
     {
         m_CNF_Variable_Count = 1;
-        for (int k = 0; k < m_index_Scopes.get_Size(); ++k)
+        for (const std::pair<sInt_32, sInt_32>& layout : m_scope_Layouts)
         {
-            m_CNF_Variable_Count *= m_index_Scopes[k].get_Size();
+            m_CNF_Variable_Count *= layout.first;
         }
         m_first_CNF_Variable = m_variable_Store->alloc_CNFVariables(m_CNF_Variable_Count);
     }
@@ -63,8 +82,36 @@ sInt_32 sIndexableIdentifier::calc_CNF(const sIndex* const* indices, int index_c
     sInt_32 offset = 0;
     for (int k = 0; k < m_index_Scopes.get_Size(); ++k)
     {
-        offset =
-            offset * m_index_Scopes[k].get_Size() + (k < index_count ? *indices[k] - m_scope_Begins[k] : 0);
+        sInt_32 position = 0;
+        if (k < index_count)
+        {
+            position = m_integer_Scopes ? *indices[k] - sIntegerIndex(m_scope_Layouts[k].second)
+                                        : *indices[k] - *m_index_Scopes[k].get_Begin();
+        }
+        offset = offset * m_scope_Layouts[k].first + position;
+    }
+    return m_first_CNF_Variable + offset;
+}
+
+// An integer index minus an integer first value is the difference of the values.
+sInt_32 sIndexableIdentifier::calc_ValueCNF(const sInt_32* index_values, int index_count) const
+{
+    if (!m_integer_Scopes)
+    {
+        std::vector<sIntegerIndex> indices(index_values, index_values + index_count);
+        std::vector<const sIndex*> pointers;
+        for (const sIntegerIndex& index : indices)
+        {
+            pointers.push_back(&index);
+        }
+        return calc_CNF(pointers);
+    }
+    sInt_32 offset = 0;
+    int scope_count = static_cast<int>(m_scope_Layouts.size());
+    for (int k = 0; k < scope_count; ++k)
+    {
+        const std::pair<sInt_32, sInt_32>& layout = m_scope_Layouts[k];
+        offset = offset * layout.first + (k < index_count ? index_values[k] - layout.second : 0);
     }
     return m_first_CNF_Variable + offset;
 }
@@ -350,6 +397,15 @@ sInt_32 sIndexableStateIdentifier::calc_CNF(const sIndex* const* indices, int in
     return m_bit_Identifier.calc_CNF(member);
 }
 
+// Any other count of values than one per state scope takes the general form.
+sInt_32 sIndexableStateIdentifier::calc_MemberValueCNF(const sInt_32* index_values, int index_count,
+                                                       int bit) const
+{
+    std::vector<sInt_32> member(index_values, index_values + index_count);
+    member.push_back(bit);
+    return m_bit_Identifier.calc_ValueCNF(member.data(), index_count + 1);
+}
+
 std::string sIndexableStateIdentifier::calc_String(const sIndex* const* indices, int index_count,
                                                    int bit) const
 {
@@ -456,7 +512,8 @@ void sIndexableStateIdentifier::to_Stream(FILE* fw, const std::string& indent) c
 
 sInt_32 sSpecifiedIdentifier::calc_CNF() const
 {
-    return m_identifier->calc_CNF(m_indices.get_Data(), m_indices.get_Size());
+    return has_IndexValues() ? m_identifier->calc_ValueCNF(m_index_Values, m_value_Count)
+                             : m_identifier->calc_CNF(m_indices.get_Data(), m_indices.get_Size());
 }
 
 std::string sSpecifiedIdentifier::calc_String() const
@@ -464,7 +521,7 @@ std::string sSpecifiedIdentifier::calc_String() const
     return m_identifier->calc_String(m_indices.get_Data(), m_indices.get_Size());
 }
 
-sInt_32 sSpecifiedStateIdentifier::calc_CNF(int bit) const
+sInt_32 sSpecifiedStateIdentifier::calc_IndexCNF(int bit) const
 {
     return m_identifier->calc_CNF(m_indices.get_Data(), m_indices.get_Size(), bit);
 }

@@ -25,6 +25,8 @@
 
 #include <cstdio>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace sMovra
@@ -43,18 +45,19 @@ public:
     // of the product of their sizes (one number without scopes, none when a
     // scope is empty). A null store reserves nothing: first number and count
     // stay 0.
-    sIndexableIdentifier(sVariableStore_CNF* variable_Store, const std::string& name);
-    sIndexableIdentifier(sVariableStore_CNF* variable_Store, const std::string& name,
-                         const sIndexScope& scope_0);
-    sIndexableIdentifier(sVariableStore_CNF* variable_Store, const std::string& name,
-                         const sIndexScope& scope_0, const sIndexScope& scope_1);
-    sIndexableIdentifier(sVariableStore_CNF* variable_Store, const std::string& name,
-                         const sIndexScope& scope_0, const sIndexScope& scope_1, const sIndexScope& scope_2);
-    sIndexableIdentifier(sVariableStore_CNF* variable_Store, const std::string& name,
+    sIndexableIdentifier(sVariableStore_CNF* variable_Store, std::string name);
+    sIndexableIdentifier(sVariableStore_CNF* variable_Store, std::string name, const sIndexScope& scope_0);
+    sIndexableIdentifier(sVariableStore_CNF* variable_Store, std::string name, const sIndexScope& scope_0,
+                         const sIndexScope& scope_1);
+    sIndexableIdentifier(sVariableStore_CNF* variable_Store, std::string name, const sIndexScope& scope_0,
+                         const sIndexScope& scope_1, const sIndexScope& scope_2);
+    sIndexableIdentifier(sVariableStore_CNF* variable_Store, std::string name,
                          const std::vector<const sIndexScope*>& index_Scopes);
 
     sIndexableIdentifier(const sIndexableIdentifier& identifier) = default;
+    sIndexableIdentifier(sIndexableIdentifier&& identifier) = default;
     sIndexableIdentifier& operator=(const sIndexableIdentifier& identifier) = default;
+    sIndexableIdentifier& operator=(sIndexableIdentifier&& identifier) = default;
 
     const std::string& get_Name() const { return m_identifier_Name; }
     sInt_32 get_First_CNFVariable() const { return m_first_CNF_Variable; }
@@ -94,7 +97,11 @@ private:
     friend class sIndexableStateIdentifier;
     friend class sSpecifiedIdentifier;
 
+    sIndexableIdentifier(sVariableStore_CNF* variable_Store, std::string name,
+                         const sIndexScope* const* index_Scopes, int scope_count);
     sInt_32 calc_CNF(const sIndex* const* indices, int index_count) const;
+    // The same number from the values of integer indices.
+    sInt_32 calc_ValueCNF(const sInt_32* index_values, int index_count) const;
     std::string calc_String(const sIndex* const* indices, int index_count) const;
     void to_Stream_line(FILE* fw, const std::vector<const sIndex*>& indices, const std::string& indent) const;
 
@@ -103,8 +110,11 @@ private:
     sInt_32 m_first_CNF_Variable;
     sInt_32 m_CNF_Variable_Count;
     sCloneSequence<sIndexScope> m_index_Scopes;
-    // The first value of every scope, kept so that numbering needs no scope walk.
-    sCloneSequence<sIndex> m_scope_Begins;
+    // Size and first value of every scope, so that numbering needs neither a
+    // scope walk nor a virtual call; the first values are meaningful only
+    // when every scope begins with an integer index.
+    std::vector<std::pair<sInt_32, sInt_32>> m_scope_Layouts;
+    bool m_integer_Scopes;
 };
 
 // A family of multi-valued variables with values 0 ... |States| - 1, each
@@ -130,7 +140,9 @@ public:
                               const std::vector<const sIndexScope*>& index_Scopes);
 
     sIndexableStateIdentifier(const sIndexableStateIdentifier& identifier) = default;
+    sIndexableStateIdentifier(sIndexableStateIdentifier&& identifier) = default;
     sIndexableStateIdentifier& operator=(const sIndexableStateIdentifier& identifier) = default;
+    sIndexableStateIdentifier& operator=(sIndexableStateIdentifier&& identifier) = default;
 
     sInt_32 get_StateCount() const { return m_state_Count; }
     sInt_32 get_BitCount() const { return m_bit_Count; }
@@ -169,6 +181,9 @@ private:
     friend class sSpecifiedStateIdentifier;
 
     sInt_32 calc_CNF(const sIndex* const* indices, int index_count, int bit) const;
+    // The number from the values of integer indices, one per state scope.
+    sInt_32 calc_ValueCNF(const sInt_32* index_values, int index_count, int bit) const;
+    sInt_32 calc_MemberValueCNF(const sInt_32* index_values, int index_count, int bit) const;
     std::string calc_String(const sIndex* const* indices, int index_count, int bit) const;
 
     sInt_32 m_state_Count;
@@ -185,25 +200,25 @@ public:
     explicit sBoundIdentifier(const Identifier* identifier) : m_identifier(identifier) {}
     sBoundIdentifier(const Identifier* identifier, const sIndex& index_0) : m_identifier(identifier)
     {
-        m_indices.push_Clone(index_0);
+        push_Index(index_0);
     }
     sBoundIdentifier(const Identifier* identifier, const sIndex& index_0, const sIndex& index_1)
         : sBoundIdentifier(identifier, index_0)
     {
-        m_indices.push_Clone(index_1);
+        push_Index(index_1);
     }
     sBoundIdentifier(const Identifier* identifier, const sIndex& index_0, const sIndex& index_1,
                      const sIndex& index_2)
         : sBoundIdentifier(identifier, index_0, index_1)
     {
-        m_indices.push_Clone(index_2);
+        push_Index(index_2);
     }
     sBoundIdentifier(const Identifier* identifier, const std::vector<const sIndex*>& indices)
         : m_identifier(identifier)
     {
         for (const sIndex* index : indices)
         {
-            m_indices.push_Clone(*index);
+            push_Index(*index);
         }
     }
 
@@ -213,8 +228,33 @@ public:
     const sIndex& get_Index(int position) const { return m_indices[position]; }
 
 protected:
+    // Numbers are computed from these values when every index is an integer
+    // index and there are few enough of them (clause generation asks for
+    // numbers of the same operands over and over).
+    static const int MAX_VALUE_INDICES = 7;
+
+    bool has_IndexValues() const { return m_value_Count >= 0; }
+
     const Identifier* m_identifier;
     sCloneSequence<sIndex> m_indices;
+    sInt_32 m_index_Values[MAX_VALUE_INDICES] = {};
+    // The number of index values, or -1 when the indices are read through sIndex.
+    int m_value_Count = 0;
+
+private:
+    void push_Index(const sIndex& index)
+    {
+        m_indices.push_Clone(index);
+        // Exactly an integer index: a derived kind could subtract differently.
+        if (typeid(index) == typeid(sIntegerIndex) && m_value_Count >= 0 && m_value_Count < MAX_VALUE_INDICES)
+        {
+            m_index_Values[m_value_Count++] = static_cast<const sIntegerIndex&>(index).get_Value();
+        }
+        else
+        {
+            m_value_Count = -1;
+        }
+    }
 };
 
 // One member of an indexable identifier; empty (null identifier) for a
@@ -243,9 +283,35 @@ public:
     sInt_32 get_BitCount() const { return m_identifier->get_BitCount(); }
 
     // Number and name of one bit of the bound variable. Precondition: not empty.
-    sInt_32 calc_CNF(int bit) const;
+    sInt_32 calc_CNF(int bit) const
+    {
+        return has_IndexValues() ? m_identifier->calc_ValueCNF(m_index_Values, m_value_Count, bit)
+                                 : calc_IndexCNF(bit);
+    }
     std::string calc_String(int bit) const;
+
+private:
+    sInt_32 calc_IndexCNF(int bit) const;
 };
+
+// Clause generation asks for bit numbers all the time; the usual case, integer
+// scopes and one value per state scope, is the Horner rule inline.
+inline sInt_32 sIndexableStateIdentifier::calc_ValueCNF(const sInt_32* index_values, int index_count,
+                                                        int bit) const
+{
+    const std::vector<std::pair<sInt_32, sInt_32>>& layouts = m_bit_Identifier.m_scope_Layouts;
+    if (!m_bit_Identifier.m_integer_Scopes || static_cast<size_t>(index_count) + 1 != layouts.size())
+    {
+        return calc_MemberValueCNF(index_values, index_count, bit);
+    }
+    sInt_32 offset = 0;
+    for (int k = 0; k < index_count; ++k)
+    {
+        offset = offset * layouts[k].first + (index_values[k] - layouts[k].second);
+    }
+    offset = offset * layouts[index_count].first + (bit - layouts[index_count].second);
+    return m_bit_Identifier.m_first_CNF_Variable + offset;
+}
 
 } // namespace sMovra
 

@@ -4,6 +4,7 @@
 #include "foundation/phase_statistics.h"
 
 #include <climits>
+#include <string>
 
 namespace sMovra
 {
@@ -104,19 +105,22 @@ sStateClauseGenerator::sStateClauseGenerator(sVariableStore_CNF* variable_Store)
     m_auxiliary_Identifiers[INT_MAX] = sIndexableIdentifier();
 }
 
-sIndexableIdentifier sStateClauseGenerator::create_Auxiliary(const std::string& prefix, sInt_32 size)
+const sIndexableIdentifier& sStateClauseGenerator::create_Auxiliary(const std::string& prefix, sInt_32 size)
 {
     return create_Auxiliary(prefix, "", size);
 }
 
-sIndexableIdentifier sStateClauseGenerator::create_Auxiliary(const std::string& prefix,
-                                                             const std::string& infix, sInt_32 size)
+const sIndexableIdentifier& sStateClauseGenerator::create_Auxiliary(const std::string& prefix,
+                                                                    const std::string& infix, sInt_32 size)
 {
-    sIndexableIdentifier auxiliary(m_variable_Store,
-                                   prefix + infix + sInt_32_to_String(m_auxiliary_Counter++),
-                                   sIntegerScope(0, size - 1));
-    m_auxiliary_Identifiers[auxiliary.get_First_CNFVariable()] = auxiliary;
-    return auxiliary;
+    std::string name = prefix;
+    name += infix;
+    // The decimal text of the counter, without a trip through printf.
+    name += std::to_string(m_auxiliary_Counter++);
+    sIndexableIdentifier auxiliary(m_variable_Store, std::move(name), sIntegerScope(0, size - 1));
+    sIndexableIdentifier& entry = m_auxiliary_Identifiers[auxiliary.get_First_CNFVariable()];
+    entry = std::move(auxiliary);
+    return entry;
 }
 
 void sStateClauseGenerator::count_ProducedClauses(sInt_32 clause_count)
@@ -142,6 +146,11 @@ sSpecifiedIdentifier sStateClauseGenerator::translate_AuxiliaryCNFVariable(sInt_
 
 sInt_32 sStateClauseGenerator::calc_Bit(sInt_32 position, sInt_32 value)
 {
+    // Halving a non-negative value is shifting it.
+    if (value >= 0)
+    {
+        return (position >= 0 && position < 31) ? (value >> position) & 1 : (position < 0 ? value & 1 : 0);
+    }
     for (sInt_32 p = 0; p < position && value != 0; ++p)
     {
         value /= 2;
@@ -244,8 +253,8 @@ sInt_32 sStateClauseGenerator::generate_ConditionalEquality(FILE* fw, const sSpe
                                                             const sSpecifiedStateIdentifier& C,
                                                             const sSpecifiedStateIdentifier& D, bool names)
 {
-    sIndexableIdentifier N = create_Auxiliary("neq_aux-", A.get_BitCount());
-    sIndexableIdentifier E = create_Auxiliary("eql_aux-", C.get_BitCount());
+    const sIndexableIdentifier& N = create_Auxiliary("neq_aux-", A.get_BitCount());
+    const sIndexableIdentifier& E = create_Auxiliary("eql_aux-", C.get_BitCount());
 
     sClauseWriter writer(fw, names);
     write_DifferenceCondition(writer, N, A.get_BitCount(), C, E);
@@ -271,9 +280,9 @@ sInt_32 sStateClauseGenerator::generate_ConditionalEquality(FILE* fw, const sSpe
                                                             const sSpecifiedStateIdentifier& E,
                                                             const sSpecifiedStateIdentifier& F, bool names)
 {
-    sIndexableIdentifier N = create_Auxiliary("neq_aux-", A.get_BitCount());
-    sIndexableIdentifier E_1 = create_Auxiliary("eql_1_aux-", C.get_BitCount());
-    sIndexableIdentifier E_2 = create_Auxiliary("eql_2_aux-", E.get_BitCount());
+    const sIndexableIdentifier& N = create_Auxiliary("neq_aux-", A.get_BitCount());
+    const sIndexableIdentifier& E_1 = create_Auxiliary("eql_1_aux-", C.get_BitCount());
+    const sIndexableIdentifier& E_2 = create_Auxiliary("eql_2_aux-", E.get_BitCount());
 
     sClauseWriter writer(fw, names);
     write_DifferenceCondition(writer, N, A.get_BitCount(), C, E_1);
@@ -295,17 +304,13 @@ sInt_32 sStateClauseGenerator::generate_ValueConditioned(FILE* fw, bool names,
                                                          const sSpecifiedStateIdentifier* Y,
                                                          const char* prefix)
 {
-    sIndexableIdentifier E;
-    if (X != nullptr)
-    {
-        E = create_Auxiliary(prefix, X->get_BitCount());
-    }
+    const sIndexableIdentifier* E = (X != nullptr) ? &create_Auxiliary(prefix, X->get_BitCount()) : nullptr;
     sClauseWriter writer(fw, names);
     write_ValueConsequences(writer, A, a, consequences);
     if (X != nullptr)
     {
-        write_ValueCondition(writer, A, a, *X, E);
-        write_EqualityGroup(writer, *X, *Y, E);
+        write_ValueCondition(writer, A, a, *X, *E);
+        write_EqualityGroup(writer, *X, *Y, *E);
     }
     count_ProducedClauses(writer.get_ClauseCount());
     return writer.get_ClauseCount();
@@ -442,7 +447,7 @@ sInt_32 sStateClauseGenerator::generate_DifferenceConstraint(FILE* fw, const sSp
     sClauseWriter writer(fw, names);
     for (size_t k = 0; k < Ys.size(); ++k)
     {
-        sIndexableIdentifier D =
+        const sIndexableIdentifier& D =
             create_Auxiliary("diff_aux_", sInt_32_to_String(static_cast<sInt_32>(k)) + "-", X.get_BitCount());
         for (int bit = 0; bit < X.get_BitCount(); ++bit)
         {
@@ -525,7 +530,7 @@ sInt_32 sStateClauseGenerator::generate_CaseSplitting(FILE* fw, const SpecifiedS
                                                       const States_vector& values, bool names)
 {
     sInt_32 case_count = static_cast<sInt_32>(Xs.size());
-    sIndexableIdentifier S = create_Auxiliary("split_aux_", case_count);
+    const sIndexableIdentifier& S = create_Auxiliary("split_aux_", case_count);
 
     sClauseWriter writer(fw, names);
     writer.add_Literal(S, 0, false);
@@ -603,7 +608,7 @@ sInt_32 sStateClauseGenerator::generate_LEXLess_Constraint(FILE* fw, const sSpec
                                                            const sSpecifiedStateIdentifier& Y, bool names)
 {
     sInt_32 bit_count = X.get_BitCount();
-    sIndexableIdentifier L = create_Auxiliary("lex_less-", bit_count);
+    const sIndexableIdentifier& L = create_Auxiliary("lex_less-", bit_count);
 
     sClauseWriter writer(fw, names);
     for (int i = bit_count - 1; i >= 0; --i)

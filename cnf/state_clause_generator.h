@@ -215,10 +215,14 @@ public:
 
 protected:
     // Names the identifier prefix + counter, advances the counter, reserves
-    // size numbers and remembers the identifier under its first number.
-    sIndexableIdentifier create_Auxiliary(const std::string& prefix, sInt_32 size);
+    // size numbers and remembers the identifier under its first number; the
+    // result is that map entry. An auxiliary of size 0 shares its key with the
+    // next one, which then replaces it in the entry, so its members (there are
+    // none) must not be looked up after the next auxiliary is created.
+    const sIndexableIdentifier& create_Auxiliary(const std::string& prefix, sInt_32 size);
     // As above, with the text between prefix and counter (the DifferenceConstraint names).
-    sIndexableIdentifier create_Auxiliary(const std::string& prefix, const std::string& infix, sInt_32 size);
+    const sIndexableIdentifier& create_Auxiliary(const std::string& prefix, const std::string& infix,
+                                                 sInt_32 size);
 
     // Adds clauses to the produced CNF clauses of the current phase.
     static void count_ProducedClauses(sInt_32 clause_count);

@@ -29,14 +29,32 @@ sDifferentialEncoding::sDifferentialEncoding(const sMultirobotInstance& instance
       m_N_Robots(instance.m_initial_arrangement.get_RobotCount()), m_max_Degree(0),
       m_locations(sLayOut_LocationIdentifier(instance, context), 1, m_N_Robots, m_N_Layers)
 {
-    if (heuristic)
-    {
-        instance.m_environment.calc_AllPairsShortestPaths(m_distances);
-    }
     for (sInt_32 robot_id = 0; robot_id <= m_N_Robots; ++robot_id)
     {
         m_initial_Locations.push_back(instance.m_initial_arrangement.get_RobotLocation(robot_id));
         m_goal_Locations.push_back(instance.m_goal_arrangement.get_RobotLocation(robot_id));
+    }
+    if (heuristic)
+    {
+        std::vector<std::vector<sInt_32>> distances;
+        instance.m_environment.calc_AllPairsShortestPaths(distances);
+        m_start_Distances.resize(m_N_Robots + 1);
+        m_goal_Distances.resize(m_N_Robots + 1);
+        for (sInt_32 robot_id = 1; robot_id <= m_N_Robots; ++robot_id)
+        {
+            sInt_32 initial = m_initial_Locations[robot_id];
+            sInt_32 goal = m_goal_Locations[robot_id];
+            // A robot without a start or a goal vertex has no distances to judge by.
+            if (initial < 0 || initial >= m_N_Vertices || goal < 0 || goal >= m_N_Vertices)
+            {
+                continue;
+            }
+            m_start_Distances[robot_id] = distances[initial];
+            for (sInt_32 vertex_id = 0; vertex_id < m_N_Vertices; ++vertex_id)
+            {
+                m_goal_Distances[robot_id].push_back(distances[vertex_id][goal]);
+            }
+        }
     }
     m_layer_Locations.resize(m_N_Layers);
     for (sInt_32 layer = 0; layer < m_N_Layers; ++layer)
@@ -75,15 +93,13 @@ sStateOperands sDifferentialEncoding::collect_Others(sInt_32 robot_id, sInt_32 l
 
 bool sDifferentialEncoding::is_Excluded(sInt_32 robot_id, sInt_32 layer, sInt_32 vertex_id) const
 {
-    sInt_32 initial = m_initial_Locations[robot_id];
-    sInt_32 goal = m_goal_Locations[robot_id];
-    // A robot without a start or a goal vertex has no distances to judge by.
-    if (m_distances.empty() || initial < 0 || initial >= m_N_Vertices || goal < 0 || goal >= m_N_Vertices)
+    if (m_start_Distances.empty() || m_start_Distances[robot_id].empty())
     {
         return false;
     }
     // Unreachable (-1) never excludes; the movement clauses keep the robot away.
-    return m_distances[initial][vertex_id] > layer || m_distances[vertex_id][goal] > m_N_Layers - layer;
+    return m_start_Distances[robot_id][vertex_id] > layer ||
+           m_goal_Distances[robot_id][vertex_id] > m_N_Layers - layer;
 }
 
 void sMultirobotInstance::to_Stream_DifferentialCNFsat(FILE* fw, sMultirobotEncodingContext_CNFsat& context,

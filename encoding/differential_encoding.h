@@ -87,8 +87,11 @@ private:
     std::vector<sStateOperands> m_layer_Locations;
     // v, v and then v's neighbours in neighbour order: the values of the case split at v.
     std::vector<std::vector<sInt_32>> m_split_Values;
-    // All-pairs hop distances; empty unless the encoding is heuristic.
-    std::vector<std::vector<sInt_32>> m_distances;
+    // Hop distances of every vertex from the start and to the goal of each
+    // robot (indexed by robot, then vertex); empty unless the encoding is
+    // heuristic, and for a robot without a start or a goal vertex.
+    std::vector<std::vector<sInt_32>> m_start_Distances;
+    std::vector<std::vector<sInt_32>> m_goal_Distances;
 };
 
 } // namespace sMovra

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -750,4 +751,143 @@ TEST(ClauseTexts, BijectionOverThreeOperandsOfThreeStates)
     EXPECT_EQ(std::string::npos, text.find("lex_less-5"));
     EXPECT_EQ(0, generator.count_AllDifferenceConstraint(auxiliaries, {}));
     EXPECT_EQ(0, generator.generate_AllDifferenceConstraint(stdout, {}, false));
+}
+
+namespace
+{
+
+// One literal as the generators write it, from the operand's own number or name.
+std::string literal_Text(const sSpecifiedStateIdentifier& X, int bit, bool positive, bool names)
+{
+    return (positive ? "" : "-") + (names ? X.calc_String(bit) : std::to_string(X.calc_CNF(bit))) + " ";
+}
+
+std::string auxiliary_Text(int first, const std::string& name, int member, bool positive, bool names)
+{
+    return (positive ? "" : "-") +
+           (names ? name + "_" + std::to_string(member) : std::to_string(first + member)) + " ";
+}
+
+// Long texts are compared line by line, so that a failure names the first
+// differing line instead of printing both texts whole.
+void expect_SameLines(const std::string& expected, const std::string& actual)
+{
+    std::istringstream expected_Lines(expected), actual_Lines(actual);
+    std::string expected_Line, actual_Line;
+    for (int line = 1; std::getline(expected_Lines, expected_Line); ++line)
+    {
+        ASSERT_TRUE(static_cast<bool>(std::getline(actual_Lines, actual_Line)))
+            << "text ends before line " << line;
+        ASSERT_EQ(expected_Line, actual_Line) << "line " << line;
+    }
+    EXPECT_FALSE(static_cast<bool>(std::getline(actual_Lines, actual_Line))) << "extra line: " << actual_Line;
+    EXPECT_EQ(expected.size(), actual.size());
+}
+
+} // namespace
+
+// Texts far longer than any buffer of the writer, conditions repeated in
+// clause after clause (with names short and long), and numbers of every
+// length up to ten digits come out literal for literal.
+TEST(ClauseTexts, LongClausesAndWideNumbers)
+{
+    // Bits numbered 91 ... 110 and up to the largest number a store hands out.
+    TextFixture narrow({{"F", 1 << 30}, {"G", 1 << 30}, {"H", 1 << 30}, {"W", 1 << 10}, {"V", 1 << 10}});
+    sVariableStore_CNF wide_Store;
+    wide_Store.alloc_CNFVariables(2147483606);
+    sIndexableStateIdentifier wide(&wide_Store, "Z", 1 << 10, sIntegerScope(0, 3));
+    Operands operands(narrow.m_operands.begin() + 3, narrow.m_operands.end());
+    EXPECT_EQ(91, operands[0].calc_CNF(0));
+    for (int k = 0; k < 4; ++k)
+    {
+        operands.emplace_back(&wide, sIntegerIndex(k));
+    }
+    for (const sSpecifiedStateIdentifier& X : operands)
+    {
+        for (bool names : {false, true})
+        {
+            std::string expected;
+            for (int bit = 0; bit < 10; ++bit)
+            {
+                expected += literal_Text(X, bit, sStateClauseGenerator::calc_Bit(bit, 613) != 1, names);
+            }
+            sStateClauseGenerator generator(&wide_Store);
+            EXPECT_EQ(expected + "0\n",
+                      sCapture_Stream([&](FILE* fw) { generator.generate_Disequality(fw, X, 613, names); }));
+        }
+    }
+    EXPECT_EQ(2147483647, wide_Store.get_Last_CNFVariable());
+    EXPECT_EQ("-2147483646 0\n",
+              sCapture_Stream(
+                  [&](FILE* fw)
+                  { sStateClauseGenerator(&wide_Store).generate_Equality(fw, operands.back(), 0, false); })
+                  .substr(9 * 14));
+
+    // A = a implies B = C over 24-bit B and C: the condition opens 24 clauses.
+    for (size_t name_Length : {size_t(1), size_t(100), size_t(300)})
+    {
+        TextFixture fixture({{std::string(name_Length, 'a'), 16}, {"B", 1 << 24}, {"C", 1 << 24}});
+        const sSpecifiedStateIdentifier &A = fixture.m_operands[0], &B = fixture.m_operands[1],
+                                        &C = fixture.m_operands[2];
+        sStateClauseGenerator generator(&fixture.m_store);
+        for (bool names : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(name_Length) + (names ? " names" : " numbers"));
+            int first = fixture.m_store.get_Last_CNFVariable();
+            std::string E = "eql_aux-" + std::to_string(names ? 1 : 0);
+            std::string condition;
+            for (int bit = 0; bit < 4; ++bit)
+            {
+                condition += literal_Text(A, bit, sStateClauseGenerator::calc_Bit(bit, 9) != 1, names);
+            }
+            std::string expected;
+            for (int bit = 0; bit < 24; ++bit)
+            {
+                expected += condition + auxiliary_Text(first, E, bit, true, names) + "0\n";
+            }
+            for (int bit = 0; bit < 24; ++bit)
+            {
+                for (int signs : {7, 1, 2, 4})
+                {
+                    expected += literal_Text(B, bit, (signs & 4) != 0, names) +
+                                literal_Text(C, bit, (signs & 2) != 0, names) +
+                                auxiliary_Text(first, E, bit, (signs & 1) != 0, names) + "0\n";
+                }
+            }
+            expect_SameLines(expected, sCapture_Stream(
+                                           [&](FILE* fw) {
+                                               generator.generate_ConditionalEquality(fw, A, 9, B, C, names);
+                                           }));
+        }
+    }
+
+    // 4000 pairs of 12-bit operands in one large conditional equality: about a megabyte.
+    sVariableStore_CNF store;
+    sIndexableStateIdentifier condition(&store, "A", 5);
+    sIndexableStateIdentifier pairs(&store, "P", 4096, sIntegerScope(0, 7999));
+    sSpecifiedStateIdentifier A(&condition);
+    Operands Xs, Ys;
+    for (int k = 0; k < 4000; ++k)
+    {
+        Xs.emplace_back(&pairs, sIntegerIndex(k));
+        Ys.emplace_back(&pairs, sIntegerIndex(7999 - k));
+    }
+    sAdvancedClauseGenerator generator(&store);
+    int y = store.get_Last_CNFVariable();
+    std::string expected = literal_Text(A, 0, true, false) + literal_Text(A, 1, false, false) +
+                           literal_Text(A, 2, true, false) + std::to_string(y) + " 0\n";
+    for (int k = 0; k < 4000; ++k)
+    {
+        for (int bit = 0; bit < 12; ++bit)
+        {
+            expected += "-" + std::to_string(y) + " " + literal_Text(Xs[k], bit, false, false) +
+                        literal_Text(Ys[k], bit, true, false) + "0\n";
+            expected += "-" + std::to_string(y) + " " + literal_Text(Xs[k], bit, true, false) +
+                        literal_Text(Ys[k], bit, false, false) + "0\n";
+        }
+    }
+    EXPECT_GT(expected.size(), 1000000u);
+    expect_SameLines(
+        expected, sCapture_Stream([&](FILE* fw)
+                                  { generator.generate_LargeConditionalEquality(fw, A, 2, Xs, Ys, false); }));
 }
