@@ -1,8 +1,6 @@
-#include "analysis/solution_analyzer.h"
 #include "compressor/processing_argument.h"
 #include "compressor/shortening_support.h"
 #include "compressor/solution_compressor.h"
-#include "foundation/phase_statistics.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -125,16 +123,6 @@ typedef sInt_32 (Compressor::*SegmentShortening)(const sRobotArrangement&, const
 typedef sInt_32 (Compressor::*WholeShortening)(const sRobotArrangement&, const sMultirobotSolution&,
                                                const sUndirectedGraph&, sMultirobotSolution&);
 
-// A solution without steps neither grew nor shrank.
-double calc_StepPercentage(const sMultirobotSolution& solution, const sMultirobotSolution& reference)
-{
-    if (reference.get_StepCount() == 0)
-    {
-        return 100.0;
-    }
-    return solution.get_StepCount() * 100.0 / reference.get_StepCount();
-}
-
 void* run_Worker(void* argument, SegmentShortening shortening)
 {
     Compressor::ProcessingArgument* processing = static_cast<Compressor::ProcessingArgument*>(argument);
@@ -148,7 +136,7 @@ void* run_Worker(void* argument, SegmentShortening shortening)
     if (result >= 0)
     {
         printf("Thread %d finished with ratio %.2f%%\n", thread_number,
-               calc_StepPercentage(processing->m_out.m_solution, processing->m_in.m_solution));
+               sCalc_StepRatio(processing->m_out.m_solution, processing->m_in.m_solution));
     }
     return argument;
 }
@@ -326,28 +314,19 @@ sInt_32 shorten_Evenly(Compressor& compressor, const sRobotArrangement& initial_
     return 0;
 }
 
-// The texts of one multithreaded optimisation loop.
-struct OptimizationTexts
-{
-    const char* m_phase;
-    const char* m_commenced;
-    const char* m_pass;
-    const char* m_pass_finished;
-    const char* m_finished;
-};
-
-const OptimizationTexts PLAIN_OPTIMIZATION_TEXTS = {
+// The texts of the multithreaded optimisation loops.
+const sOptimizationTexts PLAIN_OPTIMIZATION_TEXTS = {
     "optimization_MT", "Solution optimization(mt) commenced ...\n", "Solution shortening(mt) pass %d ...\n",
     "Solution shortening pass %d finished with ratio %.2f%%\n",
     "Solution optimization finished with ratio %.2f%%\n"};
 
-const OptimizationTexts PRIME_OPTIMIZATION_TEXTS = {
+const sOptimizationTexts PRIME_OPTIMIZATION_TEXTS = {
     "prime_optimization_MT", "Solution prime optimization(mt) commenced ...\n",
     "Solution prime shortening(mt) pass %d ...\n",
     "Solution prime shortening pass %d finished with ratio %.2f%%\n",
     "Solution prime optimization finished with ratio %.2f%%\n"};
 
-sInt_32 optimize_Passwise(Compressor& compressor, WholeShortening pass, const OptimizationTexts& texts,
+sInt_32 optimize_Passwise(Compressor& compressor, WholeShortening pass, const sOptimizationTexts& texts,
                           const sRobotArrangement& initial_arrangement, const sMultirobotSolution& solution,
                           const sUndirectedGraph& environment, sMultirobotSolution& optimized_solution)
 {
@@ -356,51 +335,11 @@ sInt_32 optimize_Passwise(Compressor& compressor, WholeShortening pass, const Op
     {
         return result;
     }
-    sMultirobotSolution current_solution = solution;
-    sMultirobotSolution result_solution;
-    sPhaseGuard phase(texts.m_phase, true);
-
-    printf("%s", texts.m_commenced);
-    double start_seconds = sGet_WC_Seconds();
-
-    for (sInt_32 pass_number = 1;; ++pass_number)
-    {
-        printf(texts.m_pass, pass_number);
-
-        sMultirobotSolution next_solution;
-        result = (compressor.*pass)(initial_arrangement, current_solution, environment, next_solution);
-        if (result < 0)
-        {
-            return result;
-        }
-        printf(texts.m_pass_finished, pass_number, calc_StepPercentage(next_solution, current_solution));
-
-        printf("Intermediate statistics:\n");
-        sMultirobotSolutionAnalyzer analyzer;
-        analyzer.analyze_Solution(solution, initial_arrangement, environment);
-        analyzer.to_Screen("");
-        analyzer.analyze_Solution(next_solution, initial_arrangement, environment);
-        analyzer.to_Screen("");
-        s_GlobalPhaseStatistics.to_Screen("");
-
-        if (next_solution.get_StepCount() >= current_solution.get_StepCount())
-        {
-            result_solution = next_solution.get_MoveCount() < current_solution.get_MoveCount()
-                                  ? next_solution
-                                  : current_solution;
-            break;
-        }
-        if (sGet_WC_Seconds() - start_seconds > compressor.m_total_Timeout)
-        {
-            result_solution = next_solution;
-            break;
-        }
-        current_solution = next_solution;
-    }
-    printf(texts.m_finished, calc_StepPercentage(result_solution, solution));
-
-    return sDeliver_Shortening(initial_arrangement, solution, result_solution, environment,
-                               optimized_solution);
+    return sOptimize_Passwise(
+        texts,
+        [&](const sMultirobotSolution& current_solution, sMultirobotSolution& next_solution)
+        { return (compressor.*pass)(initial_arrangement, current_solution, environment, next_solution); },
+        compressor.m_total_Timeout, initial_arrangement, solution, environment, optimized_solution);
 }
 
 } // namespace
@@ -543,36 +482,10 @@ sInt_32 Compressor::deflate_Solution_mt(const sRobotArrangement& initial_arrange
     {
         return result;
     }
-    sPhaseGuard phase("deflation", true);
-
     // Every worker of the optimisation is joined when it returns, so the
     // compression cycles run alone.
-    sMultirobotSolution optimized_solution;
-    result = optimize_Solution_mt(initial_arrangement, solution, environment, optimized_solution);
-    if (result < 0)
-    {
-        return result;
-    }
-    sMultirobotSolution compressed_solution;
-    while (true)
-    {
-        compressed_solution = sMultirobotSolution();
-        result = compress_Solution(initial_arrangement, optimized_solution, environment, compressed_solution);
-        if (result < 0)
-        {
-            return result;
-        }
-        if (compressed_solution.get_StepCount() >= optimized_solution.get_StepCount())
-        {
-            break;
-        }
-        optimized_solution = compressed_solution;
-    }
-    const sMultirobotSolution& result_solution =
-        compressed_solution.get_MoveCount() < optimized_solution.get_MoveCount() ? compressed_solution
-                                                                                 : optimized_solution;
-    return sDeliver_Shortening(initial_arrangement, solution, result_solution, environment,
-                               deflated_solution);
+    return sDeflate_Optimized(*this, &Compressor::optimize_Solution_mt, initial_arrangement, solution,
+                              environment, deflated_solution);
 }
 
 } // namespace sMovra
