@@ -1,0 +1,107 @@
+// mrp render: draw a grid instance, and its plan when given, as an SVG
+// picture or as an animated HTML page; the output's suffix picks the form.
+
+#include "tools/mrp/render_scene.h"
+#include "tools/mrp/tool_support.h"
+
+#include <cstdio>
+
+namespace sMovra
+{
+namespace mrp
+{
+
+namespace
+{
+
+bool has_Suffix(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string base_Name(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int run_Render(const ParsedOptions& options)
+{
+    const std::string output = options.get_Text("output");
+    if (!options.is_Given("output"))
+    {
+        std::fprintf(stderr, "mrp render: option --output is required (a .svg or .html file)\n");
+        return EXIT_USAGE;
+    }
+    const bool html = has_Suffix(output, ".html") || has_Suffix(output, ".htm");
+    if (!html && !has_Suffix(output, ".svg"))
+    {
+        std::fprintf(stderr, "mrp render: --output must end in .svg or .html, got '%s'\n", output.c_str());
+        return EXIT_USAGE;
+    }
+
+    const std::string& instance_file = options.m_positional[0];
+    sGridInstance grid;
+    if (!load_Instance(instance_file, grid))
+    {
+        return EXIT_FAILED;
+    }
+    const bool planned = options.m_positional.size() > 1;
+    sMultirobotSolution solution;
+    if (planned && (!load_Solution(options.m_positional[1], solution) ||
+                    !check_Plan(grid.m_instance, solution, options.m_positional[1])))
+    {
+        return EXIT_FAILED;
+    }
+
+    std::string title = base_Name(instance_file) + ": " +
+                        std::to_string(grid.m_instance.m_initial_arrangement.get_RobotCount()) +
+                        " robots on a " + std::to_string(grid.m_width) + " x " +
+                        std::to_string(grid.m_height) + " grid";
+    if (planned)
+    {
+        title += ", " + base_Name(options.m_positional[1]) + ": makespan " +
+                 std::to_string(solution.get_StepCount());
+    }
+    RenderScene scene;
+    const std::string fault = build_Scene(grid, planned ? &solution : nullptr, title, scene);
+    if (!fault.empty())
+    {
+        return report_Error(instance_file, fault);
+    }
+
+    const std::string text = html ? write_Html(scene) : write_Svg(scene);
+    FILE* file = std::fopen(output.c_str(), "w");
+    if (file == nullptr)
+    {
+        return report_Error(output, "cannot open the file for writing");
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (std::fclose(file) != 0 || !written)
+    {
+        return report_Error(output, "cannot write the file");
+    }
+    report_Progress("wrote " + output + " (" + std::to_string(scene.get_RobotCount()) + " robots, " +
+                    std::to_string(scene.m_step_count) + " steps)");
+    return EXIT_OK;
+}
+
+} // namespace
+
+Command render_Command()
+{
+    return {{"render",
+             "INSTANCE [SOLUTION]",
+             1,
+             2,
+             "Draw a grid instance and its plan as an SVG picture or an animated HTML page.",
+             {
+                 {"output", 'o', OptionKind::Text, nullptr, 0, 0, nullptr,
+                  "picture to write: FILE.svg, or FILE.html for the animation"},
+             }},
+            run_Render};
+}
+
+} // namespace mrp
+} // namespace sMovra

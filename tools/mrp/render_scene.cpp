@@ -1,0 +1,169 @@
+#include "tools/mrp/render_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace sMovra
+{
+namespace mrp
+{
+
+namespace
+{
+
+// Neighbouring robot numbers get far-apart hues (golden angle) and two
+// lightness levels, so hundreds of robots stay told apart on a dense map.
+std::string calc_Colour(int robot_index)
+{
+    const double hue = std::fmod(robot_index * 137.508, 360.0) / 60.0;
+    const double saturation = 0.75, lightness = robot_index % 2 == 0 ? 0.42 : 0.55;
+    const double chroma = (1 - std::fabs(2 * lightness - 1)) * saturation;
+    const double second = chroma * (1 - std::fabs(std::fmod(hue, 2.0) - 1));
+    double red = 0, green = 0, blue = 0;
+    switch (static_cast<int>(hue))
+    {
+    case 0:
+        red = chroma, green = second;
+        break;
+    case 1:
+        red = second, green = chroma;
+        break;
+    case 2:
+        green = chroma, blue = second;
+        break;
+    case 3:
+        green = second, blue = chroma;
+        break;
+    case 4:
+        red = second, blue = chroma;
+        break;
+    default:
+        red = chroma, blue = second;
+        break;
+    }
+    const double lift = lightness - chroma / 2;
+    char text[8];
+    std::snprintf(text, sizeof(text), "#%02x%02x%02x", static_cast<int>(std::lround((red + lift) * 255)),
+                  static_cast<int>(std::lround((green + lift) * 255)),
+                  static_cast<int>(std::lround((blue + lift) * 255)));
+    return text;
+}
+
+} // namespace
+
+int RenderScene::get_CellAt(int robot_index, int time) const
+{
+    const std::vector<std::pair<int, int>>& track = m_Tracks[robot_index];
+    const auto after =
+        std::upper_bound(track.begin(), track.end(), time,
+                         [](int t, const std::pair<int, int>& entry) { return t < entry.first; });
+    return after == track.begin() ? m_start_Cells[robot_index] : (after - 1)->second;
+}
+
+std::string build_Scene(const sGridInstance& grid, const sMultirobotSolution* solution,
+                        const std::string& title, RenderScene& scene)
+{
+    if (grid.m_width <= 0 || grid.m_height <= 0)
+    {
+        return "the instance has no cell positions (no \"Grid:\" line); only grid instances can be drawn";
+    }
+    if (grid.m_width > MAX_RENDER_SIDE || grid.m_height > MAX_RENDER_SIDE)
+    {
+        return "the grid is too large to draw (at most " + std::to_string(MAX_RENDER_SIDE) + " cells a side)";
+    }
+    scene = RenderScene();
+    scene.m_title = title;
+    scene.m_width = grid.m_width;
+    scene.m_height = grid.m_height;
+
+    std::vector<int> vertex_Cell(grid.m_vertex_Cells.size());
+    std::vector<char> free(static_cast<size_t>(grid.m_width) * grid.m_height, 0);
+    for (size_t vertex = 0; vertex < grid.m_vertex_Cells.size(); ++vertex)
+    {
+        vertex_Cell[vertex] =
+            grid.m_vertex_Cells[vertex].m_row * grid.m_width + grid.m_vertex_Cells[vertex].m_column;
+        free[vertex_Cell[vertex]] = 1;
+    }
+    for (int row = 0; row < grid.m_height; ++row)
+    {
+        const char* cells = &free[static_cast<size_t>(row) * grid.m_width];
+        for (int column = 0; column < grid.m_width;)
+        {
+            const int first = column;
+            while (column < grid.m_width && !cells[column])
+            {
+                ++column;
+            }
+            if (column > first)
+            {
+                scene.m_blocked_Runs.push_back({row, first, column - first});
+            }
+            while (column < grid.m_width && cells[column])
+            {
+                ++column;
+            }
+        }
+    }
+
+    const sMultirobotInstance& instance = grid.m_instance;
+    const int robot_count = instance.m_initial_arrangement.get_RobotCount();
+    for (int robot = 1; robot <= robot_count; ++robot)
+    {
+        scene.m_start_Cells.push_back(vertex_Cell[instance.m_initial_arrangement.get_RobotLocation(robot)]);
+        scene.m_goal_Cells.push_back(vertex_Cell[instance.m_goal_arrangement.get_RobotLocation(robot)]);
+        scene.m_Colours.push_back(calc_Colour(robot - 1));
+    }
+    scene.m_Tracks.resize(robot_count);
+    if (solution != nullptr)
+    {
+        scene.m_step_count = solution->get_StepCount();
+        for (int step = 0; step < scene.m_step_count; ++step)
+        {
+            for (const sMultirobotSolution::Move& move : solution->m_Steps[step].m_Moves)
+            {
+                // A robot moved twice within one step is drawn where it ends.
+                std::vector<std::pair<int, int>>& track = scene.m_Tracks[move.m_robot_id - 1];
+                const int time = step + 1;
+                if (!track.empty() && track.back().first == time)
+                {
+                    track.pop_back();
+                }
+                track.emplace_back(time, vertex_Cell[move.m_dest_vrtx_id]);
+            }
+        }
+    }
+    return "";
+}
+
+std::string escape_Markup(const std::string& text)
+{
+    std::string escaped;
+    for (char c : text)
+    {
+        switch (c)
+        {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        case '\'':
+            escaped += "&#39;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+} // namespace mrp
+} // namespace sMovra
