@@ -5,6 +5,9 @@
 #include <dirent.h>
 #include <fstream>
 #include <gtest/gtest.h>
+
+#include "support/command_run.h"
+#include "support/stream_capture.h"
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -14,20 +17,8 @@
 namespace
 {
 
-struct CommandRun
-{
-    int exit_code;
-    std::string out;
-    std::string err;
-};
-
-std::string read_File(const std::string& path)
-{
-    std::ifstream input(path);
-    std::stringstream text;
-    text << input.rdbuf();
-    return text.str();
-}
+using sMovra::sCommandRun;
+using sMovra::sRead_File;
 
 void write_File(const std::string& path, const std::string& text)
 {
@@ -55,12 +46,9 @@ int count_Entries(const std::string& directory)
 }
 
 // Runs "mrp ARGUMENTS" through the shell in the test's own directory.
-CommandRun mrp(const std::string& arguments, const std::string& environment = "")
+sCommandRun mrp(const std::string& arguments, const std::string& environment = "")
 {
-    const std::string command =
-        environment + " " MOVRA_MRP " " + arguments + " >mrp.out 2>mrp.err </dev/null";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_File("mrp.out"), read_File("mrp.err")};
+    return sMovra::sRun_Command(environment + " " MOVRA_MRP " " + arguments);
 }
 
 int count_Lines(const std::string& text)
@@ -88,9 +76,9 @@ protected:
     void make_SolvedInstance()
     {
         ASSERT_EQ(
-            0, mrp("generate --width 6 --height 6 --blocked 0.1 --robots 6 --seed 3 -o inst.txt").exit_code);
-        CommandRun solve = mrp("solve inst.txt --algorithm whcastar -o sol.txt");
-        ASSERT_EQ(0, solve.exit_code) << solve.err;
+            0, mrp("generate --width 6 --height 6 --blocked 0.1 --robots 6 --seed 3 -o inst.txt").m_exit_code);
+        sCommandRun solve = mrp("solve inst.txt --algorithm whcastar -o sol.txt");
+        ASSERT_EQ(0, solve.m_exit_code) << solve.m_err;
     }
 
     std::string m_directory;
@@ -119,49 +107,49 @@ TEST_F(MrpTest, UsageErrorsGiveOneLineAndExitTwo)
     };
     for (const Case& test : cases)
     {
-        CommandRun run = mrp(test.arguments);
-        EXPECT_EQ(test.exit_code, run.exit_code) << test.arguments;
-        EXPECT_NE(std::string::npos, run.err.find(test.error_part)) << test.arguments << ": " << run.err;
+        sCommandRun run = mrp(test.arguments);
+        EXPECT_EQ(test.exit_code, run.m_exit_code) << test.arguments;
+        EXPECT_NE(std::string::npos, run.m_err.find(test.error_part)) << test.arguments << ": " << run.m_err;
         if (*test.arguments != '\0')
         {
-            EXPECT_EQ(1, count_Lines(run.err)) << test.arguments << ": " << run.err;
+            EXPECT_EQ(1, count_Lines(run.m_err)) << test.arguments << ": " << run.m_err;
         }
     }
 }
 
 TEST_F(MrpTest, HelpComesFromTheOptionTable)
 {
-    CommandRun overview = mrp("--help");
-    EXPECT_EQ(0, overview.exit_code);
+    sCommandRun overview = mrp("--help");
+    EXPECT_EQ(0, overview.m_exit_code);
     for (const char* command :
          {"generate", "import", "solve", "optimize", "encode", "pddl", "analyze", "verify"})
     {
-        EXPECT_NE(std::string::npos, overview.out.find(command)) << command;
-        EXPECT_EQ(0, mrp(std::string(command) + " --help").exit_code) << command;
+        EXPECT_NE(std::string::npos, overview.m_out.find(command)) << command;
+        EXPECT_EQ(0, mrp(std::string(command) + " --help").m_exit_code) << command;
     }
-    CommandRun solve = mrp("solve --help");
-    EXPECT_NE(std::string::npos, solve.out.find("--window VALUE"));
-    EXPECT_NE(std::string::npos, solve.out.find("(1 to 100000) [default: 32]"));
+    sCommandRun solve = mrp("solve --help");
+    EXPECT_NE(std::string::npos, solve.m_out.find("--window VALUE"));
+    EXPECT_NE(std::string::npos, solve.m_out.find("(1 to 100000) [default: 32]"));
 }
 
 TEST_F(MrpTest, GenerateIsReproducibleFromTheSeed)
 {
-    ASSERT_EQ(0, mrp("generate --width 12 --height 9 --robots 5 --seed 7 -o a.txt").exit_code);
-    ASSERT_EQ(0, mrp("generate --width 12 --height 9 --robots 5 --seed 7 -o b.txt").exit_code);
-    ASSERT_EQ(0, mrp("generate --width 12 --height 9 --robots 5 --seed 8 -o c.txt").exit_code);
-    EXPECT_EQ(read_File("a.txt"), read_File("b.txt"));
-    EXPECT_NE(read_File("a.txt"), read_File("c.txt"));
-    EXPECT_NE(std::string::npos, read_File("a.txt").find("Grid: 12 x 9\n"));
-    CommandRun too_many = mrp("generate --width 2 --height 2 --blocked 0 --robots 5 -o d.txt");
-    EXPECT_EQ(1, too_many.exit_code);
-    EXPECT_NE(std::string::npos, too_many.err.find("d.txt: more robots than free cells"));
+    ASSERT_EQ(0, mrp("generate --width 12 --height 9 --robots 5 --seed 7 -o a.txt").m_exit_code);
+    ASSERT_EQ(0, mrp("generate --width 12 --height 9 --robots 5 --seed 7 -o b.txt").m_exit_code);
+    ASSERT_EQ(0, mrp("generate --width 12 --height 9 --robots 5 --seed 8 -o c.txt").m_exit_code);
+    EXPECT_EQ(sRead_File("a.txt"), sRead_File("b.txt"));
+    EXPECT_NE(sRead_File("a.txt"), sRead_File("c.txt"));
+    EXPECT_NE(std::string::npos, sRead_File("a.txt").find("Grid: 12 x 9\n"));
+    sCommandRun too_many = mrp("generate --width 2 --height 2 --blocked 0 --robots 5 -o d.txt");
+    EXPECT_EQ(1, too_many.m_exit_code);
+    EXPECT_NE(std::string::npos, too_many.m_err.find("d.txt: more robots than free cells"));
 }
 
 TEST_F(MrpTest, EverySolverPlanPassesVerify)
 {
     // ID searches sequential moves without an estimate, so it gets the smaller instance.
-    ASSERT_EQ(0, mrp("generate --width 4 --height 4 --blocked 0 --robots 3 --seed 5 -o four.txt").exit_code);
-    ASSERT_EQ(0, mrp("generate --width 3 --height 3 --blocked 0 --robots 2 --seed 5 -o three.txt").exit_code);
+    ASSERT_EQ(0, mrp("generate --width 4 --height 4 --blocked 0 --robots 3 --seed 5 -o four.txt").m_exit_code);
+    ASSERT_EQ(0, mrp("generate --width 3 --height 3 --blocked 0 --robots 2 --seed 5 -o three.txt").m_exit_code);
     const char* const runs[][2] = {{"astar", "four.txt"},
                                    {"hcastar", "four.txt"},
                                    {"whcastar", "four.txt"},
@@ -170,12 +158,12 @@ TEST_F(MrpTest, EverySolverPlanPassesVerify)
     for (const auto& run : runs)
     {
         const std::string instance = run[1];
-        CommandRun solve =
+        sCommandRun solve =
             mrp(std::string("solve ") + instance + " --algorithm " + run[0] + " --depth-limit 12 -o sol.txt");
-        ASSERT_EQ(0, solve.exit_code) << run[0] << ": " << solve.err;
-        CommandRun verify = mrp("verify " + instance + " sol.txt");
-        EXPECT_EQ(0, verify.exit_code) << run[0] << ": " << verify.err;
-        EXPECT_NE(std::string::npos, verify.out.find("valid: ")) << run[0];
+        ASSERT_EQ(0, solve.m_exit_code) << run[0] << ": " << solve.m_err;
+        sCommandRun verify = mrp("verify " + instance + " sol.txt");
+        EXPECT_EQ(0, verify.m_exit_code) << run[0] << ": " << verify.m_err;
+        EXPECT_NE(std::string::npos, verify.m_out.find("valid: ")) << run[0];
     }
 }
 
@@ -184,16 +172,16 @@ TEST_F(MrpTest, VerifyNamesTheFirstIllegalMove)
     make_SolvedInstance();
     // Robot 1 jumps from wherever it is to a vertex it is not next to.
     write_File("bad.txt", "Fine solution\nLength:1\n1 # 0 ---> 30 (0)\n");
-    CommandRun verify = mrp("verify inst.txt bad.txt");
-    EXPECT_EQ(1, verify.exit_code);
-    EXPECT_NE(std::string::npos, verify.err.find("mrp: bad.txt: step 0, move 0 (robot 1: 0->30)"))
-        << verify.err;
-    EXPECT_EQ(1, count_Lines(verify.err));
+    sCommandRun verify = mrp("verify inst.txt bad.txt");
+    EXPECT_EQ(1, verify.m_exit_code);
+    EXPECT_NE(std::string::npos, verify.m_err.find("mrp: bad.txt: step 0, move 0 (robot 1: 0->30)"))
+        << verify.m_err;
+    EXPECT_EQ(1, count_Lines(verify.m_err));
 
     write_File("short.txt", "Fine solution\nLength:0\n");
-    CommandRun unfinished = mrp("verify inst.txt short.txt");
-    EXPECT_EQ(1, unfinished.exit_code);
-    EXPECT_NE(std::string::npos, unfinished.err.find("its goal is")) << unfinished.err;
+    sCommandRun unfinished = mrp("verify inst.txt short.txt");
+    EXPECT_EQ(1, unfinished.m_exit_code);
+    EXPECT_NE(std::string::npos, unfinished.m_err.find("its goal is")) << unfinished.m_err;
 }
 
 TEST_F(MrpTest, BadFilesGiveOneErrorLineNamingTheFile)
@@ -218,10 +206,10 @@ TEST_F(MrpTest, BadFilesGiveOneErrorLineNamingTheFile)
     };
     for (const Case& test : cases)
     {
-        CommandRun run = mrp(test.arguments);
-        EXPECT_EQ(1, run.exit_code) << test.arguments;
-        EXPECT_EQ(0u, run.err.find(test.error)) << test.arguments << ": " << run.err;
-        EXPECT_EQ(1, count_Lines(run.err)) << test.arguments << ": " << run.err;
+        sCommandRun run = mrp(test.arguments);
+        EXPECT_EQ(1, run.m_exit_code) << test.arguments;
+        EXPECT_EQ(0u, run.m_err.find(test.error)) << test.arguments << ": " << run.m_err;
+        EXPECT_EQ(1, count_Lines(run.m_err)) << test.arguments << ": " << run.m_err;
     }
 }
 
@@ -230,9 +218,9 @@ TEST_F(MrpTest, ImportReadsMapAndScenario)
     write_File("tiny.map", "type octile\nheight 3\nwidth 4\nmap\n....\n.@@.\n....\n");
     write_File("tiny.scen",
                "version 1\n0\ttiny.map\t4\t3\t0\t0\t3\t2\t5\n0\ttiny.map\t4\t3\t3\t0\t0\t2\t5\n");
-    CommandRun import = mrp("import tiny.map tiny.scen -o inst.txt");
-    ASSERT_EQ(0, import.exit_code) << import.err;
-    const std::string instance = read_File("inst.txt");
+    sCommandRun import = mrp("import tiny.map tiny.scen -o inst.txt");
+    ASSERT_EQ(0, import.m_exit_code) << import.m_err;
+    const std::string instance = sRead_File("inst.txt");
     EXPECT_NE(std::string::npos, instance.find("Grid: 4 x 3\n"));
     // Ten free cells in row-major order: robot 1 starts at (0,0) = vertex 0 and
     // ends at (3,2) = vertex 9; robot 2 starts at (3,0) = vertex 3, ends at (0,2) = vertex 6.
@@ -240,9 +228,9 @@ TEST_F(MrpTest, ImportReadsMapAndScenario)
     EXPECT_NE(std::string::npos, instance.find("(3:-1)[2:0:-1] @3,0\n"));
     EXPECT_NE(std::string::npos, instance.find("(6:-1)[0:2:-1] @0,2\n"));
     EXPECT_NE(std::string::npos, instance.find("(9:-1)[0:1:-1] @3,2\n"));
-    ASSERT_EQ(0, mrp("solve inst.txt -o sol.txt").exit_code);
-    EXPECT_EQ(0, mrp("verify inst.txt sol.txt").exit_code);
-    EXPECT_EQ(0, mrp("import tiny.map tiny.scen --agents 1 -o one.txt").exit_code);
+    ASSERT_EQ(0, mrp("solve inst.txt -o sol.txt").m_exit_code);
+    EXPECT_EQ(0, mrp("verify inst.txt sol.txt").m_exit_code);
+    EXPECT_EQ(0, mrp("import tiny.map tiny.scen --agents 1 -o one.txt").m_exit_code);
 }
 
 TEST_F(MrpTest, ImportRejectsMalformedMapsAndScenarios)
@@ -277,10 +265,10 @@ TEST_F(MrpTest, ImportRejectsMalformedMapsAndScenarios)
     };
     for (const Case& test : cases)
     {
-        CommandRun run = mrp(std::string(test.arguments) + " -o out.txt");
-        EXPECT_EQ(1, run.exit_code) << test.arguments;
-        EXPECT_EQ(0u, run.err.find(test.error)) << test.arguments << ": " << run.err;
-        EXPECT_EQ(1, count_Lines(run.err)) << test.arguments;
+        sCommandRun run = mrp(std::string(test.arguments) + " -o out.txt");
+        EXPECT_EQ(1, run.m_exit_code) << test.arguments;
+        EXPECT_EQ(0u, run.m_err.find(test.error)) << test.arguments << ": " << run.m_err;
+        EXPECT_EQ(1, count_Lines(run.m_err)) << test.arguments;
     }
     EXPECT_FALSE(file_Exists("out.txt"));
 }
@@ -291,12 +279,12 @@ TEST_F(MrpTest, OptimizeShortensWithMinisatAndCleansUp)
     const std::string environment = "TMPDIR='" + m_directory + "/tmp'";
     for (const char* method : {"optimize --threads 1", "deflate --threads 2", "prime-shorten"})
     {
-        CommandRun optimize = mrp(
+        sCommandRun optimize = mrp(
             std::string("optimize inst.txt sol.txt --makespan-limit 8 --json -o opt.txt --method ") + method,
             environment);
-        ASSERT_EQ(0, optimize.exit_code) << method << ": " << optimize.err;
-        EXPECT_EQ(0, mrp("verify inst.txt opt.txt").exit_code) << method;
-        EXPECT_NE(std::string::npos, optimize.out.find("{\"command\":\"optimize\",\"makespan\":")) << method;
+        ASSERT_EQ(0, optimize.m_exit_code) << method << ": " << optimize.m_err;
+        EXPECT_EQ(0, mrp("verify inst.txt opt.txt").m_exit_code) << method;
+        EXPECT_NE(std::string::npos, optimize.m_out.find("{\"command\":\"optimize\",\"makespan\":")) << method;
         EXPECT_EQ(0, count_Entries(m_directory + "/tmp")) << method;
         EXPECT_FALSE(file_Exists("compress")) << method;
     }
@@ -306,28 +294,28 @@ TEST_F(MrpTest, SolverPathWithBlanksNamesOneProgram)
 {
     make_SolvedInstance();
     ASSERT_EQ(0, std::system("mkdir -p 'my solvers' && ln -sf /usr/bin/minisat 'my solvers/mini sat'"));
-    CommandRun optimize =
+    sCommandRun optimize =
         mrp("optimize inst.txt sol.txt --method shorten --sat-solver 'my solvers/mini sat' -o opt.txt",
             "TMPDIR='" + m_directory + "/tmp'");
-    ASSERT_EQ(0, optimize.exit_code) << optimize.err;
-    EXPECT_EQ(0, mrp("verify inst.txt opt.txt").exit_code);
+    ASSERT_EQ(0, optimize.m_exit_code) << optimize.m_err;
+    EXPECT_EQ(0, mrp("verify inst.txt opt.txt").m_exit_code);
 }
 
 TEST_F(MrpTest, ExportsAnalysisAndJson)
 {
     make_SolvedInstance();
-    ASSERT_EQ(0, mrp("encode inst.txt --encoding differential --layers 4 -o f.cnf").exit_code);
-    const std::string formula = read_File("f.cnf");
+    ASSERT_EQ(0, mrp("encode inst.txt --encoding differential --layers 4 -o f.cnf").m_exit_code);
+    const std::string formula = sRead_File("f.cnf");
     EXPECT_NE(std::string::npos, formula.find("\np cnf "));
-    ASSERT_EQ(0, mrp("pddl inst.txt --domain d.pddl --problem p.pddl").exit_code);
-    EXPECT_NE(std::string::npos, read_File("d.pddl").find("(define (domain"));
-    EXPECT_NE(std::string::npos, read_File("p.pddl").find("(define (problem"));
-    CommandRun analyze = mrp("analyze inst.txt sol.txt --json");
-    ASSERT_EQ(0, analyze.exit_code) << analyze.err;
-    EXPECT_EQ(0u, analyze.out.find("Multirobot solution analysis: (\n"));
-    EXPECT_NE(std::string::npos, analyze.out.find("\n{\"command\":\"analyze\",\"makespan\":"));
-    CommandRun solve = mrp("solve inst.txt --json -o sol2.txt");
-    EXPECT_NE(std::string::npos, solve.out.find("\"sat_calls\":{\"total\":0,")) << solve.out;
+    ASSERT_EQ(0, mrp("pddl inst.txt --domain d.pddl --problem p.pddl").m_exit_code);
+    EXPECT_NE(std::string::npos, sRead_File("d.pddl").find("(define (domain"));
+    EXPECT_NE(std::string::npos, sRead_File("p.pddl").find("(define (problem"));
+    sCommandRun analyze = mrp("analyze inst.txt sol.txt --json");
+    ASSERT_EQ(0, analyze.m_exit_code) << analyze.m_err;
+    EXPECT_EQ(0u, analyze.m_out.find("Multirobot solution analysis: (\n"));
+    EXPECT_NE(std::string::npos, analyze.m_out.find("\n{\"command\":\"analyze\",\"makespan\":"));
+    sCommandRun solve = mrp("solve inst.txt --json -o sol2.txt");
+    EXPECT_NE(std::string::npos, solve.m_out.find("\"sat_calls\":{\"total\":0,")) << solve.m_out;
 }
 
 // The community's grid benchmark, when it lies beside the repository.
@@ -361,22 +349,22 @@ TEST_F(MrpTest, BenchmarkMapsImportSolveAndVerify)
     {
         const std::string map = root + "/maps/" + name + ".map";
         const std::string scenario = root + "/scens/" + name + "-random-1.scen";
-        CommandRun import = mrp("import '" + map + "' '" + scenario + "' --agents 20 -o inst.txt");
-        ASSERT_EQ(0, import.exit_code) << name << ": " << import.err;
+        sCommandRun import = mrp("import '" + map + "' '" + scenario + "' --agents 20 -o inst.txt");
+        ASSERT_EQ(0, import.m_exit_code) << name << ": " << import.m_err;
         bool solved = false;
         for (const char* window : {"32", "64"})
         {
-            CommandRun solve =
+            sCommandRun solve =
                 mrp(std::string("solve inst.txt --algorithm whcastar --window ") + window + " -o sol.txt");
-            if (solve.exit_code == 0)
+            if (solve.m_exit_code == 0)
             {
                 solved = true;
-                CommandRun verify = mrp("verify inst.txt sol.txt");
-                EXPECT_EQ(0, verify.exit_code) << name << ": " << verify.err;
+                sCommandRun verify = mrp("verify inst.txt sol.txt");
+                EXPECT_EQ(0, verify.m_exit_code) << name << ": " << verify.m_err;
                 break;
             }
-            EXPECT_NE(std::string::npos, solve.err.find("whcastar found no solution"))
-                << name << ": " << solve.err;
+            EXPECT_NE(std::string::npos, solve.m_err.find("whcastar found no solution"))
+                << name << ": " << solve.m_err;
         }
         if (!solved)
         {

@@ -3,6 +3,7 @@
 
 #include "multirobot/instance_file.h"
 #include "multirobot/multirobot_solution.h"
+#include "support/command_run.h"
 #include "support/stream_capture.h"
 
 #include <cstdio>
@@ -35,23 +36,9 @@ std::ostream& operator<<(std::ostream& output, const sGridCell& cell)
 namespace
 {
 
-struct CommandRun
+sCommandRun mrp(const std::string& arguments)
 {
-    int exit_code;
-    std::string out;
-    std::string err;
-};
-
-// Runs the command through the shell, its output kept in files beside it.
-CommandRun run_Shell(const std::string& command)
-{
-    const int status = std::system((command + " >run.out 2>run.err </dev/null").c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, sRead_File("run.out"), sRead_File("run.err")};
-}
-
-CommandRun mrp(const std::string& arguments)
-{
-    return run_Shell(MOVRA_MRP " " + arguments);
+    return sRun_Command(MOVRA_MRP " " + arguments);
 }
 
 int count_Of(const std::string& text, const std::string& part)
@@ -114,10 +101,10 @@ protected:
     // A generated instance with a WHCA* plan, both also read back here.
     void make_Plan(const std::string& generate_options)
     {
-        CommandRun generate = mrp("generate " + generate_options + " -o inst.txt");
-        ASSERT_EQ(0, generate.exit_code) << generate.err;
-        CommandRun solve = mrp("solve inst.txt --algorithm whcastar -o sol.txt");
-        ASSERT_EQ(0, solve.exit_code) << solve.err;
+        sCommandRun generate = mrp("generate " + generate_options + " -o inst.txt");
+        ASSERT_EQ(0, generate.m_exit_code) << generate.m_err;
+        sCommandRun solve = mrp("solve inst.txt --algorithm whcastar -o sol.txt");
+        ASSERT_EQ(0, solve.m_exit_code) << solve.m_err;
         ASSERT_EQ(0, sRead_InstanceFile("inst.txt", m_grid));
         ASSERT_EQ(0, m_solution.from_File_multirobot("sol.txt"));
     }
@@ -143,8 +130,8 @@ protected:
 TEST_F(RenderTest, SvgShowsBlockedCellsAndEveryRobotsStartGoalAndPath)
 {
     make_Plan("--width 9 --height 7 --blocked 0.2 --robots 6 --seed 5");
-    CommandRun render = mrp("render inst.txt sol.txt -o plan.svg");
-    ASSERT_EQ(0, render.exit_code) << render.err;
+    sCommandRun render = mrp("render inst.txt sol.txt -o plan.svg");
+    ASSERT_EQ(0, render.m_exit_code) << render.m_err;
     const std::string svg = sRead_File("plan.svg");
     const int robot_count = m_grid.m_instance.m_initial_arrangement.get_RobotCount();
 
@@ -223,7 +210,7 @@ TEST_F(RenderTest, SvgShowsBlockedCellsAndEveryRobotsStartGoalAndPath)
     }
 
     // The instance alone: the same markers, no paths.
-    ASSERT_EQ(0, mrp("render inst.txt -o instance.svg").exit_code);
+    ASSERT_EQ(0, mrp("render inst.txt -o instance.svg").m_exit_code);
     const std::string instance_svg = sRead_File("instance.svg");
     EXPECT_EQ(0, count_Of(instance_svg, "<polyline"));
     EXPECT_EQ(robot_count, count_Of(instance_svg, "<circle "));
@@ -233,9 +220,9 @@ TEST_F(RenderTest, SvgShowsBlockedCellsAndEveryRobotsStartGoalAndPath)
 TEST_F(RenderTest, LargeMapStaysCompact)
 {
     ASSERT_EQ(
-        0, mrp("generate --width 256 --height 256 --blocked 0.1 --robots 300 --seed 4 -o big.txt").exit_code);
-    ASSERT_EQ(0, mrp("render big.txt -o big.svg").exit_code);
-    ASSERT_EQ(0, mrp("render big.txt -o big.html").exit_code);
+        0, mrp("generate --width 256 --height 256 --blocked 0.1 --robots 300 --seed 4 -o big.txt").m_exit_code);
+    ASSERT_EQ(0, mrp("render big.txt -o big.svg").m_exit_code);
+    ASSERT_EQ(0, mrp("render big.txt -o big.html").m_exit_code);
     const std::string svg = sRead_File("big.svg"), html = sRead_File("big.html");
     // One element per robot marker and a handful besides: the 6000-odd
     // blocked cells are one path, and labels and grid lines would be noise.
@@ -253,8 +240,8 @@ TEST_F(RenderTest, PageNeedsNoNetworkAndFileNamesAreEscaped)
 {
     make_Plan("--width 6 --height 6 --blocked 0.1 --robots 5 --seed 3");
     ASSERT_EQ(0, std::system("cp inst.txt 'R&D <1>.txt'"));
-    ASSERT_EQ(0, mrp("render 'R&D <1>.txt' sol.txt -o plan.html").exit_code);
-    ASSERT_EQ(0, mrp("render 'R&D <1>.txt' sol.txt -o plan.svg").exit_code);
+    ASSERT_EQ(0, mrp("render 'R&D <1>.txt' sol.txt -o plan.html").m_exit_code);
+    ASSERT_EQ(0, mrp("render 'R&D <1>.txt' sol.txt -o plan.svg").m_exit_code);
     const std::string html = sRead_File("plan.html");
     EXPECT_EQ(1, count_Of(html, "<script>"));
     for (const char* outside : {"src=", "href=", "http:", "https:", "url(", "@import", "<link"})
@@ -304,10 +291,10 @@ TEST_F(RenderTest, FaultsGiveOneLineAndNoPicture)
     };
     for (const Case& test : cases)
     {
-        CommandRun run = mrp(test.arguments);
-        EXPECT_EQ(test.exit_code, run.exit_code) << test.arguments;
-        EXPECT_EQ(0u, run.err.find(test.error)) << test.arguments << ": " << run.err;
-        EXPECT_EQ(1, count_Of(run.err, "\n")) << test.arguments << ": " << run.err;
+        sCommandRun run = mrp(test.arguments);
+        EXPECT_EQ(test.exit_code, run.m_exit_code) << test.arguments;
+        EXPECT_EQ(0u, run.m_err.find(test.error)) << test.arguments << ": " << run.m_err;
+        EXPECT_EQ(1, count_Of(run.m_err, "\n")) << test.arguments << ": " << run.m_err;
         EXPECT_EQ(-1, access("out.svg", F_OK)) << test.arguments;
         EXPECT_EQ(-1, access("out.html", F_OK)) << test.arguments;
     }
@@ -331,7 +318,7 @@ protected:
             GTEST_SKIP() << "chromium is not on PATH (scripts/install-deps.sh installs it)";
         }
         make_Plan("--width 6 --height 6 --blocked 0.1 --robots 6 --seed 3");
-        ASSERT_EQ(0, mrp("render inst.txt sol.txt -o plan.html").exit_code);
+        ASSERT_EQ(0, mrp("render inst.txt sol.txt -o plan.html").m_exit_code);
     }
 
     static std::string find_OnPath(const std::string& program)
@@ -352,15 +339,15 @@ protected:
     std::string dump_Dom(const std::string& page, const std::string& extra_flags = "")
     {
         const std::string profile = m_directory + "/profile-" + std::to_string(++m_runs);
-        CommandRun run =
-            run_Shell("timeout 60 " + m_chromium +
+        sCommandRun run =
+            sRun_Command("timeout 60 " + m_chromium +
                       " --headless --disable-gpu --no-first-run --disable-background-networking"
                       " --disable-component-update --disable-sync --window-size=800,800" +
                       (geteuid() == 0 ? " --no-sandbox" : "") + " --user-data-dir=" + profile + " " +
                       extra_flags + " --dump-dom 'file://" + m_directory + "/" + page + "'");
-        EXPECT_EQ(0, run.exit_code) << run.err;
+        EXPECT_EQ(0, run.m_exit_code) << run.m_err;
         std::system(("rm -rf '" + profile + "'").c_str());
-        return run.out;
+        return run.m_out;
     }
 
     std::string m_chromium;
