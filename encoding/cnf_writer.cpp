@@ -12,6 +12,38 @@ const char* const sCNF_NOTICE = "moVRA multirobot planning toolkit (C++17 build)
 const char* const sCNF_INVERSE_TITLE = "c %s : multirobot inverse SAT encoding\n";
 const char* const sCNF_DIFFERENTIAL_TITLE = "c %s : multirobot differential SAT encoding\n";
 
+namespace
+{
+
+const size_t COLLECTING_BUFFER_SIZE = 1 << 20;
+
+ssize_t sHand_On(void* target, const char* text, size_t length)
+{
+    return static_cast<ssize_t>(fwrite(text, 1, length, static_cast<FILE*>(target)));
+}
+
+} // namespace
+
+sCollectingStream::sCollectingStream(FILE* target)
+    : m_target(target), m_buffer(new char[COLLECTING_BUFFER_SIZE]), m_collecting(nullptr)
+{
+    cookie_io_functions_t functions = {nullptr, sHand_On, nullptr, nullptr};
+    m_collecting = fopencookie(target, "w", functions);
+    if (m_collecting != nullptr && setvbuf(m_collecting, m_buffer.get(), _IOFBF, COLLECTING_BUFFER_SIZE) != 0)
+    {
+        fclose(m_collecting);
+        m_collecting = nullptr;
+    }
+}
+
+sCollectingStream::~sCollectingStream()
+{
+    if (m_collecting != nullptr)
+    {
+        fclose(m_collecting);
+    }
+}
+
 void sWrite_CNFsatPreamble(FILE* fw, const sMultirobotInstance& instance,
                            const sMultirobotEncodingContext_CNFsat& context, const char* title,
                            sInt_32 clause_Count, sInt_32 auxiliary_Count)

@@ -5,6 +5,7 @@
 // header and the problem line, generate.
 
 #include <cstdio>
+#include <memory>
 
 #include "encoding/clause_passes.h"
 #include "encoding/encoding_context.h"
@@ -23,6 +24,27 @@ extern const char* const sCNF_DIFFERENTIAL_TITLE;
 void sWrite_CNFsatPreamble(FILE* fw, const sMultirobotInstance& instance,
                            const sMultirobotEncodingContext_CNFsat& context, const char* title,
                            sInt_32 clause_Count, sInt_32 auxiliary_Count);
+
+// A stream that collects what is written to it in a large buffer and hands it
+// on to the target stream in large pieces; the rest when it is destroyed.
+class sCollectingStream
+{
+public:
+    explicit sCollectingStream(FILE* target);
+    ~sCollectingStream();
+
+    sCollectingStream(const sCollectingStream&) = delete;
+    sCollectingStream& operator=(const sCollectingStream&) = delete;
+
+    // The stream to write to: the target itself when no collecting stream could be made.
+    FILE* get_Stream() const { return m_collecting != nullptr ? m_collecting : m_target; }
+
+private:
+    FILE* m_target;
+    // Left uninitialised: a small formula touches only the pages it fills.
+    std::unique_ptr<char[]> m_buffer;
+    FILE* m_collecting;
+};
 
 // Writes the formula of the encoding Encoding, whose constructor lays out and
 // registers its identifiers in the context and whose visit_Constraints(pass)
@@ -46,7 +68,9 @@ void sWrite_CNFsat(FILE* fw, const sMultirobotInstance& instance, sMultirobotEnc
     encoding.visit_Constraints(counting);
     sWrite_CNFsatPreamble(fw, instance, context, title, counting.m_clause_Count, counting.m_auxiliary_Count);
 
-    sClauseGeneratingPass generating(*context.m_clause_Generator, fw, names);
+    // Each generating call writes a few lines; collected, they reach the file in large writes.
+    sCollectingStream collecting(fw);
+    sClauseGeneratingPass generating(*context.m_clause_Generator, collecting.get_Stream(), names);
     encoding.visit_Constraints(generating);
 }
 

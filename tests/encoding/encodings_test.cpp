@@ -7,6 +7,7 @@
 
 #include "cnf/index.h"
 #include "support/encoding_cases.h"
+#include "support/stream_capture.h"
 
 namespace sMovra
 {
@@ -297,6 +298,44 @@ TEST(Encodings, ModesAfterWriting)
     ASSERT_EQ(instance.to_File_PuzzleCNFsat("mode_puzzle.cnf", context, "", false), 0);
     EXPECT_EQ(context.get_GeneratingMode(), 1);
     EXPECT_EQ(context.m_clause_Generator, &context.m_advanced_Generator);
+}
+
+// A stream form writes its formula where the stream stands, between whatever
+// the caller wrote before and after, exactly as the file form writes it.
+TEST(Encodings, StreamFormsWriteInPlace)
+{
+    typedef void (sMultirobotInstance::*sStreamForm)(FILE*, sContext&, const std::string&, bool) const;
+    const std::vector<sStreamForm> stream_Forms = {
+        &sMultirobotInstance::to_Stream_InverseCNFsat,      &sMultirobotInstance::to_Stream_AdvancedCNFsat,
+        &sMultirobotInstance::to_Stream_DifferentialCNFsat, &sMultirobotInstance::to_Stream_BijectionCNFsat,
+        &sMultirobotInstance::to_Stream_HeuristicDifferentialCNFsat,
+        &sMultirobotInstance::to_Stream_HeuristicBijectionCNFsat, &sMultirobotInstance::to_Stream_PuzzleCNFsat};
+    std::vector<sEncodingForm> file_Forms = sAll_Encodings();
+    ASSERT_EQ(stream_Forms.size(), file_Forms.size());
+
+    sMultirobotInstance instance = sMake_Instance(
+        sMake_Graph(6, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {1, 4}}), {0, 2, 3}, {3, 5, 0});
+    for (size_t k = 0; k < stream_Forms.size(); ++k)
+    {
+        SCOPED_TRACE(file_Forms[k].m_name);
+        for (bool names : {false, true})
+        {
+            sContext file_Context(6);
+            ASSERT_EQ((instance.*file_Forms[k].m_form)("in_place.cnf", file_Context, "", names), 0);
+            std::string formula = sRead_File("in_place.cnf");
+            ASSERT_FALSE(formula.empty());
+
+            sContext stream_Context(6);
+            std::string written = sCapture_Stream(
+                [&](FILE* fw)
+                {
+                    fprintf(fw, "before\n");
+                    (instance.*stream_Forms[k])(fw, stream_Context, "", names);
+                    fprintf(fw, "after\n");
+                });
+            EXPECT_TRUE(written == "before\n" + formula + "after\n");
+        }
+    }
 }
 
 TEST(Encodings, FileFormsReportFilesThatCannotBeOpened)
