@@ -7,6 +7,7 @@
 //
 //     build/bench/bench_compressor_mt
 
+#include "bench/bench_workspace.h"
 #include "compressor/solution_compressor.h"
 #include "foundation/phase_statistics.h"
 #include "multirobot/grid_instance_generator.h"
@@ -35,29 +36,6 @@ const int STEP_COUNT = 24;
 const sInt_32 MAKESPAN_LIMIT = 3;
 const sInt_32 SAT_CPU_LIMIT = 10;
 const sInt_32 TOTAL_TIMEOUT = 120;
-
-// The working directory with its "compress", for the length of the program.
-class Workspace
-{
-public:
-    Workspace()
-    {
-        char pattern[] = "/tmp/movra_bench_mt_XXXXXX";
-        if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0 || mkdir("compress", 0755) != 0)
-        {
-            std::abort();
-        }
-        m_directory = pattern;
-    }
-    ~Workspace()
-    {
-        rmdir((m_directory + "/compress").c_str());
-        rmdir(m_directory.c_str());
-    }
-
-private:
-    std::string m_directory;
-};
 
 struct Problem
 {
@@ -159,7 +137,7 @@ double g_single_thread_seconds = 0.0;
 
 void BM_OptimizeSolutionMt(benchmark::State& state)
 {
-    static Workspace workspace;
+    static sBenchWorkspace workspace;
     const Problem& problem = get_Problem();
     const sMultirobotInstance& instance = problem.m_grid.m_instance;
     sInt_32 thread_count = static_cast<sInt_32>(state.range(0));

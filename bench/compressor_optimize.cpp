@@ -4,6 +4,7 @@
 // split into the solver's time (CPU of the finished child processes) and the
 // toolkit's own CPU time.
 
+#include "bench/bench_workspace.h"
 #include "compressor/solution_compressor.h"
 #include "foundation/phase_statistics.h"
 #include "multirobot/grid_instance_generator.h"
@@ -29,30 +30,6 @@ typedef sInt_32 (Compressor::*Procedure)(const sRobotArrangement&, const sMultir
                                          const sUndirectedGraph&, sMultirobotSolution&);
 
 const sUInt_64 INSTANCE_SEED = 1;
-
-
-// The working directory with its "compress", for the length of the program.
-class Workspace
-{
-public:
-    Workspace()
-    {
-        char pattern[] = "/tmp/movra_bench_compressor_XXXXXX";
-        if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0 || mkdir("compress", 0755) != 0)
-        {
-            std::abort();
-        }
-        m_directory = pattern;
-    }
-    ~Workspace()
-    {
-        rmdir((m_directory + "/compress").c_str());
-        rmdir(m_directory.c_str());
-    }
-
-private:
-    std::string m_directory;
-};
 
 struct Problem
 {
@@ -92,23 +69,6 @@ const Problem& get_Problem()
     return problem;
 }
 
-struct Totals
-{
-    sInt_64 m_calls = 0, m_sat = 0, m_unsat = 0, m_indet = 0;
-};
-
-void add_Counters(const sPhaseStatistics::Phase& phase, Totals& totals)
-{
-    totals.m_calls += phase.m_total_SAT_Calls;
-    totals.m_sat += phase.m_satisfiable_SAT_Calls;
-    totals.m_unsat += phase.m_unsatisfiable_SAT_Calls;
-    totals.m_indet += phase.m_indeterminate_SAT_Calls;
-    for (const auto& sub_phase : phase.m_sub_Phases)
-    {
-        add_Counters(*sub_phase.second, totals);
-    }
-}
-
 double get_CPUSeconds(int who)
 {
     rusage usage;
@@ -120,7 +80,7 @@ double get_CPUSeconds(int who)
 void run_Procedure(benchmark::State& state, Procedure procedure)
 {
     const Problem& problem = get_Problem();
-    static Workspace workspace;
+    static sBenchWorkspace workspace;
     const sMultirobotInstance& instance = problem.m_instance;
 
     for (auto _ : state)
@@ -129,8 +89,7 @@ void run_Procedure(benchmark::State& state, Procedure procedure)
                               static_cast<sInt_32>(state.range(1)), 1,
                               static_cast<Compressor::Encoding>(state.range(2)));
         sMultirobotSolution result;
-        Totals before, after;
-        add_Counters(*s_GlobalPhaseStatistics.m_root_Phase, before);
+        const sSATCallTotals before = sSum_SATCalls(*s_GlobalPhaseStatistics.m_root_Phase);
         double self_before = get_CPUSeconds(RUSAGE_SELF), children_before = get_CPUSeconds(RUSAGE_CHILDREN);
         double wall_before = sGet_WC_Seconds();
 
@@ -154,15 +113,15 @@ void run_Procedure(benchmark::State& state, Procedure procedure)
         double wall = sGet_WC_Seconds() - wall_before;
         double solver = get_CPUSeconds(RUSAGE_CHILDREN) - children_before;
         double toolkit = get_CPUSeconds(RUSAGE_SELF) - self_before;
-        add_Counters(*s_GlobalPhaseStatistics.m_root_Phase, after);
+        const sSATCallTotals after = sSum_SATCalls(*s_GlobalPhaseStatistics.m_root_Phase);
 
         state.counters["input_makespan"] = problem.m_solution.get_StepCount();
         state.counters["output_makespan"] = result.get_StepCount();
         state.counters["lower_bound"] = problem.m_lower_bound;
-        state.counters["sat_calls"] = static_cast<double>(after.m_calls - before.m_calls);
-        state.counters["sat"] = static_cast<double>(after.m_sat - before.m_sat);
-        state.counters["unsat"] = static_cast<double>(after.m_unsat - before.m_unsat);
-        state.counters["indet"] = static_cast<double>(after.m_indet - before.m_indet);
+        state.counters["sat_calls"] = static_cast<double>(after.m_total - before.m_total);
+        state.counters["sat"] = static_cast<double>(after.m_satisfiable - before.m_satisfiable);
+        state.counters["unsat"] = static_cast<double>(after.m_unsatisfiable - before.m_unsatisfiable);
+        state.counters["indet"] = static_cast<double>(after.m_indeterminate - before.m_indeterminate);
         state.counters["wall_s"] = wall;
         state.counters["solver_cpu_s"] = solver;
         state.counters["toolkit_cpu_s"] = toolkit;

@@ -6,21 +6,21 @@
 // waited-for children (shell and solver) per iteration; the wall time less
 // both is waiting (process start, file system, a loaded machine).
 
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "bench/bench_workspace.h"
+#include "compressor/solution_compressor.h"
+#include "graph/grid_graph.h"
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
-
-#include "compressor/solution_compressor.h"
-#include "graph/grid_graph.h"
 
 using namespace sMovra;
 
@@ -28,26 +28,6 @@ namespace
 {
 
 typedef sMultirobotSolutionCompressor Compressor;
-
-// A scratch working directory with "compress" in it for the whole program.
-struct sBenchWorkspace
-{
-    sBenchWorkspace()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "movra-bench-XXXXXX").string();
-        if (mkdtemp(&pattern[0]) == nullptr || chdir(pattern.c_str()) != 0 || mkdir("compress", 0755) != 0)
-        {
-            abort();
-        }
-        m_directory = pattern;
-    }
-    ~sBenchWorkspace()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_directory, error);
-    }
-    std::string m_directory;
-};
 
 sBenchWorkspace s_workspace;
 
@@ -63,7 +43,8 @@ struct sStretch
 // satisfiable makespan: the lower bound plus slack.
 sStretch sMake_Stretch(sInt_32 side, sInt_32 robots, sInt_32 slack)
 {
-    sStretch stretch{sGridGraph(side, side).get_Graph(), sRobotArrangement(side * side, robots), sRobotArrangement(side * side, robots), 0};
+    sStretch stretch{sGridGraph(side, side).get_Graph(), sRobotArrangement(side * side, robots),
+                     sRobotArrangement(side * side, robots), 0};
     std::mt19937 random(20261221);
     for (sRobotArrangement* arrangement : {&stretch.m_start, &stretch.m_goal})
     {
@@ -80,7 +61,8 @@ sStretch sMake_Stretch(sInt_32 side, sInt_32 robots, sInt_32 slack)
     }
     Compressor::Distances_vector distances;
     stretch.m_graph.calc_AllPairsShortestPaths(distances);
-    stretch.m_layers = Compressor::calc_MakespanLowerBound(stretch.m_start, stretch.m_goal, distances) + slack + 1;
+    stretch.m_layers =
+        Compressor::calc_MakespanLowerBound(stretch.m_start, stretch.m_goal, distances) + slack + 1;
     return stretch;
 }
 
@@ -189,8 +171,9 @@ void BM_AttemptAndExtraction(benchmark::State& state)
     {
         sMultirobotSolution solution;
         sInt_32 makespan;
-        if (compressor.compute_OptimalSolution(stretch.m_start, stretch.m_goal, stretch.m_graph, stretch.m_layers - 1,
-                                               stretch.m_layers - 1, makespan, solution, -1) != 0 ||
+        if (compressor.compute_OptimalSolution(stretch.m_start, stretch.m_goal, stretch.m_graph,
+                                               stretch.m_layers - 1, stretch.m_layers - 1, makespan, solution,
+                                               -1) != 0 ||
             makespan != stretch.m_layers - 1)
         {
             state.SkipWithError("search failed");

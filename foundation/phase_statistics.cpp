@@ -32,8 +32,8 @@ double sGet_CPU_Seconds()
 
 sPhaseStatistics::Phase::Phase(const std::string& name, Phase* parent_phase)
     : m_name(name), m_WC_Seconds(0.0), m_CPU_Seconds(0.0), m_total_SAT_Calls(0), m_satisfiable_SAT_Calls(0),
-      m_unsatisfiable_SAT_Calls(0), m_indeterminate_SAT_Calls(0), m_move_Executions(0), m_produced_CNF_Variables(0),
-      m_produced_CNF_Clauses(0), m_search_Steps(0), m_parent_Phase(parent_phase)
+      m_unsatisfiable_SAT_Calls(0), m_indeterminate_SAT_Calls(0), m_move_Executions(0),
+      m_produced_CNF_Variables(0), m_produced_CNF_Clauses(0), m_search_Steps(0), m_parent_Phase(parent_phase)
 {
 }
 
@@ -147,7 +147,8 @@ void sPhaseStatistics::to_Screen(const std::string& indent)
 void sPhaseStatistics::to_Stream(FILE* output, const std::string& indent)
 {
     charge_CurrentPhase();
-    fprintf(output, "%sPhase statistics (current phase = '%s') [\n", indent.c_str(), m_current_Phase->m_name.c_str());
+    fprintf(output, "%sPhase statistics (current phase = '%s') [\n", indent.c_str(),
+            m_current_Phase->m_name.c_str());
     to_Stream_subphases(output, *m_root_Phase, indent + sMOVRA_INDENT);
     fprintf(output, "%s]\n", indent.c_str());
     stamp_Start();
@@ -196,6 +197,24 @@ void sPhaseStatistics::to_Stream_subphases(FILE* output, const Phase& phase, con
         }
         fprintf(output, "%s%s}\n", i, I);
     }
+}
+
+sSATCallTotals sSum_SATCalls(const sPhaseStatistics::Phase& phase)
+{
+    sSATCallTotals totals;
+    totals.m_total = phase.m_total_SAT_Calls;
+    totals.m_satisfiable = phase.m_satisfiable_SAT_Calls;
+    totals.m_unsatisfiable = phase.m_unsatisfiable_SAT_Calls;
+    totals.m_indeterminate = phase.m_indeterminate_SAT_Calls;
+    for (const auto& sub_phase : phase.m_sub_Phases)
+    {
+        const sSATCallTotals below = sSum_SATCalls(*sub_phase.second);
+        totals.m_total += below.m_total;
+        totals.m_satisfiable += below.m_satisfiable;
+        totals.m_unsatisfiable += below.m_unsatisfiable;
+        totals.m_indeterminate += below.m_indeterminate;
+    }
+    return totals;
 }
 
 } // namespace sMovra

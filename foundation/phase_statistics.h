@@ -10,13 +10,13 @@
 // phase's counters at the same time, e.g.
 //     s_GlobalPhaseStatistics.get_CurrentPhase()->m_move_Executions++;
 
+#include "foundation/definitions.h"
+
 #include <atomic>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
-
-#include "foundation/definitions.h"
 
 namespace sMovra
 {
@@ -108,6 +108,16 @@ public:
     double m_phase_finish_CPU;
     Phase* m_root_Phase; // owned; the tree below it is owned through m_sub_Phases
 };
+
+// The SAT solver calls counted in a phase and all phases below it, by answer.
+struct sSATCallTotals
+{
+    sInt_64 m_total = 0;
+    sInt_64 m_satisfiable = 0;
+    sInt_64 m_unsatisfiable = 0;
+    sInt_64 m_indeterminate = 0;
+};
+sSATCallTotals sSum_SATCalls(const sPhaseStatistics::Phase& phase);
 
 // The process-wide statistics, built during static initialisation; usable from
 // main on (not from other static initialisers).

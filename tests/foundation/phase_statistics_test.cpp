@@ -204,3 +204,27 @@ TEST(PhaseStatistics, CpuTimeCountsBusyWork)
     EXPECT_NEAR(sGet_WC_Seconds(), sPhaseStatistics::get_WC_Seconds(), 0.5);
     EXPECT_GT(sGet_WC_Seconds(), 1.0e9); // seconds since the epoch, not since start
 }
+
+TEST(PhaseStatistics, SATCallsAreSummedOverTheWholeTree)
+{
+    sPhaseStatistics statistics;
+    statistics.get_CurrentPhase()->m_total_SAT_Calls += 1;
+    statistics.enter_Phase("optimization");
+    statistics.get_CurrentPhase()->m_total_SAT_Calls += 2;
+    statistics.get_CurrentPhase()->m_satisfiable_SAT_Calls += 2;
+    statistics.enter_Phase("shortening");
+    statistics.get_CurrentPhase()->m_total_SAT_Calls += 4;
+    statistics.get_CurrentPhase()->m_unsatisfiable_SAT_Calls += 3;
+    statistics.get_CurrentPhase()->m_indeterminate_SAT_Calls += 1;
+    statistics.enter_Root();
+    statistics.enter_Phase("compression");
+    statistics.get_CurrentPhase()->m_total_SAT_Calls += 8;
+
+    const sSATCallTotals all = sSum_SATCalls(*statistics.m_root_Phase);
+    EXPECT_EQ(15, all.m_total);
+    EXPECT_EQ(2, all.m_satisfiable);
+    EXPECT_EQ(3, all.m_unsatisfiable);
+    EXPECT_EQ(1, all.m_indeterminate);
+    const sSATCallTotals optimization = sSum_SATCalls(*statistics.m_root_Phase->m_sub_Phases.at("optimization"));
+    EXPECT_EQ(6, optimization.m_total);
+}

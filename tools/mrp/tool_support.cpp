@@ -113,39 +113,17 @@ int calc_LowerBound(const sMultirobotInstance& instance)
                                                                   instance.m_goal_arrangement, distances);
 }
 
-namespace
-{
-
-struct SatCalls
-{
-    long long total = 0, satisfiable = 0, unsatisfiable = 0, indeterminate = 0;
-};
-
-void add_SatCalls(const sPhaseStatistics::Phase& phase, SatCalls& calls)
-{
-    calls.total += phase.m_total_SAT_Calls;
-    calls.satisfiable += phase.m_satisfiable_SAT_Calls;
-    calls.unsatisfiable += phase.m_unsatisfiable_SAT_Calls;
-    calls.indeterminate += phase.m_indeterminate_SAT_Calls;
-    for (const auto& sub_phase : phase.m_sub_Phases)
-    {
-        add_SatCalls(*sub_phase.second, calls);
-    }
-}
-
-} // namespace
-
 void print_JsonSummary(const std::string& command, const sMultirobotSolution& solution, int lower_bound,
                        double start_wall, double start_cpu)
 {
-    SatCalls calls;
-    add_SatCalls(*s_GlobalPhaseStatistics.m_root_Phase, calls);
+    const sSATCallTotals calls = sSum_SATCalls(*s_GlobalPhaseStatistics.m_root_Phase);
     std::printf("{\"command\":\"%s\",\"makespan\":%d,\"moves\":%d,\"lower_bound\":%d,"
                 "\"sat_calls\":{\"total\":%lld,\"sat\":%lld,\"unsat\":%lld,\"indet\":%lld},"
                 "\"wall_seconds\":%.3f,\"cpu_seconds\":%.3f}\n",
-                command.c_str(), solution.get_StepCount(), solution.get_MoveCount(), lower_bound, calls.total,
-                calls.satisfiable, calls.unsatisfiable, calls.indeterminate, sGet_WC_Seconds() - start_wall,
-                sGet_CPU_Seconds() - start_cpu);
+                command.c_str(), solution.get_StepCount(), solution.get_MoveCount(), lower_bound,
+                static_cast<long long>(calls.m_total), static_cast<long long>(calls.m_satisfiable),
+                static_cast<long long>(calls.m_unsatisfiable), static_cast<long long>(calls.m_indeterminate),
+                sGet_WC_Seconds() - start_wall, sGet_CPU_Seconds() - start_cpu);
     std::fflush(stdout);
 }
 
