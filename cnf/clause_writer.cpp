@@ -146,23 +146,6 @@ void sClauseWriter::add_Name(const std::string& name, bool positive)
     add_Text(" ", 1);
 }
 
-void sClauseWriter::add_Literal(const sSpecifiedStateIdentifier& identifier, int bit, bool positive)
-{
-    if (m_names)
-    {
-        add_Name(identifier.calc_String(bit), positive);
-    }
-    else
-    {
-        add_Number(identifier.calc_CNF(bit), positive);
-    }
-}
-
-void sClauseWriter::add_ValueLiteral(const sSpecifiedStateIdentifier& identifier, int bit, sInt_32 value)
-{
-    add_Literal(identifier, bit, sStateClauseGenerator::calc_Bit(bit, value) == 1);
-}
-
 void sClauseWriter::add_ExcludingLiterals(const sSpecifiedStateIdentifier& identifier, sInt_32 value)
 {
     int bit_count = identifier.get_BitCount();
@@ -199,20 +182,6 @@ void sClauseWriter::add_ExcludingLiterals(const sSpecifiedStateIdentifier& ident
     else
     {
         m_excluded_Operand = nullptr;
-    }
-}
-
-// The member's number and name follow from the one-scope layout directly,
-// which spares a scope walk per literal.
-void sClauseWriter::add_Literal(const sIndexableIdentifier& auxiliary, int member, bool positive)
-{
-    if (m_names)
-    {
-        add_Name(auxiliary.get_Name() + "_" + sInt_32_to_String(member), positive);
-    }
-    else
-    {
-        add_Number(auxiliary.get_First_CNFVariable() + member, positive);
     }
 }
 

@@ -9,6 +9,7 @@
 // operation while that writer holds text.
 
 #include "cnf/identifiers.h"
+#include "cnf/state_clause_generator.h"
 #include "foundation/definitions.h"
 
 #include <cstdio>
@@ -28,16 +29,40 @@ public:
     sClauseWriter& operator=(const sClauseWriter&) = delete;
 
     // Bit of a state variable.
-    void add_Literal(const sSpecifiedStateIdentifier& identifier, int bit, bool positive);
+    void add_Literal(const sSpecifiedStateIdentifier& identifier, int bit, bool positive)
+    {
+        if (m_names)
+        {
+            add_Name(identifier.calc_String(bit), positive);
+        }
+        else
+        {
+            add_Number(identifier.calc_CNF(bit), positive);
+        }
+    }
     // Xj when bit j of the value is 1, otherwise not Xj: the unit forcing that bit.
-    void add_ValueLiteral(const sSpecifiedStateIdentifier& identifier, int bit, sInt_32 value);
+    void add_ValueLiteral(const sSpecifiedStateIdentifier& identifier, int bit, sInt_32 value)
+    {
+        add_Literal(identifier, bit, sStateClauseGenerator::calc_Bit(bit, value) == 1);
+    }
     // The literals of all bits that are false exactly when the variable has the value.
     // Conditions repeat them in clause after clause, so the text of the last
     // ones is kept and copied while the operand (the same object, whose
     // identifier must not change meanwhile) and the value stay the same.
     void add_ExcludingLiterals(const sSpecifiedStateIdentifier& identifier, sInt_32 value);
-    // Member of an auxiliary identifier laid out over the single scope [0, k - 1].
-    void add_Literal(const sIndexableIdentifier& auxiliary, int member, bool positive);
+    // Member of an auxiliary identifier laid out over the single scope [0, k - 1]; its
+    // number and name follow from that layout directly, without a scope walk.
+    void add_Literal(const sIndexableIdentifier& auxiliary, int member, bool positive)
+    {
+        if (m_names)
+        {
+            add_Name(auxiliary.get_Name() + "_" + std::to_string(member), positive);
+        }
+        else
+        {
+            add_Number(auxiliary.get_First_CNFVariable() + member, positive);
+        }
+    }
     // A variable without identifier, written as the given name in the names form.
     void add_Literal(sInt_32 variable, const char* name, bool positive);
 

@@ -144,20 +144,6 @@ sSpecifiedIdentifier sStateClauseGenerator::translate_AuxiliaryCNFVariable(sInt_
     return entry->second.translate_CNFVariable(cnf_variable);
 }
 
-sInt_32 sStateClauseGenerator::calc_Bit(sInt_32 position, sInt_32 value)
-{
-    // Halving a non-negative value is shifting it.
-    if (value >= 0)
-    {
-        return (position >= 0 && position < 31) ? (value >> position) & 1 : (position < 0 ? value & 1 : 0);
-    }
-    for (sInt_32 p = 0; p < position && value != 0; ++p)
-    {
-        value /= 2;
-    }
-    return value % 2;
-}
-
 /*----------------------------------------------------------------------------*/
 // Alignment, equalities and disequality
 

@@ -211,7 +211,20 @@ public:
     void set_VariableStore(sVariableStore_CNF* variable_Store) { m_variable_Store = variable_Store; }
 
     // The value halved position times (rounding toward zero), modulo 2.
-    static sInt_32 calc_Bit(sInt_32 position, sInt_32 value);
+    static sInt_32 calc_Bit(sInt_32 position, sInt_32 value)
+    {
+        // Halving a non-negative value is shifting it.
+        if (value >= 0)
+        {
+            return (position >= 0 && position < 31) ? (value >> position) & 1
+                                                    : (position < 0 ? value & 1 : 0);
+        }
+        for (sInt_32 p = 0; p < position && value != 0; ++p)
+        {
+            value /= 2;
+        }
+        return value % 2;
+    }
 
 protected:
     // Names the identifier prefix + counter, advances the counter, reserves
