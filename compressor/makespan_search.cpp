@@ -97,6 +97,9 @@ sInt_32 sMultirobotSolutionCompressor::compute_OptimalMakespan(const sRobotArran
             // Nothing learnt about this makespan; the next one is still worth a try.
             result = remove_WorkingFile(output_filename);
             break;
+        case ANSWER_STOPPED:
+            // The best makespan so far and its kept result file stand.
+            return 0;
         }
         if (result < 0)
         {
@@ -227,6 +230,13 @@ sInt_32 sMultirobotSolutionCompressor::bisect_Makespan(const sRobotArrangement& 
             // No answer: the bounds would not move, so the search ends here.
             makespan = -1;
             return sFirst_Error(remove_WorkingFile(output_filename), kept.discard());
+        case ANSWER_STOPPED:
+            // Stopped from outside: the best satisfiable makespan so far stands.
+            if (maximum_makespan >= hi)
+            {
+                makespan = sInt_32(hi);
+            }
+            return 0;
         }
         if (result < 0)
         {

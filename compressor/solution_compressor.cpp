@@ -4,9 +4,11 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/child_process.h"
 #include "foundation/phase_statistics.h"
 
 namespace sMovra
@@ -74,7 +76,8 @@ sMultirobotSolutionCompressor::sMultirobotSolutionCompressor(const std::string& 
       m_makespan_Limit(makespan_limit),
       m_sat_Solver_Path(sat_solver_path),
       m_thread_Count(thread_count),
-      m_encoding(encoding)
+      m_encoding(encoding),
+      m_stop_Reason(int(sStopReason::NONE))
 {
 }
 
@@ -84,7 +87,9 @@ sMultirobotSolutionCompressor::sMultirobotSolutionCompressor(const sMultirobotSo
       m_makespan_Limit(compressor.m_makespan_Limit),
       m_sat_Solver_Path(compressor.m_sat_Solver_Path),
       m_thread_Count(compressor.m_thread_Count),
-      m_encoding(compressor.m_encoding)
+      m_encoding(compressor.m_encoding),
+      m_deadline(compressor.m_deadline),
+      m_stop_Reason(int(sStopReason::NONE))
 {
 }
 
@@ -96,6 +101,7 @@ sMultirobotSolutionCompressor& sMultirobotSolutionCompressor::operator=(const sM
     m_sat_Solver_Path = compressor.m_sat_Solver_Path;
     m_thread_Count = compressor.m_thread_Count;
     m_encoding = compressor.m_encoding;
+    m_deadline = compressor.m_deadline;
     return *this;
 }
 
@@ -217,11 +223,23 @@ std::string sMultirobotSolutionCompressor::calc_SATCommand(const std::string& cn
                                                            const std::string& output_filename) const
 {
     std::string command = sQuote_ShellWord(m_sat_Solver_Path);
-    if (m_sat_CPU_Limit != -1)
+    const sInt_32 cpu_limit = calc_EffectiveCPULimit();
+    if (cpu_limit != -1)
     {
-        command += " -cpu-lim=" + sInt_32_to_String(m_sat_CPU_Limit);
+        command += " -cpu-lim=" + sInt_32_to_String(cpu_limit);
     }
     return command + " " + cnf_filename + " " + output_filename + " 1>/dev/null";
+}
+
+sInt_32 sMultirobotSolutionCompressor::calc_EffectiveCPULimit() const
+{
+    if (!m_deadline.is_Set())
+    {
+        return m_sat_CPU_Limit;
+    }
+    const double left = std::ceil(m_deadline.seconds_Left());
+    const sInt_32 left_limit = left < 1.0 ? 1 : left > 1e9 ? 1000000000 : sInt_32(left);
+    return m_sat_CPU_Limit == -1 ? left_limit : std::min(m_sat_CPU_Limit, left_limit);
 }
 
 bool sMultirobotSolutionCompressor::read_Word(FILE* input_file, char* word, sInt_32 limit)
@@ -291,12 +309,31 @@ sInt_32 sMultirobotSolutionCompressor::write_CNF(const sMultirobotInstance& inst
     return sCOMPRESSOR_CONFIGURATION_ERROR;
 }
 
+namespace
+{
+
+// Records the first reason only: later attempts stop for the same cause.
+void sNote_Stop(std::atomic<int>& stop_reason, sStopReason reason)
+{
+    int expected = int(sStopReason::NONE);
+    stop_reason.compare_exchange_strong(expected, int(reason));
+}
+
+} // namespace
+
 sInt_32 sMultirobotSolutionCompressor::run_SATAttempt(const sMultirobotInstance& instance,
                                                       sInt_32 layer_count,
                                                       sMultirobotEncodingContext_CNFsat& final_encoding_context,
                                                       Answer& answer,
                                                       sInt_32 thread_id)
 {
+    sStopReason stop = sCheck_Stop(m_deadline);
+    if (stop != sStopReason::NONE)
+    {
+        sNote_Stop(m_stop_Reason, stop);
+        answer = ANSWER_STOPPED;
+        return 0;
+    }
     sMultirobotEncodingContext_CNFsat encoding_context(layer_count);
     std::string cnf_filename = calc_CNFFilename(layer_count, thread_id);
     std::string output_filename = calc_OutputFilename(layer_count, thread_id);
@@ -312,9 +349,25 @@ sInt_32 sMultirobotSolutionCompressor::run_SATAttempt(const sMultirobotInstance&
     {
         return result;
     }
-    if (system(calc_SATCommand(cnf_filename, output_filename).c_str()) < 0)
+    const sChildOutcome outcome = sRun_ShellCommand(calc_SATCommand(cnf_filename, output_filename), m_deadline);
+    if (!outcome.m_started)
     {
         return sCOMPRESSOR_SYSTEM_CALL_ERROR;
+    }
+    stop = outcome.m_stopped;
+    if (outcome.get_KillSignal() != 0)
+    {
+        // Whoever killed the solver meant the run.
+        sRequest_Interrupt(outcome.get_KillSignal());
+        stop = sStopReason::INTERRUPT;
+    }
+    if (stop != sStopReason::NONE)
+    {
+        sNote_Stop(m_stop_Reason, stop);
+        answer = ANSWER_STOPPED;
+        result = remove_WorkingFile(output_filename);
+        sInt_32 cnf_result = remove_WorkingFile(cnf_filename);
+        return result < 0 ? result : cnf_result;
     }
     sPhaseStatistics::Phase* phase = s_GlobalPhaseStatistics.get_CurrentPhase();
     ++phase->m_total_SAT_Calls;
@@ -346,6 +399,7 @@ sInt_32 sMultirobotSolutionCompressor::run_SATAttempt(const sMultirobotInstance&
         ++phase->m_indeterminate_SAT_Calls;
         break;
     case ANSWER_UNRECOGNISED:
+    case ANSWER_STOPPED:
         break;
     }
     return 0;

@@ -39,6 +39,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -47,6 +48,7 @@
 
 #include "encoding/encoding_context.h"
 #include "foundation/definitions.h"
+#include "foundation/run_control.h"
 #include "graph/undirected_graph.h"
 #include "multirobot/multirobot_instance.h"
 #include "multirobot/multirobot_solution.h"
@@ -106,7 +108,10 @@ public:
         ANSWER_UNSAT = 0,
         ANSWER_SAT = 1,
         ANSWER_INDET = 2,
-        ANSWER_UNRECOGNISED = 3
+        ANSWER_UNRECOGNISED = 3,
+        // No answer because the work was stopped (deadline or interruption):
+        // the solver was not run or was killed. Not counted as a solver call.
+        ANSWER_STOPPED = 4
     };
 
     // A pair of arrangements between which a SAT attempt showed that the
@@ -279,8 +284,16 @@ public:
                                             sInt_32 thread_id,
                                             const std::string& suffix);
     // The exact command line handed to the shell; a solver path with
-    // characters the shell would interpret is single-quoted.
+    // characters the shell would interpret is single-quoted. The CPU limit is
+    // calc_EffectiveCPULimit.
     std::string calc_SATCommand(const std::string& cnf_filename, const std::string& output_filename) const;
+
+    // m_sat_CPU_Limit, capped by the seconds left before m_deadline (at
+    // least 1) when a deadline is set.
+    sInt_32 calc_EffectiveCPULimit() const;
+
+    // Why attempts stopped being run, NONE while they still run.
+    sStopReason get_StopReason() const { return sStopReason(m_stop_Reason.load()); }
 
     // Reads the first word of an open result file, never more than
     // ANSWER_WORD_LIMIT + 1 characters of it.
@@ -297,6 +310,13 @@ public:
     // attempt's context to final_encoding_context. The result file is left
     // for the caller. Returns 0, the encoder's code, -6001, -6002, -6006, or
     // -6009 for an encoding value that names no encoding.
+    //
+    // The solver runs in a process group of its own. With an interruption
+    // requested or m_deadline passed, before or while the solver runs, the
+    // answer is ANSWER_STOPPED: the solver's group is killed and reaped, both
+    // working files are removed and get_StopReason tells why from then on. A
+    // solver killed from outside (SIGINT, SIGTERM, SIGKILL, ...) counts as an
+    // interruption of the whole run.
     sInt_32 run_SATAttempt(const sMultirobotInstance& instance,
                            sInt_32 layer_count,
                            sMultirobotEncodingContext_CNFsat& final_encoding_context,
@@ -314,7 +334,8 @@ public:
 
     /* ---- makespan searches (makespan_search.cpp) ---- */
     // All return 0 (also when nothing was found: makespan -1) or the error of
-    // an attempt, which ends the search at once. The caller's context is
+    // an attempt, which ends the search at once. A stopped attempt ends the
+    // search with the best satisfiable makespan found so far (or -1). The caller's context is
     // assigned only from satisfiable attempts and then belongs to the
     // reported makespan, whose result file is kept for the extraction. An
     // indeterminate or unrecognised answer in a bisection ends it with
@@ -610,6 +631,12 @@ public:
     std::string m_sat_Solver_Path;
     sInt_32 m_thread_Count;
     Encoding m_encoding;
+
+    // No attempt runs past this point in time; none by default. Copied with
+    // the configuration.
+    sDeadline m_deadline;
+    // Why attempts stopped (an sStopReason); not copied.
+    std::atomic<int> m_stop_Reason;
 
     // Stretches known to be unshortenable; only grows, never copied. Go
     // through lookup_Attempt / insert_Attempt while workers may run.

@@ -3,6 +3,7 @@
 
 #include "multirobot/multirobot_instance.h"
 #include "multirobot/multirobot_solution.h"
+#include "search/search_limits.h"
 
 namespace sMovra
 {
@@ -24,9 +25,17 @@ public:
     // True when a solution was found and its moves were added to solution.
     virtual bool solve_Instance(sMultirobotSolution& solution) = 0;
 
+    // Bounds of the next solve_Instance; set before it, like setup_Solver.
+    void set_Limits(const sSearchLimits& limits) { m_limits = limits; }
+    // How the last solve_Instance ended.
+    sSearchOutcome get_Outcome() const { return m_outcome; }
+
     sMultirobotInstance m_instance;
     // States expanded by the last solve_Instance, for measurements.
     sUInt_64 m_expansion_Count;
+    sSearchLimits m_limits;
+    // Set by solve_Instance; solvers that do not tell report GAVE_UP for false.
+    sSearchOutcome m_outcome = sSearchOutcome::GAVE_UP;
 };
 
 } // namespace sMovra

@@ -65,6 +65,7 @@ TEST_F(MakespanSearchTest, DescendingSearch)
         {5, 1, {{3, "INDET"}}, {5, 4, 3}, -1},         // ... and drops what was found
         {5, 2, {{4, "garbage"}}, {5, 4, 3, 2, 1}, 2},  // an unrecognised answer is skipped
         {3, 9, {}, {3}, -1},
+        {5, 2, {{3, sKILLED_SOLVER}}, {5, 4, 3}, 4},   // a stop keeps the best so far
     };
     for (const Case& c : cases)
     {
@@ -84,6 +85,7 @@ TEST_F(MakespanSearchTest, DescendingSearch)
         }
         EXPECT_EQ(list_WorkingFiles(), kept_Files(compressor, c.makespan, -1));
         Compressor::remove_WorkingFile(compressor.calc_OutputFilename(c.makespan + 1, -1));
+        sClear_Interrupt();
     }
 }
 
@@ -114,6 +116,8 @@ TEST_F(MakespanSearchTest, Bisections)
         {true, 1, 7, 6, {}, {4, 6}, 6},
         {true, 1, 7, 9, {}, {4, 6, 7}, -1},
         {true, 1, 7, 1, {{4, "INDET"}}, {4}, -1},
+        {false, 1, 7, 2, {{2, sKILLED_SOLVER}}, {4, 2}, 4},  // a stop keeps the best so far
+        {false, 1, 7, 2, {{4, sKILLED_SOLVER}}, {4}, -1},
     };
     for (const Case& c : cases)
     {
@@ -140,6 +144,7 @@ TEST_F(MakespanSearchTest, Bisections)
         }
         EXPECT_EQ(list_WorkingFiles(), kept_Files(compressor, c.makespan, 1));
         Compressor::remove_WorkingFile(compressor.calc_OutputFilename(c.makespan + 1, 1));
+        sClear_Interrupt();
     }
 }
 

@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -326,6 +327,56 @@ TEST_F(SATAttemptTest, RealMinisatAnswersBothWays)
     EXPECT_EQ(answer, Compressor::ANSWER_SAT);
     EXPECT_EQ(list_WorkingFiles(), (std::vector<std::string>{"makespan_compression_output.inv_2-" + sPid() + "#0.txt",
                                                              "makespan_compression_output.inv_3-" + sPid() + "#0.txt"}));
+}
+
+TEST_F(SATAttemptTest, StoppedAttemptsKillTheSolverAndLeaveNoFiles)
+{
+    Compressor compressor = sMake_Compressor(write_Script("hung", "sleep 60\n"));
+    compressor.m_deadline = sDeadline::after(0.5);
+    EXPECT_EQ(compressor.calc_EffectiveCPULimit(), 1);
+
+    const sInt_64 total = s_GlobalPhaseStatistics.get_CurrentPhase()->m_total_SAT_Calls;
+    Compressor::Answer answer;
+    sMultirobotEncodingContext_CNFsat context;
+    const double start = sGet_WC_Seconds();
+    ASSERT_EQ(attempt(compressor, answer, context), 0);
+    EXPECT_LT(sGet_WC_Seconds() - start, 10.0);
+    EXPECT_EQ(answer, Compressor::ANSWER_STOPPED);
+    EXPECT_EQ(compressor.get_StopReason(), sStopReason::DEADLINE);
+    EXPECT_TRUE(list_WorkingFiles().empty());
+    // Once the deadline has passed, nothing is run or counted.
+    ASSERT_EQ(attempt(compressor, answer, context), 0);
+    EXPECT_EQ(answer, Compressor::ANSWER_STOPPED);
+    EXPECT_EQ(s_GlobalPhaseStatistics.get_CurrentPhase()->m_total_SAT_Calls, total);
+}
+
+TEST_F(SATAttemptTest, SolverKilledFromOutsideInterruptsTheRun)
+{
+    Compressor compressor = sMake_Compressor(write_Script("killed", "kill -TERM $$\n"));
+    Compressor::Answer answer;
+    sMultirobotEncodingContext_CNFsat context;
+    ASSERT_EQ(attempt(compressor, answer, context), 0);
+    EXPECT_EQ(answer, Compressor::ANSWER_STOPPED);
+    EXPECT_EQ(compressor.get_StopReason(), sStopReason::INTERRUPT);
+    EXPECT_EQ(sGet_InterruptSignal(), SIGTERM);
+    sClear_Interrupt();
+}
+
+TEST_F(SATAttemptTest, DeadlineCapsTheCPULimit)
+{
+    struct Case
+    {
+        sInt_32 configured;
+        double seconds_left;
+        sInt_32 effective;
+    };
+    const Case cases[] = {{-1, -1, -1}, {5, -1, 5}, {-1, 30.2, 31}, {10, 30, 10}, {60, 19.5, 20}};
+    for (const Case& c : cases)
+    {
+        Compressor compressor = sMake_Compressor("minisat", Compressor::ENCODING_INVERSE, c.configured);
+        compressor.m_deadline = sDeadline::after(c.seconds_left);
+        EXPECT_EQ(compressor.calc_EffectiveCPULimit(), c.effective) << c.configured << " " << c.seconds_left;
+    }
 }
 
 } // namespace

@@ -81,7 +81,10 @@ std::string sAnswering_SolverBody(sInt_32 satisfiable_from,
                        "case $makespan in\n";
     for (const auto& answer : answers)
     {
-        body += sInt_32_to_String(answer.first) + ") printf '%s\\n' '" + answer.second + "' > \"$2\"; exit 0 ;;\n";
+        const std::string action = answer.second == sKILLED_SOLVER
+                                       ? std::string("kill -TERM $$")
+                                       : "printf '%s\\n' '" + answer.second + "' > \"$2\"; exit 0";
+        body += sInt_32_to_String(answer.first) + ") " + action + " ;;\n";
     }
     body += "esac\n"
             "if [ $makespan -ge " +

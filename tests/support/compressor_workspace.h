@@ -45,7 +45,8 @@ protected:
 // in the CNF file name, minus one): the word of the first matching entry of
 // answers, else "SAT" from satisfiable_from on and "UNSAT" below. It appends
 // every probed makespan to probe_log, one per line. A "SAT" comes with the
-// model "0".
+// model "0". The word sKILLED_SOLVER makes the solver kill itself with SIGTERM.
+const char* const sKILLED_SOLVER = "<killed>";
 std::string sAnswering_SolverBody(sInt_32 satisfiable_from,
                                   const std::vector<std::pair<sInt_32, std::string>>& answers,
                                   const std::string& probe_log);

@@ -1,0 +1,126 @@
+#include "foundation/child_process.h"
+
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace sMovra
+{
+
+namespace
+{
+
+bool sIs_KillSignal(int signal_number)
+{
+    return signal_number == SIGINT || signal_number == SIGTERM || signal_number == SIGKILL ||
+           signal_number == SIGHUP || signal_number == SIGQUIT;
+}
+
+void sSleep_Milliseconds(long milliseconds)
+{
+    timespec pause = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    while (nanosleep(&pause, &pause) < 0 && errno == EINTR)
+    {
+    }
+}
+
+// Waits for pid without blocking signals; -1 on an error other than EINTR.
+pid_t sReap(pid_t pid, int& status, int options)
+{
+    pid_t reaped;
+    do
+    {
+        reaped = waitpid(pid, &status, options);
+    } while (reaped < 0 && errno == EINTR);
+    return reaped;
+}
+
+} // namespace
+
+bool sChildOutcome::is_Success() const
+{
+    return m_started && m_stopped == sStopReason::NONE && WIFEXITED(m_wait_Status) && WEXITSTATUS(m_wait_Status) == 0;
+}
+
+int sChildOutcome::get_KillSignal() const
+{
+    if (!m_started || m_stopped != sStopReason::NONE)
+    {
+        return 0;
+    }
+    if (WIFSIGNALED(m_wait_Status))
+    {
+        return sIs_KillSignal(WTERMSIG(m_wait_Status)) ? WTERMSIG(m_wait_Status) : 0;
+    }
+    // The shell reports a child killed by signal n as its own exit status 128 + n.
+    if (WIFEXITED(m_wait_Status) && WEXITSTATUS(m_wait_Status) > 128)
+    {
+        const int signal_number = WEXITSTATUS(m_wait_Status) - 128;
+        return sIs_KillSignal(signal_number) ? signal_number : 0;
+    }
+    return 0;
+}
+
+sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline)
+{
+    sChildOutcome outcome;
+    const pid_t pid = fork();
+    if (pid < 0)
+    {
+        return outcome;
+    }
+    if (pid == 0)
+    {
+        // Own group first, so that a kill of the group can never miss a grandchild.
+        setpgid(0, 0);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGPIPE, SIG_DFL);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Both sides set the group: whichever runs first, the group exists before we might kill it.
+    setpgid(pid, pid);
+    outcome.m_started = true;
+
+    long pause = 1;
+    while (true)
+    {
+        // Look without reaping: while the exited child is a zombie its id,
+        // and so its group's id, cannot be given to another process.
+        siginfo_t info;
+        info.si_pid = 0;
+        if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno != EINTR)
+        {
+            break;
+        }
+        if (info.si_pid == pid)
+        {
+            break;
+        }
+        const sStopReason stop = sCheck_Stop(deadline);
+        if (stop != sStopReason::NONE)
+        {
+            outcome.m_stopped = stop;
+            break;
+        }
+        sSleep_Milliseconds(pause);
+        pause = pause < 20 ? pause * 2 : 20;
+    }
+    // The whole group goes: the solver on a stop, and on a normal end any
+    // grandchild that outlived the shell (something started in the background).
+    kill(-pid, SIGKILL);
+    int status = 0;
+    sReap(pid, status, 0);
+    outcome.m_wait_Status = status;
+    return outcome;
+}
+
+} // namespace sMovra

@@ -1,0 +1,41 @@
+#ifndef MOVRA_FOUNDATION_CHILD_PROCESS_H
+#define MOVRA_FOUNDATION_CHILD_PROCESS_H
+
+// Runs a shell command as a child in a process group of its own, so that a
+// terminal's Ctrl-C reaches only us and we decide what happens to the child:
+// on an interruption or a passed deadline the whole group is killed and
+// reaped before the call returns. Unlike system(), the caller keeps
+// receiving SIGINT and SIGTERM while the child runs.
+
+#include "foundation/run_control.h"
+
+#include <string>
+
+namespace sMovra
+{
+
+struct sChildOutcome
+{
+    // False when no child could be started (fork failed); nothing ran then.
+    bool m_started = false;
+    // The child's wait status (waitpid), when it ended by itself.
+    int m_wait_Status = 0;
+    // NONE when the child ended by itself; else why we killed its group.
+    sStopReason m_stopped = sStopReason::NONE;
+
+    // The command ended on its own with exit status 0.
+    bool is_Success() const;
+    // The signal that ended the command from outside (SIGINT, SIGTERM,
+    // SIGKILL, SIGHUP, SIGQUIT), seen directly or as the shell's 128 + n;
+    // 0 when it was not killed that way.
+    int get_KillSignal() const;
+};
+
+// Runs "/bin/sh -c command" and waits for it, checking the deadline and the
+// interruption every few milliseconds. Post: no process of the child's
+// group that we started is left running or unreaped.
+sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline);
+
+} // namespace sMovra
+
+#endif

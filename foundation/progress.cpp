@@ -1,0 +1,30 @@
+#include "foundation/progress.h"
+
+#include <atomic>
+
+namespace sMovra
+{
+
+namespace
+{
+
+sProgressHook s_progress_Hook;
+std::atomic<bool> s_hook_Installed(false);
+
+} // namespace
+
+void sSet_ProgressHook(const sProgressHook& hook)
+{
+    s_progress_Hook = hook;
+    s_hook_Installed.store(static_cast<bool>(hook));
+}
+
+void sReport_Progress(const sProgressReport& report)
+{
+    if (s_hook_Installed.load())
+    {
+        s_progress_Hook(report);
+    }
+}
+
+} // namespace sMovra
