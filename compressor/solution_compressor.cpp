@@ -89,6 +89,7 @@ sMultirobotSolutionCompressor::sMultirobotSolutionCompressor(const sMultirobotSo
       m_thread_Count(compressor.m_thread_Count),
       m_encoding(compressor.m_encoding),
       m_deadline(compressor.m_deadline),
+      m_working_Folder(compressor.m_working_Folder),
       m_stop_Reason(int(sStopReason::NONE))
 {
 }
@@ -102,6 +103,7 @@ sMultirobotSolutionCompressor& sMultirobotSolutionCompressor::operator=(const sM
     m_thread_Count = compressor.m_thread_Count;
     m_encoding = compressor.m_encoding;
     m_deadline = compressor.m_deadline;
+    m_working_Folder = compressor.m_working_Folder;
     return *this;
 }
 
@@ -188,12 +190,17 @@ std::string sMultirobotSolutionCompressor::calc_WorkingFilename(const std::strin
 
 std::string sMultirobotSolutionCompressor::calc_CNFFilename(sInt_32 layer_count, sInt_32 thread_id) const
 {
-    return calc_WorkingFilename(get_CNFFilenamePrefix(m_encoding), layer_count, thread_id, ".cnf");
+    return calc_WorkingPath(calc_WorkingFilename(get_CNFFilenamePrefix(m_encoding), layer_count, thread_id, ".cnf"));
 }
 
 std::string sMultirobotSolutionCompressor::calc_OutputFilename(sInt_32 layer_count, sInt_32 thread_id) const
 {
-    return calc_WorkingFilename(get_OutputFilenamePrefix(m_encoding), layer_count, thread_id, ".txt");
+    return calc_WorkingPath(calc_WorkingFilename(get_OutputFilenamePrefix(m_encoding), layer_count, thread_id, ".txt"));
+}
+
+std::string sMultirobotSolutionCompressor::calc_WorkingPath(const std::string& filename) const
+{
+    return m_working_Folder.empty() ? filename : m_working_Folder + "/" + filename;
 }
 
 namespace

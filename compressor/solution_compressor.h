@@ -275,14 +275,17 @@ public:
     static const std::string& get_CNFFilenamePrefix(Encoding encoding);
     static const std::string& get_OutputFilenamePrefix(Encoding encoding);
     // Working file names of m_encoding for layer_count layers on thread
-    // thread_id (-1: the calling thread, no "#"), with this process's id.
+    // thread_id (-1: the calling thread, no "#"), with this process's id,
+    // below m_working_Folder when one is set.
     std::string calc_CNFFilename(sInt_32 layer_count, sInt_32 thread_id) const;
     std::string calc_OutputFilename(sInt_32 layer_count, sInt_32 thread_id) const;
-    // The same for any prefix.
+    // The same for any prefix, relative to the working folder.
     static std::string calc_WorkingFilename(const std::string& prefix,
                                             sInt_32 layer_count,
                                             sInt_32 thread_id,
                                             const std::string& suffix);
+    // A name below "compress" placed in m_working_Folder (unchanged without one).
+    std::string calc_WorkingPath(const std::string& filename) const;
     // The exact command line handed to the shell; a solver path with
     // characters the shell would interpret is single-quoted. The CPU limit is
     // calc_EffectiveCPULimit.
@@ -635,6 +638,10 @@ public:
     // No attempt runs past this point in time; none by default. Copied with
     // the configuration.
     sDeadline m_deadline;
+    // The folder whose "compress" holds the working files; empty: the
+    // current directory. Lets callers keep their current directory and run
+    // compressors side by side in folders of their own. Copied.
+    std::string m_working_Folder;
     // Why attempts stopped (an sStopReason); not copied.
     std::atomic<int> m_stop_Reason;
 

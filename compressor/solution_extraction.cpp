@@ -334,7 +334,8 @@ sInt_32 sMultirobotSolutionCompressor::extract_EncodedSolution(
     {
         return sCOMPRESSOR_CONFIGURATION_ERROR;
     }
-    std::string output_filename = calc_WorkingFilename(prefix, computed_makespan + 1, thread_id, ".txt");
+    std::string output_filename =
+        calc_WorkingPath(calc_WorkingFilename(prefix, computed_makespan + 1, thread_id, ".txt"));
 
     FILE* output_file = fopen(output_filename.c_str(), "r");
     if (output_file == NULL)

@@ -379,5 +379,25 @@ TEST_F(SATAttemptTest, DeadlineCapsTheCPULimit)
     }
 }
 
+TEST_F(SATAttemptTest, WorkingFolderHoldsTheFilesInsteadOfTheCurrentDirectory)
+{
+    const std::string folder = calc_Path("elsewhere");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((folder + "/compress").c_str(), 0755), 0);
+    Compressor compressor = sMake_Compressor("minisat");
+    compressor.m_working_Folder = folder;
+    EXPECT_EQ(compressor.calc_OutputFilename(3, -1),
+              folder + "/compress/makespan_compression_output.inv_3-" + sPid() + ".txt");
+
+    sRobotArrangement start = sMake_Arrangement(3, {0}), goal = sMake_Arrangement(3, {2});
+    sInt_32 makespan;
+    sMultirobotSolution solution;
+    ASSERT_EQ(compressor.compute_OptimalSolution(start, goal, m_path, 1, 4, makespan, solution, -1), 0);
+    EXPECT_EQ(makespan, 2);
+    EXPECT_EQ(solution.get_MoveCount(), 2);
+    EXPECT_TRUE(list_WorkingFiles().empty());
+    EXPECT_EQ(rmdir((folder + "/compress").c_str()), 0) << "the extraction left a file behind";
+}
+
 } // namespace
 } // namespace sMovra
