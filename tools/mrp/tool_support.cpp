@@ -1,6 +1,7 @@
 #include "tools/mrp/tool_support.h"
 
 #include "compressor/solution_compressor.h"
+#include "compressor/status_text.h"
 #include "foundation/phase_statistics.h"
 #include "multirobot/instance_file.h"
 #include "multirobot/plan_check.h"
@@ -25,57 +26,12 @@ void report_Progress(const std::string& message)
     std::fprintf(stderr, "mrp: %s\n", message.c_str());
 }
 
-std::string describe_Code(int code)
-{
-    switch (code)
-    {
-    case sUndirectedGraph::GRAPH_FILE_ERROR:
-    case sRobotArrangement::ARRANGEMENT_FILE_ERROR:
-    case sMultirobotSolution::SOLUTION_FILE_ERROR:
-    case sINSTANCE_FILE_OPEN_ERROR:
-        return "cannot open the file";
-    case sUndirectedGraph::GRAPH_SECTION_ERROR:
-    case sRobotArrangement::ARRANGEMENT_SECTION_ERROR:
-        return "no vertex section (a line starting with \"V\")";
-    case sUndirectedGraph::GRAPH_EDGE_LINE_ERROR:
-        return "an edge line does not start with \"{U,V\"";
-    case sUndirectedGraph::GRAPH_EDGE_VERTEX_ERROR:
-        return "an edge names a vertex that does not exist";
-    case sRobotArrangement::ARRANGEMENT_REWIND_ERROR:
-        return "cannot return to the start of the vertex lines";
-    case sRobotArrangement::ARRANGEMENT_LINE_ERROR:
-        return "a vertex line is malformed";
-    case sRobotArrangement::ARRANGEMENT_VERTEX_ERROR:
-        return "a vertex line names a vertex outside the graph";
-    case sRobotArrangement::ARRANGEMENT_ROBOT_ERROR:
-        return "a robot number is larger than the number of robots";
-    case sRobotArrangement::ARRANGEMENT_DUPLICATE_ROBOT_ERROR:
-        return "a robot stands on two vertices";
-    case sRobotArrangement::ARRANGEMENT_OCCUPIED_VERTEX_ERROR:
-        return "two robots stand on one vertex";
-    case sMultirobotSolution::SOLUTION_SECTION_ERROR:
-        return "no solution section (a line starting with \"F\")";
-    case sMultirobotSolution::SOLUTION_HEADER_ERROR:
-        return "the solution header or its length line is malformed";
-    case sMultirobotSolution::SOLUTION_MISSING_MOVES_ERROR:
-        return "fewer move lines than the length line states";
-    case sMultirobotSolution::SOLUTION_MOVE_RANGE_ERROR:
-        return "a move line holds a robot, vertex or step out of range";
-    case sINSTANCE_FILE_ROBOTS_ERROR:
-        return "the initial and the goal arrangement do not hold the same robots";
-    case sINSTANCE_FILE_POSITION_ERROR:
-        return "a malformed grid line or vertex position";
-    default:
-        return "error " + std::to_string(code);
-    }
-}
-
 bool load_Instance(const std::string& file_name, sGridInstance& grid)
 {
     const int result = sRead_InstanceFile(file_name, grid);
     if (result != 0)
     {
-        report_Error(file_name, describe_Code(result));
+        report_Error(file_name, sDescribe_Status(result));
         return false;
     }
     return true;
@@ -86,7 +42,7 @@ bool load_Solution(const std::string& file_name, sMultirobotSolution& solution)
     const int result = solution.from_File_multirobot(file_name);
     if (result != 0)
     {
-        report_Error(file_name, describe_Code(result));
+        report_Error(file_name, sDescribe_Status(result));
         return false;
     }
     return true;

@@ -42,8 +42,6 @@ Command render_Command();
 int report_Error(const std::string& file, const std::string& message);
 // "mrp: MESSAGE" on standard error, for progress of long work.
 void report_Progress(const std::string& message);
-// A readable text for a negative code of the toolkit's readers and writers.
-std::string describe_Code(int code);
 
 // Read an instance or a solution file; on failure print the error line and
 // return false.

@@ -1,0 +1,20 @@
+#ifndef MOVRA_COMPRESSOR_STATUS_TEXT_H
+#define MOVRA_COMPRESSOR_STATUS_TEXT_H
+
+// One sentence for each negative status code of the library, for tools and
+// bindings to show; the library itself never prints them. It lives at the
+// top layer because it knows the codes of every layer below.
+
+#include "foundation/definitions.h"
+
+#include <string>
+
+namespace sMovra
+{
+
+// What went wrong, without the file name; "error N" for a code it does not know.
+std::string sDescribe_Status(sInt_32 code);
+
+} // namespace sMovra
+
+#endif
