@@ -1,9 +1,9 @@
 #ifndef MOVRA_SEARCH_SOLVER_ASTAR_H
 #define MOVRA_SEARCH_SOLVER_ASTAR_H
 
+#include "graph/neighbor_table.h"
 #include "search/astar_heuristic.h"
 #include "search/multirobot_solver.h"
-#include "search/neighbor_table.h"
 #include "search/open_queue.h"
 #include "search/production_moves.h"
 

@@ -1,9 +1,9 @@
 #ifndef MOVRA_SEARCH_SOLVER_HCASTAR_H
 #define MOVRA_SEARCH_SOLVER_HCASTAR_H
 
+#include "graph/neighbor_table.h"
 #include "search/astar_heuristic.h"
 #include "search/multirobot_solver.h"
-#include "search/neighbor_table.h"
 #include "search/reservation_table.h"
 #include "search/space_time_search.h"
 

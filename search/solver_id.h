@@ -1,9 +1,9 @@
 #ifndef MOVRA_SEARCH_SOLVER_ID_H
 #define MOVRA_SEARCH_SOLVER_ID_H
 
+#include "graph/neighbor_table.h"
 #include "search/astar_heuristic.h"
 #include "search/multirobot_solver.h"
-#include "search/neighbor_table.h"
 #include "search/progress_counter.h"
 
 namespace sMovra

@@ -3,9 +3,11 @@
 #include "compressor/solution_compressor.h"
 #include "compressor/status_text.h"
 #include "foundation/phase_statistics.h"
+#include "graph/distance_table.h"
 #include "multirobot/instance_file.h"
 #include "multirobot/plan_check.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace sMovra
@@ -63,10 +65,22 @@ bool check_Plan(const sMultirobotInstance& instance, const sMultirobotSolution& 
 
 int calc_LowerBound(const sMultirobotInstance& instance)
 {
-    std::vector<std::vector<sInt_32>> distances;
-    instance.m_environment.calc_AllPairsShortestPaths(distances);
-    return sMultirobotSolutionCompressor::calc_MakespanLowerBound(instance.m_initial_arrangement,
-                                                                  instance.m_goal_arrangement, distances);
+    // One search per goal, not all pairs: large maps need no V x V table.
+    sDistanceTable distances;
+    distances.setup_Graph(instance.m_environment);
+    const sRobotArrangement& initial = instance.m_initial_arrangement;
+    const sRobotArrangement& goal = instance.m_goal_arrangement;
+    int lower_bound = 0;
+    for (sInt_32 robot_id = 1; robot_id <= initial.get_RobotCount(); ++robot_id)
+    {
+        // A robot that stands nowhere has no distance to bound anything with.
+        const sInt_32 start = initial.get_RobotLocation(robot_id), end = goal.get_RobotLocation(robot_id);
+        if (start >= 0 && end >= 0)
+        {
+            lower_bound = std::max(lower_bound, distances.get_Distance(start, end));
+        }
+    }
+    return lower_bound;
 }
 
 void print_JsonSummary(const std::string& command, const sMultirobotSolution& solution, int lower_bound,
