@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numeric>
 
 namespace sMovra
@@ -14,10 +13,16 @@ namespace
 {
 
 const sUInt_64 STEP_COST = static_cast<sUInt_64>(1) << 32;
-// Share of revisits that restart from the initial configuration instead, so
+// Share of revisits that go back to the initial configuration instead, so
 // that refinement does not stay in one corner of the search.
 const double RESTART_RATE = 0.001;
 const sUInt_64 CHECK_PERIOD = 1024;
+// The leading robot that has not come nearer to its goal in this many steps
+// is stuck: the next few steps follow the following rule. Both figures were
+// measured on the community's grid benchmark: fewer steps of the following
+// rule give shorter plans, more solve corridors no sooner.
+const sInt_32 STALL_LIMIT = 10;
+const sInt_32 FOLLOWING_STEPS = 10;
 
 } // namespace
 
@@ -32,10 +37,10 @@ void sMultirobotSolver_LaCAM::setup_Instance(const sMultirobotInstance& instance
     m_neighbor_Table.build_Table(m_instance.m_environment);
     m_distances.setup_Graph(m_instance.m_environment);
     m_robot_Count = std::max(0, m_instance.m_initial_arrangement.get_RobotCount());
-    m_start.assign(m_instance.m_initial_arrangement.m_robot_Locations.begin() + 1,
-                   m_instance.m_initial_arrangement.m_robot_Locations.begin() + 1 + m_robot_Count);
-    m_goal.assign(m_instance.m_goal_arrangement.m_robot_Locations.begin() + 1,
-                  m_instance.m_goal_arrangement.m_robot_Locations.begin() + 1 + m_robot_Count);
+    const std::vector<sInt_32>& starts = m_instance.m_initial_arrangement.m_robot_Locations;
+    const std::vector<sInt_32>& goals = m_instance.m_goal_arrangement.m_robot_Locations;
+    m_start.assign(starts.begin() + 1, starts.begin() + 1 + m_robot_Count);
+    m_goal.assign(goals.begin() + 1, goals.begin() + 1 + m_robot_Count);
     m_goal_Rows.clear();
     for (sInt_32 goal_vertex : m_goal)
     {
@@ -62,6 +67,7 @@ void sMultirobotSolver_LaCAM::reset_Search()
     m_Costs.clear();
     m_Estimates.clear();
     m_Priorities.clear();
+    m_Headways.clear();
     m_first_Arcs.clear();
     m_Arcs.clear();
     m_arc_Keys.clear_Keys();
@@ -88,19 +94,19 @@ void sMultirobotSolver_LaCAM::search_Plan()
     {
         if (m_goal_Rows[robot][m_start[robot]] < 0)
         {
-            m_outcome = sSearchOutcome::NO_SOLUTION; // the goal lies in another component
+            m_outcome = sSearchOutcome::NO_SOLUTION; // a goal in another component
             return;
         }
     }
-    m_generator.setup_Generator(m_neighbor_Table, m_goal_Rows, m_options.m_seed);
-    m_Open.push_back(open_Node(-1, m_start.data(), m_configurations.calc_Hash(m_start.data())));
+    m_generator.setup_Generator(m_neighbor_Table, m_goal, m_goal_Rows, m_options.m_seed);
+    m_Open.push_back(open_Node(-1, m_start.data(), m_configurations.calc_Hash(m_start.data()), 0));
 
     for (sUInt_64 iteration = 0; !m_Open.empty(); ++iteration)
     {
         if (iteration % CHECK_PERIOD == 0)
         {
             sStopReason stop = sCheck_Stop(m_limits.m_deadline);
-            if (stop != sStopReason::NONE)
+            if (stop != sStopReason::NONE || (m_has_Plan && is_OverBudget()))
             {
                 m_outcome = m_has_Plan ? sSearchOutcome::SOLVED : sOutcome_Of(stop);
                 return;
@@ -126,10 +132,10 @@ bool sMultirobotSolver_LaCAM::expand_Node(sInt_32 node)
     ++m_expansion_Count;
     sInt_32 constraint = m_constraints.pop_Pending(node);
     order_Robots(node);
-    m_generator.begin_Successor(m_configurations.get_Configuration(node));
-    m_constraints.visit_Fixed(constraint, [this](sInt_32 robot, sInt_32 vertex) {
-        m_generator.fix_Robot(robot, vertex); // the choices below never clash
-    });
+    m_generator.begin_Successor(m_configurations.get_Configuration(node), m_Headways[node].m_following > 0);
+    m_constraints.visit_Fixed(constraint, [this](sInt_32 robot, sInt_32 vertex) { m_generator.fix_Robot(robot, vertex); });
+
+    // The next robot in order gets one child constraint per vertex it may take.
     sInt_32 depth = m_constraints.get_Constraint(constraint).m_depth;
     if (depth < m_robot_Count)
     {
@@ -144,20 +150,21 @@ bool sMultirobotSolver_LaCAM::expand_Node(sInt_32 node)
             m_constraints.add_Child(node, constraint, robot, vertex);
         }
     }
-    m_generator.complete_Successor(m_Order.data(), m_successor.data());
+    bool generated = m_generator.complete_Successor(m_Order.data(), m_successor.data());
+    sInt_32 steps = m_generator.get_StepCount();
     m_generator.end_Successor();
-    return add_Successor(node);
+    return !generated || add_Successor(node, steps);
 }
 
-bool sMultirobotSolver_LaCAM::add_Successor(sInt_32 node)
+bool sMultirobotSolver_LaCAM::add_Successor(sInt_32 node, sInt_32 steps)
 {
     sUInt_64 hash = m_configurations.calc_Hash(m_successor.data());
     sInt_32 known = m_configurations.find_Configuration(m_successor.data(), hash);
-    sInt_32 loss = calc_Loss(m_configurations.get_Configuration(node), m_successor.data());
+    Cost arc_cost = calc_ArcCost(m_configurations.get_Configuration(node), m_successor.data(), steps);
 
     if (known >= 0)
     {
-        add_Arc(node, known, loss);
+        add_Arc(node, known, arc_cost);
         rewire_From(node);
         bool restart = static_cast<double>(m_generator.draw_Random() >> 11) * 0x1.0p-53 < RESTART_RATE;
         sInt_32 next = restart ? 0 : known;
@@ -172,8 +179,8 @@ bool sMultirobotSolver_LaCAM::add_Successor(sInt_32 node)
         m_outcome = m_has_Plan ? sSearchOutcome::SOLVED : sSearchOutcome::STATE_LIMIT;
         return false;
     }
-    sInt_32 successor = open_Node(node, m_successor.data(), hash);
-    add_Arc(node, successor, loss);
+    sInt_32 successor = open_Node(node, m_successor.data(), hash, arc_cost);
+    add_Arc(node, successor, arc_cost);
     if (is_Goal(m_successor.data()))
     {
         m_goal_Node = successor;
@@ -191,11 +198,13 @@ bool sMultirobotSolver_LaCAM::add_Successor(sInt_32 node)
     return true;
 }
 
-sInt_32 sMultirobotSolver_LaCAM::open_Node(sInt_32 parent, const sInt_32* configuration, sUInt_64 hash)
+sInt_32 sMultirobotSolver_LaCAM::open_Node(sInt_32 parent, const sInt_32* configuration, sUInt_64 hash,
+                                           Cost arc_cost)
 {
     sInt_32 node = m_configurations.add_Configuration(configuration, hash);
     m_constraints.open_Node(node);
     m_Parents.push_back(parent);
+    m_Costs.push_back(parent < 0 ? 0 : m_Costs[parent] + arc_cost);
     m_first_Arcs.push_back(-1);
 
     sInt_32 most = 0;
@@ -207,11 +216,17 @@ sInt_32 sMultirobotSolver_LaCAM::open_Node(sInt_32 parent, const sInt_32* config
         sum += distance;
     }
     m_Estimates.push_back((static_cast<Cost>(most) << 32) + static_cast<Cost>(sum));
-    m_Costs.push_back(parent < 0 ? 0 : m_Costs[parent] + STEP_COST +
-                                           calc_Loss(m_configurations.get_Configuration(parent), configuration));
+    set_Priorities(node, parent);
+    set_Headway(node, parent);
+    return node;
+}
 
+void sMultirobotSolver_LaCAM::set_Priorities(sInt_32 node, sInt_32 parent)
+{
     // Priorities grow while a robot is away from its goal and drop back to
-    // their fraction when it arrives, so robots held up longest go first.
+    // their fraction when it arrives, so robots held up longest go first;
+    // at the start the farther robots go first.
+    const sInt_32* configuration = m_configurations.get_Configuration(node);
     size_t offset = static_cast<size_t>(node) * m_robot_Count;
     m_Priorities.resize(offset + m_robot_Count);
     for (sInt_32 robot = 0; robot < m_robot_Count; ++robot)
@@ -227,14 +242,48 @@ sInt_32 sMultirobotSolver_LaCAM::open_Node(sInt_32 parent, const sInt_32* config
             priority = configuration[robot] != m_goal[robot] ? priority + 1 : priority - std::floor(priority);
         }
     }
-    return node;
 }
 
-void sMultirobotSolver_LaCAM::add_Arc(sInt_32 from, sInt_32 to, sInt_32 loss)
+void sMultirobotSolver_LaCAM::set_Headway(sInt_32 node, sInt_32 parent)
+{
+    const float* priorities = m_Priorities.data() + static_cast<size_t>(node) * m_robot_Count;
+    sInt_32 leader = static_cast<sInt_32>(std::max_element(priorities, priorities + m_robot_Count) - priorities);
+    sInt_32 distance = m_goal_Rows[leader][m_configurations.get_Configuration(node)[leader]];
+    Headway headway{leader, distance, 0, 0};
+    if (parent >= 0)
+    {
+        const Headway& before = m_Headways[parent];
+        if (before.m_leader == leader && distance >= before.m_leader_Best)
+        {
+            headway.m_leader_Best = before.m_leader_Best;
+            headway.m_stall = before.m_stall + 1;
+        }
+        headway.m_following = std::max(0, before.m_following - 1);
+        if (headway.m_stall >= STALL_LIMIT)
+        {
+            headway.m_stall = 0;
+            headway.m_following = FOLLOWING_STEPS;
+        }
+    }
+    m_Headways.push_back(headway);
+}
+
+sMultirobotSolver_LaCAM::Cost sMultirobotSolver_LaCAM::calc_ArcCost(const sInt_32* from, const sInt_32* to,
+                                                                    sInt_32 steps) const
+{
+    Cost away = 0;
+    for (sInt_32 robot = 0; robot < m_robot_Count; ++robot)
+    {
+        away += (from[robot] != m_goal[robot] || to[robot] != m_goal[robot]) ? 1 : 0;
+    }
+    return static_cast<Cost>(steps) * (STEP_COST + away);
+}
+
+void sMultirobotSolver_LaCAM::add_Arc(sInt_32 from, sInt_32 to, Cost cost)
 {
     if (m_arc_Keys.insert_Key((static_cast<sUInt_64>(from) << 32) | static_cast<sUInt_32>(to)))
     {
-        m_Arcs.push_back(Arc{to, loss, m_first_Arcs[from]});
+        m_Arcs.push_back(Arc{to, m_first_Arcs[from], cost});
         m_first_Arcs[from] = static_cast<sInt_32>(m_Arcs.size()) - 1;
     }
 }
@@ -249,7 +298,7 @@ void sMultirobotSolver_LaCAM::rewire_From(sInt_32 node)
         for (sInt_32 arc = m_first_Arcs[from]; arc >= 0; arc = m_Arcs[arc].m_next)
         {
             sInt_32 to = m_Arcs[arc].m_to;
-            Cost cost = m_Costs[from] + STEP_COST + m_Arcs[arc].m_loss;
+            Cost cost = m_Costs[from] + m_Arcs[arc].m_cost;
             if (cost >= m_Costs[to])
             {
                 continue;
@@ -292,16 +341,6 @@ bool sMultirobotSolver_LaCAM::may_Improve(sInt_32 node) const
     return m_Costs[node] + m_Estimates[node] < m_Costs[m_goal_Node];
 }
 
-sInt_32 sMultirobotSolver_LaCAM::calc_Loss(const sInt_32* from, const sInt_32* to) const
-{
-    sInt_32 loss = 0;
-    for (sInt_32 robot = 0; robot < m_robot_Count; ++robot)
-    {
-        loss += (from[robot] != m_goal[robot] || to[robot] != m_goal[robot]) ? 1 : 0;
-    }
-    return loss;
-}
-
 bool sMultirobotSolver_LaCAM::is_Goal(const sInt_32* configuration) const
 {
     return std::equal(m_goal.begin(), m_goal.end(), configuration);
@@ -316,8 +355,7 @@ void sMultirobotSolver_LaCAM::record_Plan()
     }
     std::reverse(configurations.begin(), configurations.end());
     sMultirobotSolution plan;
-    sScheduleCost cost =
-        sSchedule_Moves(configurations, m_robot_Count, m_neighbor_Table.get_VertexCount(), plan);
+    sScheduleCost cost = sSchedule_Moves(configurations, m_robot_Count, m_neighbor_Table.get_VertexCount(), plan);
     if (m_has_Plan && (cost.m_makespan > m_best_Cost.m_makespan ||
                        (cost.m_makespan == m_best_Cost.m_makespan &&
                         cost.m_sum_of_Costs >= m_best_Cost.m_sum_of_Costs)))
@@ -336,12 +374,17 @@ void sMultirobotSolver_LaCAM::record_Plan()
     sReport_Progress(report);
 }
 
+bool sMultirobotSolver_LaCAM::is_OverBudget() const
+{
+    return m_options.m_refine_Memory > 0 && get_MemoryBytes() > m_options.m_refine_Memory;
+}
+
 sUInt_64 sMultirobotSolver_LaCAM::get_MemoryBytes() const
 {
-    return m_configurations.get_MemoryBytes() + m_constraints.get_MemoryBytes() +
+    return m_configurations.get_MemoryBytes() + m_constraints.get_MemoryBytes() + m_arc_Keys.get_MemoryBytes() +
            (m_Parents.capacity() + m_first_Arcs.capacity() + m_Open.capacity()) * sizeof(sInt_32) +
-           (m_Costs.capacity() + m_Estimates.capacity()) * sizeof(Cost) +
-           m_Priorities.capacity() * sizeof(float) + m_Arcs.capacity() * sizeof(Arc);
+           (m_Costs.capacity() + m_Estimates.capacity()) * sizeof(Cost) + m_Priorities.capacity() * sizeof(float) +
+           m_Headways.capacity() * sizeof(Headway) + m_Arcs.capacity() * sizeof(Arc);
 }
 
 } // namespace sMovra
