@@ -83,12 +83,14 @@ int main(int argc, char** argv)
 
     const double start = sGet_WC_Seconds();
     double first_plan = -1.0;
-    sSet_ProgressHook([&](const sProgressReport& report) {
-        if (report.m_is_Event && first_plan < 0.0)
+    sSet_ProgressHook(
+        [&](const sProgressReport& report)
         {
-            first_plan = sGet_WC_Seconds() - start;
-        }
-    });
+            if (report.m_is_Event && first_plan < 0.0)
+            {
+                first_plan = sGet_WC_Seconds() - start;
+            }
+        });
     sMultirobotSolver_LaCAM solver;
     solver.setup_Solver(options);
     solver.set_Limits(sSearchLimits{sDeadline::after(seconds), 0});

@@ -6,6 +6,7 @@
 // top layer because it knows the codes of every layer below.
 
 #include "foundation/definitions.h"
+#include "search/search_limits.h"
 
 #include <string>
 
@@ -14,6 +15,10 @@ namespace sMovra
 
 // What went wrong, without the file name; "error N" for a code it does not know.
 std::string sDescribe_Status(sInt_32 code);
+
+// How a search ended, in a few words that begin with what a user looks for:
+// "no solution", "time limit reached", "state limit reached", ...
+std::string sDescribe_Outcome(sSearchOutcome outcome);
 
 } // namespace sMovra
 

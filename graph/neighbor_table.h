@@ -30,7 +30,8 @@ public:
     // Calls visit(neighbour id) for every neighbour, in neighbour-list order.
     template <typename Visit> void visit_Neighbors(sInt_32 vertex_id, const Visit& visit) const
     {
-        for (const sInt_32* neighbor = begin_Neighbors(vertex_id); neighbor != end_Neighbors(vertex_id); ++neighbor)
+        const sInt_32* end = end_Neighbors(vertex_id);
+        for (const sInt_32* neighbor = begin_Neighbors(vertex_id); neighbor != end; ++neighbor)
         {
             visit(*neighbor);
         }

@@ -7,9 +7,9 @@ namespace sMovra
 
 std::string sFind_FollowingMove(const sRobotArrangement& initial, const sMultirobotSolution& solution)
 {
-    std::vector<sInt_32> occupancy = initial.m_vertex_Occupancy; // at the start of the step
+    std::vector<sInt_32> occupancy = initial.m_vertex_Occupancy;       // at the start of the step
     std::vector<size_t> moved_in(initial.m_robot_Locations.size(), 0); // step + 1 of a robot's latest move
-    std::vector<size_t> entered_in(occupancy.size(), 0);                // step + 1 of a vertex's latest entry
+    std::vector<size_t> entered_in(occupancy.size(), 0);               // step + 1 of a vertex's latest entry
 
     for (size_t step = 0; step < solution.m_Steps.size(); ++step)
     {

@@ -46,7 +46,8 @@ sUInt_64 sConfigurationStore::calc_Hash(const sInt_32* configuration) const
     }
     if (robot < m_robot_Count)
     {
-        hash = (((hash << 5) | (hash >> 59)) ^ static_cast<sUInt_32>(configuration[robot])) * 0x9E3779B97F4A7C15ULL;
+        hash = (((hash << 5) | (hash >> 59)) ^ static_cast<sUInt_32>(configuration[robot])) *
+               0x9E3779B97F4A7C15ULL;
     }
     return sMix_Word(hash);
 }

@@ -14,7 +14,7 @@ sScheduleCost sSchedule_Moves(const std::vector<const sInt_32*>& configurations,
     {
         return cost;
     }
-    std::vector<sInt_32> occupants(vertex_count, 0); // robot + 1, as the moves are placed
+    std::vector<sInt_32> occupants(vertex_count, 0);  // robot + 1, as the moves are placed
     std::vector<sInt_32> vacated(vertex_count, -1);   // step in which the vertex was last left
     std::vector<sInt_32> last_moves(robot_count, -1); // step of the robot's latest move
     std::vector<sInt_32> placed(robot_count, -1);     // transition whose move of the robot is placed
@@ -33,8 +33,8 @@ sScheduleCost sSchedule_Moves(const std::vector<const sInt_32*>& configurations,
         {
             // The robots of a chain go after the one whose vertex they enter.
             chain.clear();
-            for (sInt_32 link = robot; link >= 0 && from[link] != to[link] &&
-                                       placed[link] != static_cast<sInt_32>(transition);
+            for (sInt_32 link = robot;
+                 link >= 0 && from[link] != to[link] && placed[link] != static_cast<sInt_32>(transition);
                  link = occupants[to[link]] - 1)
             {
                 placed[link] = static_cast<sInt_32>(transition);

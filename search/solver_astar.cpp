@@ -78,7 +78,7 @@ void sMultirobotSolver_Astar::clear_Search()
     m_state_Slots.assign(static_cast<size_t>(1) << INITIAL_SLOT_BITS, EMPTY_SLOT);
     m_slot_Shift = 64 - INITIAL_SLOT_BITS;
     m_closed_Count = 0;
-    m_expansion_Count = 0;
+    begin_Search();
     m_work_Arrangement = m_instance.m_initial_arrangement;
 }
 
@@ -94,6 +94,10 @@ bool sMultirobotSolver_Astar::solve_Instance(sMultirobotSolution& solution)
     sProgressCounter& progress = sAstar_Progress();
     while (!m_open_Queue.is_Empty())
     {
+        if (is_LimitReached(m_state_Costs.size()))
+        {
+            return end_Search(false, sSearchOutcome::NO_SOLUTION);
+        }
         if (progress.count_Step())
         {
             printf("Open/close/exp size (steps): %lu/%lu/%lu (%llu)\n",
@@ -104,10 +108,10 @@ bool sMultirobotSolver_Astar::solve_Instance(sMultirobotSolution& solution)
         }
         if (expand_Arrangement(static_cast<sInt_32>(m_open_Queue.pop_State()), solution))
         {
-            return true;
+            return end_Search(true, sSearchOutcome::SOLVED);
         }
     }
-    return false;
+    return end_Search(false, sSearchOutcome::NO_SOLUTION);
 }
 
 bool sMultirobotSolver_Astar::expand_Arrangement(sInt_32 state, sMultirobotSolution& solution)

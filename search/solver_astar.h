@@ -31,7 +31,9 @@ public:
     // Also sets up the heuristic.
     void setup_Instance(const sMultirobotInstance& instance) override;
     // False, with the solution untouched, when every reachable arrangement was
-    // expanded without generating the goal. Each call searches afresh.
+    // expanded without generating the goal (outcome NO_SOLUTION) or a limit
+    // stopped the search; the state cap counts the arrangements generated.
+    // Each call searches afresh.
     bool solve_Instance(sMultirobotSolution& solution) override;
 
     // next becomes arrangement with the robot moved to target (the source is

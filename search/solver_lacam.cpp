@@ -16,7 +16,6 @@ const sUInt_64 STEP_COST = static_cast<sUInt_64>(1) << 32;
 // Share of revisits that go back to the initial configuration instead, so
 // that refinement does not stay in one corner of the search.
 const double RESTART_RATE = 0.001;
-const sUInt_64 CHECK_PERIOD = 1024;
 // The leading robot that has not come nearer to its goal in this many steps
 // is stuck: the next few steps follow the following rule. Both figures were
 // measured on the community's grid benchmark: fewer steps of the following
@@ -56,7 +55,8 @@ bool sMultirobotSolver_LaCAM::solve_Instance(sMultirobotSolution& solution)
     {
         solution = m_best_Plan;
     }
-    return m_has_Plan;
+    // An exhausted search without a plan has tried every reachable configuration.
+    return end_Search(m_has_Plan, sSearchOutcome::NO_SOLUTION);
 }
 
 void sMultirobotSolver_LaCAM::reset_Search()
@@ -79,7 +79,7 @@ void sMultirobotSolver_LaCAM::reset_Search()
     m_best_Plan = sMultirobotSolution();
     m_best_Cost = sScheduleCost();
     m_has_Plan = false;
-    m_expansion_Count = 0;
+    begin_Search();
 }
 
 void sMultirobotSolver_LaCAM::search_Plan()
@@ -87,44 +87,32 @@ void sMultirobotSolver_LaCAM::search_Plan()
     if (is_Goal(m_start.data()))
     {
         m_has_Plan = true;
-        m_outcome = sSearchOutcome::SOLVED;
         return;
     }
     for (sInt_32 robot = 0; robot < m_robot_Count; ++robot)
     {
         if (m_goal_Rows[robot][m_start[robot]] < 0)
         {
-            m_outcome = sSearchOutcome::NO_SOLUTION; // a goal in another component
-            return;
+            return; // a goal in another component
         }
     }
     m_generator.setup_Generator(m_neighbor_Table, m_goal, m_goal_Rows, m_options.m_seed);
     m_Open.push_back(open_Node(-1, m_start.data(), m_configurations.calc_Hash(m_start.data()), 0));
 
-    for (sUInt_64 iteration = 0; !m_Open.empty(); ++iteration)
+    while (!m_Open.empty())
     {
-        if (iteration % CHECK_PERIOD == 0)
-        {
-            sStopReason stop = sCheck_Stop(m_limits.m_deadline);
-            if (stop != sStopReason::NONE || (m_has_Plan && is_OverBudget()))
-            {
-                m_outcome = m_has_Plan ? sSearchOutcome::SOLVED : sOutcome_Of(stop);
-                return;
-            }
-        }
         sInt_32 node = m_Open.back();
         if (!m_constraints.has_Pending(node) || (m_goal_Node >= 0 && !may_Improve(node)))
         {
             m_Open.pop_back();
             continue;
         }
-        if (!expand_Node(node))
+        if (is_LimitReached(static_cast<sUInt_64>(m_configurations.get_Count())) || is_OverBudget() ||
+            !expand_Node(node))
         {
             return;
         }
     }
-    // Exhausted: every configuration that could lead to a better plan was tried.
-    m_outcome = m_has_Plan ? sSearchOutcome::SOLVED : sSearchOutcome::NO_SOLUTION;
 }
 
 bool sMultirobotSolver_LaCAM::expand_Node(sInt_32 node)
@@ -133,7 +121,8 @@ bool sMultirobotSolver_LaCAM::expand_Node(sInt_32 node)
     sInt_32 constraint = m_constraints.pop_Pending(node);
     order_Robots(node);
     m_generator.begin_Successor(m_configurations.get_Configuration(node), m_Headways[node].m_following > 0);
-    m_constraints.visit_Fixed(constraint, [this](sInt_32 robot, sInt_32 vertex) { m_generator.fix_Robot(robot, vertex); });
+    m_constraints.visit_Fixed(constraint, [this](sInt_32 robot, sInt_32 vertex)
+                              { m_generator.fix_Robot(robot, vertex); });
 
     // The next robot in order gets one child constraint per vertex it may take.
     sInt_32 depth = m_constraints.get_Constraint(constraint).m_depth;
@@ -174,11 +163,6 @@ bool sMultirobotSolver_LaCAM::add_Successor(sInt_32 node, sInt_32 steps)
         }
         return true;
     }
-    if (m_limits.m_max_States > 0 && static_cast<sUInt_64>(m_configurations.get_Count()) >= m_limits.m_max_States)
-    {
-        m_outcome = m_has_Plan ? sSearchOutcome::SOLVED : sSearchOutcome::STATE_LIMIT;
-        return false;
-    }
     sInt_32 successor = open_Node(node, m_successor.data(), hash, arc_cost);
     add_Arc(node, successor, arc_cost);
     if (is_Goal(m_successor.data()))
@@ -187,7 +171,6 @@ bool sMultirobotSolver_LaCAM::add_Successor(sInt_32 node, sInt_32 steps)
         record_Plan();
         if (!m_options.m_refine)
         {
-            m_outcome = sSearchOutcome::SOLVED;
             return false;
         }
     }
@@ -247,7 +230,8 @@ void sMultirobotSolver_LaCAM::set_Priorities(sInt_32 node, sInt_32 parent)
 void sMultirobotSolver_LaCAM::set_Headway(sInt_32 node, sInt_32 parent)
 {
     const float* priorities = m_Priorities.data() + static_cast<size_t>(node) * m_robot_Count;
-    sInt_32 leader = static_cast<sInt_32>(std::max_element(priorities, priorities + m_robot_Count) - priorities);
+    sInt_32 leader =
+        static_cast<sInt_32>(std::max_element(priorities, priorities + m_robot_Count) - priorities);
     sInt_32 distance = m_goal_Rows[leader][m_configurations.get_Configuration(node)[leader]];
     Headway headway{leader, distance, 0, 0};
     if (parent >= 0)
@@ -331,9 +315,9 @@ void sMultirobotSolver_LaCAM::order_Robots(sInt_32 node)
     m_ordered_Node = node;
     const float* priorities = m_Priorities.data() + static_cast<size_t>(node) * m_robot_Count;
     std::iota(m_Order.begin(), m_Order.end(), 0);
-    std::sort(m_Order.begin(), m_Order.end(), [priorities](sInt_32 a, sInt_32 b) {
-        return priorities[a] > priorities[b] || (priorities[a] == priorities[b] && a < b);
-    });
+    std::sort(m_Order.begin(), m_Order.end(),
+              [priorities](sInt_32 a, sInt_32 b)
+              { return priorities[a] > priorities[b] || (priorities[a] == priorities[b] && a < b); });
 }
 
 bool sMultirobotSolver_LaCAM::may_Improve(sInt_32 node) const
@@ -355,10 +339,11 @@ void sMultirobotSolver_LaCAM::record_Plan()
     }
     std::reverse(configurations.begin(), configurations.end());
     sMultirobotSolution plan;
-    sScheduleCost cost = sSchedule_Moves(configurations, m_robot_Count, m_neighbor_Table.get_VertexCount(), plan);
-    if (m_has_Plan && (cost.m_makespan > m_best_Cost.m_makespan ||
-                       (cost.m_makespan == m_best_Cost.m_makespan &&
-                        cost.m_sum_of_Costs >= m_best_Cost.m_sum_of_Costs)))
+    sScheduleCost cost =
+        sSchedule_Moves(configurations, m_robot_Count, m_neighbor_Table.get_VertexCount(), plan);
+    if (m_has_Plan &&
+        (cost.m_makespan > m_best_Cost.m_makespan ||
+         (cost.m_makespan == m_best_Cost.m_makespan && cost.m_sum_of_Costs >= m_best_Cost.m_sum_of_Costs)))
     {
         return;
     }
@@ -376,15 +361,19 @@ void sMultirobotSolver_LaCAM::record_Plan()
 
 bool sMultirobotSolver_LaCAM::is_OverBudget() const
 {
-    return m_options.m_refine_Memory > 0 && get_MemoryBytes() > m_options.m_refine_Memory;
+    // Summing the sizes costs little, but is still asked only now and then.
+    return m_has_Plan && m_options.m_refine_Memory > 0 && m_expansion_Count % 1024 == 0 &&
+           get_MemoryBytes() > m_options.m_refine_Memory;
 }
 
 sUInt_64 sMultirobotSolver_LaCAM::get_MemoryBytes() const
 {
-    return m_configurations.get_MemoryBytes() + m_constraints.get_MemoryBytes() + m_arc_Keys.get_MemoryBytes() +
+    return m_configurations.get_MemoryBytes() + m_constraints.get_MemoryBytes() +
+           m_arc_Keys.get_MemoryBytes() +
            (m_Parents.capacity() + m_first_Arcs.capacity() + m_Open.capacity()) * sizeof(sInt_32) +
-           (m_Costs.capacity() + m_Estimates.capacity()) * sizeof(Cost) + m_Priorities.capacity() * sizeof(float) +
-           m_Headways.capacity() * sizeof(Headway) + m_Arcs.capacity() * sizeof(Arc);
+           (m_Costs.capacity() + m_Estimates.capacity()) * sizeof(Cost) +
+           m_Priorities.capacity() * sizeof(float) + m_Headways.capacity() * sizeof(Headway) +
+           m_Arcs.capacity() * sizeof(Arc);
 }
 
 } // namespace sMovra

@@ -89,7 +89,7 @@ private:
     };
 
     void reset_Search();
-    // The search proper; sets m_outcome.
+    // The search proper; ends with m_has_Plan telling whether it found a plan.
     void search_Plan();
     // Tries the node's next constraint; false when the search ends.
     bool expand_Node(sInt_32 node);
@@ -107,6 +107,7 @@ private:
     bool is_Goal(const sInt_32* configuration) const;
     // Schedules the path to the goal node and keeps it when it is the best plan.
     void record_Plan();
+    // Refinement holds more memory than it may (asked every 1024 expansions).
     bool is_OverBudget() const;
 
     sLaCAMOptions m_options;
@@ -127,7 +128,7 @@ private:
     std::vector<Headway> m_Headways;
     std::vector<sInt_32> m_first_Arcs; // per node, -1 for none
     std::vector<Arc> m_Arcs;
-    sKeyHashSet m_arc_Keys; // from << 32 | to of every arc
+    sKeyHashSet m_arc_Keys;      // from << 32 | to of every arc
     std::vector<sInt_32> m_Open; // stack of nodes to go on from, top at the back
     std::vector<sInt_32> m_rewire_Queue;
 

@@ -11,7 +11,8 @@ const sInt_32 CHAIN_UNSEEN = -1;
 const sInt_32 CHAIN_WALKED = -2;
 } // namespace
 
-void sSuccessorGenerator::setup_Generator(const sNeighborTable& neighbor_table, const std::vector<sInt_32>& goals,
+void sSuccessorGenerator::setup_Generator(const sNeighborTable& neighbor_table,
+                                          const std::vector<sInt_32>& goals,
                                           const std::vector<const sInt_32*>& goal_rows, sUInt_64 seed)
 {
     m_neighbor_Table = &neighbor_table;
@@ -64,14 +65,18 @@ void sSuccessorGenerator::list_Choices(sInt_32 robot, std::vector<sInt_32>& choi
     {
         choices.push_back(here);
     }
-    m_neighbor_Table->visit_Neighbors(here, [&](sInt_32 vertex) {
-        sInt_32 occupant = m_Occupants[vertex] - 1;
-        bool allowed = m_following ? occupant < 0 || m_Next[occupant] != here : occupant < 0;
-        if (allowed && m_Holders[vertex] == 0)
-        {
-            choices.push_back(vertex);
-        }
-    });
+    m_neighbor_Table->visit_Neighbors(here,
+                                      [&](sInt_32 vertex)
+                                      {
+                                          sInt_32 occupant = m_Occupants[vertex] - 1;
+                                          bool allowed = m_following
+                                                             ? occupant < 0 || m_Next[occupant] != here
+                                                             : occupant < 0;
+                                          if (allowed && m_Holders[vertex] == 0)
+                                          {
+                                              choices.push_back(vertex);
+                                          }
+                                      });
 }
 
 bool sSuccessorGenerator::complete_Successor(const sInt_32* order, sInt_32* to)
@@ -132,23 +137,26 @@ void sSuccessorGenerator::push_Candidates(sInt_32 robot, sInt_32 requester)
         {
             add(here, 4 * distance(here) + 1);
         }
-        m_neighbor_Table->visit_Neighbors(here, [&](sInt_32 vertex) {
-            sInt_32 occupant = m_Occupants[vertex] - 1;
-            if (occupant < 0 ? m_Holders[vertex] != 0 : m_Next[occupant] >= 0)
+        m_neighbor_Table->visit_Neighbors(
+            here,
+            [&](sInt_32 vertex)
             {
-                return; // taken in this step, or its robot cannot be asked any more
-            }
-            if (requester < 0)
-            {
-                add(vertex, 4 * distance(vertex) + (occupant < 0 ? 0 : 2));
-            }
-            else
-            {
-                bool in_way = requester_distances[vertex] < requester_distances[here];
-                add(vertex, (occupant < 0 ? 0 : static_cast<sUInt_64>(1) << 40) +
-                                (in_way ? static_cast<sUInt_64>(1) << 32 : 0) + distance(vertex));
-            }
-        });
+                sInt_32 occupant = m_Occupants[vertex] - 1;
+                if (occupant < 0 ? m_Holders[vertex] != 0 : m_Next[occupant] >= 0)
+                {
+                    return; // taken in this step, or its robot cannot be asked any more
+                }
+                if (requester < 0)
+                {
+                    add(vertex, 4 * distance(vertex) + (occupant < 0 ? 0 : 2));
+                }
+                else
+                {
+                    bool in_way = requester_distances[vertex] < requester_distances[here];
+                    add(vertex, (occupant < 0 ? 0 : static_cast<sUInt_64>(1) << 40) +
+                                    (in_way ? static_cast<sUInt_64>(1) << 32 : 0) + distance(vertex));
+                }
+            });
     }
     // A handful of candidates: insertion sort.
     for (sInt_32 i = base + 1; i < base + count; ++i)
@@ -247,7 +255,8 @@ sInt_32 sSuccessorGenerator::find_Swap(sInt_32 robot, sInt_32 best, sInt_32& pul
     if (opponent >= 0)
     {
         pull_vertex = here;
-        return m_Next[opponent] < 0 && is_SwapRequired(robot, opponent, here, best) && is_SwapPossible(best, here)
+        return m_Next[opponent] < 0 && is_SwapRequired(robot, opponent, here, best) &&
+                       is_SwapPossible(best, here)
                    ? opponent
                    : -1;
     }
@@ -255,7 +264,8 @@ sInt_32 sSuccessorGenerator::find_Swap(sInt_32 robot, sInt_32 best, sInt_32& pul
     {
         // Under the vacant rule a corridor vertex between the two counts like none.
         sInt_32 beyond = -1;
-        m_neighbor_Table->visit_Neighbors(best, [&](sInt_32 vertex) { beyond = vertex != here ? vertex : beyond; });
+        m_neighbor_Table->visit_Neighbors(best,
+                                          [&](sInt_32 vertex) { beyond = vertex != here ? vertex : beyond; });
         opponent = beyond >= 0 ? m_Occupants[beyond] - 1 : -1;
         if (opponent >= 0 && m_Next[opponent] < 0 && is_SwapRequired(robot, opponent, best, beyond) &&
             is_SwapPossible(best, here))
@@ -266,14 +276,17 @@ sInt_32 sSuccessorGenerator::find_Swap(sInt_32 robot, sInt_32 best, sInt_32& pul
     }
     // A robot behind this one may be the one that needs to pass.
     sInt_32 follower = -1;
-    m_neighbor_Table->visit_Neighbors(here, [&](sInt_32 vertex) {
-        sInt_32 occupant = m_Occupants[vertex] - 1;
-        if (follower < 0 && occupant >= 0 && m_Next[occupant] < 0 &&
-            is_SwapRequired(occupant, robot, here, best) && is_SwapPossible(best, here))
-        {
-            follower = occupant;
-        }
-    });
+    m_neighbor_Table->visit_Neighbors(here,
+                                      [&](sInt_32 vertex)
+                                      {
+                                          sInt_32 occupant = m_Occupants[vertex] - 1;
+                                          if (follower < 0 && occupant >= 0 && m_Next[occupant] < 0 &&
+                                              is_SwapRequired(occupant, robot, here, best) &&
+                                              is_SwapPossible(best, here))
+                                          {
+                                              follower = occupant;
+                                          }
+                                      });
     pull_vertex = here;
     return follower;
 }
@@ -281,15 +294,18 @@ sInt_32 sSuccessorGenerator::find_Swap(sInt_32 robot, sInt_32 best, sInt_32& pul
 sInt_32 sSuccessorGenerator::count_Exits(sInt_32 vertex, sInt_32 entry, sInt_32& exit) const
 {
     sInt_32 count = 0;
-    m_neighbor_Table->visit_Neighbors(vertex, [&](sInt_32 next) {
-        sInt_32 occupant = m_Occupants[next] - 1;
-        bool settled_dead_end = get_Degree(next) == 1 && occupant >= 0 && m_Goals[occupant] == next;
-        if (next != entry && !settled_dead_end)
-        {
-            ++count;
-            exit = next;
-        }
-    });
+    m_neighbor_Table->visit_Neighbors(vertex,
+                                      [&](sInt_32 next)
+                                      {
+                                          sInt_32 occupant = m_Occupants[next] - 1;
+                                          bool settled_dead_end = get_Degree(next) == 1 && occupant >= 0 &&
+                                                                  m_Goals[occupant] == next;
+                                          if (next != entry && !settled_dead_end)
+                                          {
+                                              ++count;
+                                              exit = next;
+                                          }
+                                      });
     return count;
 }
 

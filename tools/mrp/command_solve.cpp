@@ -1,13 +1,17 @@
 // mrp solve: a search solver's plan for an instance.
 
+#include "compressor/status_text.h"
 #include "foundation/phase_statistics.h"
+#include "foundation/progress.h"
 #include "search/astar_heuristic.h"
 #include "search/solver_astar.h"
 #include "search/solver_hcastar.h"
 #include "search/solver_id.h"
+#include "search/solver_lacam.h"
 #include "search/solver_whcastar.h"
 #include "tools/mrp/tool_support.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace sMovra
@@ -36,6 +40,15 @@ std::unique_ptr<sMultirobotSolver> make_Solver(const ParsedOptions& options, sAs
 {
     const std::string algorithm = options.get_Text("algorithm");
     const sInt_32 depth_limit = static_cast<sInt_32>(options.get_Integer("depth-limit"));
+    if (algorithm == "lacam")
+    {
+        sLaCAMOptions lacam;
+        lacam.m_seed = static_cast<sUInt_64>(options.get_Integer("seed"));
+        lacam.m_refine = options.get_Flag("refine");
+        auto solver = new sMultirobotSolver_LaCAM();
+        solver->setup_Solver(lacam);
+        return std::unique_ptr<sMultirobotSolver>(solver);
+    }
     if (algorithm == "astar")
     {
         auto solver = new sMultirobotSolver_Astar();
@@ -66,6 +79,28 @@ std::unique_ptr<sMultirobotSolver> make_Solver(const ParsedOptions& options, sAs
     return std::unique_ptr<sMultirobotSolver>(solver);
 }
 
+// Each better plan of the planner as one line on standard error.
+void report_Improvements(double start_wall)
+{
+    sSet_ProgressHook([start_wall](const sProgressReport& report) {
+        if (report.m_is_Event)
+        {
+            report_Progress(report.m_stage + ": makespan " + std::to_string(report.m_best_Makespan) +
+                            ", sum of costs " + std::to_string(report.m_best_Cost) + " after " +
+                            std::to_string(sGet_WC_Seconds() - start_wall).substr(0, 5) + " s");
+        }
+    });
+}
+
+sSearchLimits make_Limits(const ParsedOptions& options)
+{
+    sSearchLimits limits;
+    const double seconds = options.get_Real("time-limit");
+    limits.m_deadline = seconds > 0 ? sDeadline::after(seconds) : sDeadline();
+    limits.m_max_States = static_cast<sUInt_64>(options.get_Integer("max-states"));
+    return limits;
+}
+
 int run_Solve(const ParsedOptions& options)
 {
     const double start_wall = sGet_WC_Seconds(), start_cpu = sGet_CPU_Seconds();
@@ -82,11 +117,17 @@ int run_Solve(const ParsedOptions& options)
                     std::to_string(grid.m_instance.m_environment.get_VertexCount()) + " vertices) with " +
                     options.get_Text("algorithm"));
     solver->setup_Instance(grid.m_instance);
+    solver->set_Limits(make_Limits(options));
+    report_Improvements(start_wall);
     sMultirobotSolution solution;
-    if (!solver->solve_Instance(solution))
+    const bool solved = solver->solve_Instance(solution);
+    sSet_ProgressHook(sProgressHook());
+    if (!solved)
     {
-        return report_Error(instance_file,
-                            options.get_Text("algorithm") + " found no solution within its limits");
+        const sSearchOutcome outcome = solver->get_Outcome();
+        return report_Error(instance_file, options.get_Text("algorithm") +
+                                               (outcome == sSearchOutcome::GAVE_UP ? " " : ": ") +
+                                               sDescribe_Outcome(outcome));
     }
     if (!check_Plan(grid.m_instance, solution, instance_file))
     {
@@ -118,8 +159,15 @@ Command solve_Command()
              1,
              "Solve an instance with a search algorithm and write the solution.",
              {
-                 {"algorithm", 'a', OptionKind::Choice, "whcastar", 0, 0, "astar|hcastar|whcastar|id|idastar",
-                  "search algorithm"},
+                 {"algorithm", 'a', OptionKind::Choice, "lacam", 0, 0,
+                  "lacam|astar|hcastar|whcastar|id|idastar", "search algorithm"},
+                 {"time-limit", 't', OptionKind::Real, "0", 0, 1e9, nullptr,
+                  "seconds the search may take (0: no limit)"},
+                 {"max-states", 0, OptionKind::Integer, "0", 0, 1e15, nullptr,
+                  "most states astar, hcastar, whcastar and lacam may store (0: no cap)"},
+                 {"refine", 0, OptionKind::Flag, nullptr, 0, 0, nullptr,
+                  "lacam: keep improving the plan (makespan, then sum of costs) until the time limit"},
+                 {"seed", 0, OptionKind::Integer, "0", 0, 9e15, nullptr, "lacam: seed of its tie-breaking"},
                  {"heuristic", 0, OptionKind::Choice, "distance", 0, 0, "trivial|placement|distance",
                   "estimate of the A*-family searches"},
                  {"window", 'w', OptionKind::Integer, "32", 1, 100000, nullptr, "window size of whcastar"},
