@@ -110,12 +110,13 @@ TEST(AstarHeuristic, DistanceEstimatesAreTheAllPairsDistances)
             sInt_32 target = static_cast<sInt_32>(random.next_Below(vertex_count));
             EXPECT_EQ(matrix[vertex][target], distance.calc_Heuristic(vertex, target));
 
+            const sRobotArrangement& goal = instance.m_goal_arrangement;
             sInt_32 expected = 0;
             for (sInt_32 robot = 1; robot <= current.get_RobotCount(); ++robot)
             {
-                expected += matrix[current.get_RobotLocation(robot)][instance.m_goal_arrangement.get_RobotLocation(robot)];
+                expected += matrix[current.get_RobotLocation(robot)][goal.get_RobotLocation(robot)];
             }
-            EXPECT_EQ(expected, distance.calc_Heuristic(current, instance.m_goal_arrangement));
+            EXPECT_EQ(expected, distance.calc_Heuristic(current, goal));
             // Another arrangement: a robot moves to a vacant vertex.
             sInt_32 robot = 1 + static_cast<sInt_32>(random.next_Below(current.get_RobotCount()));
             if (current.get_VertexOccupancy(vertex) == sRobotArrangement::VACANT_VERTEX)

@@ -15,7 +15,8 @@ namespace sMovra
     return ::testing::AssertionFailure() << fault;
 }
 
-::testing::AssertionResult sIs_StrictPlan(const sMultirobotInstance& instance, const sMultirobotSolution& solution)
+::testing::AssertionResult sIs_StrictPlan(const sMultirobotInstance& instance,
+                                          const sMultirobotSolution& solution)
 {
     ::testing::AssertionResult executable = sIs_ExecutablePlan(instance, solution);
     if (!executable)

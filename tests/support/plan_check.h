@@ -18,7 +18,8 @@ namespace sMovra
 
 // Executable and, beyond that, each move of a step enters a vertex vacant at
 // the start of the step: no robot follows another.
-::testing::AssertionResult sIs_StrictPlan(const sMultirobotInstance& instance, const sMultirobotSolution& solution);
+::testing::AssertionResult sIs_StrictPlan(const sMultirobotInstance& instance,
+                                          const sMultirobotSolution& solution);
 
 } // namespace sMovra
 
