@@ -80,8 +80,20 @@ sInt_32 sConfigurationStore::find_Configuration(const sInt_32* configuration, sU
 
 sInt_32 sConfigurationStore::add_Configuration(const sInt_32* configuration, sUInt_64 hash)
 {
+    return store_At(locate_Slot(configuration, hash), configuration, hash);
+}
+
+sInt_32 sConfigurationStore::insert_Configuration(const sInt_32* configuration, sUInt_64 hash, bool& added)
+{
+    sUInt_64 slot = locate_Slot(configuration, hash);
+    added = m_Slots[slot] == EMPTY_SLOT;
+    return added ? store_At(slot, configuration, hash) : static_cast<sInt_32>(m_Slots[slot] & 0xFFFFFFFFULL);
+}
+
+sInt_32 sConfigurationStore::store_At(sUInt_64 slot, const sInt_32* configuration, sUInt_64 hash)
+{
     sInt_32 number = get_Count();
-    m_Slots[locate_Slot(configuration, hash)] = (hash << 32) | static_cast<sUInt_32>(number);
+    m_Slots[slot] = (hash << 32) | static_cast<sUInt_32>(number);
     m_Vertices.insert(m_Vertices.end(), configuration, configuration + m_robot_Count);
     m_Hashes.push_back(hash);
     // Keep the load at most one half, where linear probing stays short.
