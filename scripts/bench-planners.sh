@@ -27,16 +27,18 @@ run() {
         echo "$1 $2 fault - - - - - -"
 }
 
-echo "| map | N | solved | first plan (s) | makespan / LB | SoC / LB | peak MiB | after ${refine_seconds} s refinement: makespan / LB | SoC / LB |"
-echo "|---|---:|---|---:|---:|---:|---:|---:|---:|"
+echo "| map | N | solved | first plan (s) | makespan / LB | SoC / LB | peak MiB |" \
+     "refined ${refine_seconds} s: makespan / LB | SoC / LB | peak MiB |"
+echo "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|"
 for target in $targets; do
     map=${target%%:*}
     for agents in $(tr , " " <<<"${target#*:}"); do
         read -r _ _ solved first makespan cost peak _ _ <<<"$(run "$map" "$agents" "$seconds")"
-        refined="| - | -"
+        refined="| - | - | -"
         if [ "$agents" -le 200 ]; then
-            read -r _ _ _ _ refined_makespan refined_cost _ _ _ <<<"$(run "$map" "$agents" "$refine_seconds" refine)"
-            refined="| $refined_makespan | $refined_cost"
+            read -r _ _ _ _ refined_makespan refined_cost refined_peak _ _ \
+                <<<"$(run "$map" "$agents" "$refine_seconds" refine)"
+            refined="| $refined_makespan | $refined_cost | $refined_peak"
         fi
         echo "| $map | $agents | $solved | $first | $makespan | $cost | $peak $refined |"
     done

@@ -66,7 +66,7 @@ void sMultirobotSolver_LaCAM::reset_Search()
     m_Parents.clear();
     m_Costs.clear();
     m_Estimates.clear();
-    m_Priorities.clear();
+    m_Waits.clear();
     m_Headways.clear();
     m_first_Arcs.clear();
     m_Arcs.clear();
@@ -206,32 +206,50 @@ sInt_32 sMultirobotSolver_LaCAM::open_Node(sInt_32 parent, const sInt_32* config
 
 void sMultirobotSolver_LaCAM::set_Priorities(sInt_32 node, sInt_32 parent)
 {
-    // Priorities grow while a robot is away from its goal and drop back to
-    // their fraction when it arrives, so robots held up longest go first;
-    // at the start the farther robots go first.
+    // A robot's priority is the steps it has been away from its goal since
+    // it last arrived, then a fraction fixed for the robot: robots held up
+    // longest go first. At the start the farther robots go first.
     const sInt_32* configuration = m_configurations.get_Configuration(node);
     size_t offset = static_cast<size_t>(node) * m_robot_Count;
-    m_Priorities.resize(offset + m_robot_Count);
+    m_Waits.resize(offset + m_robot_Count);
+    if (parent < 0)
+    {
+        m_Fractions.resize(m_robot_Count);
+    }
     for (sInt_32 robot = 0; robot < m_robot_Count; ++robot)
     {
-        float& priority = m_Priorities[offset + robot];
+        sUInt_16& waits = m_Waits[offset + robot];
         if (parent < 0)
         {
-            priority = static_cast<float>(m_goal_Rows[robot][configuration[robot]]) / m_robot_Count;
+            float share = static_cast<float>(m_goal_Rows[robot][configuration[robot]]) / m_robot_Count;
+            m_Fractions[robot] = share - std::floor(share);
+            waits = static_cast<sUInt_16>(std::min(std::floor(share), 65535.0f));
         }
         else
         {
-            priority = m_Priorities[static_cast<size_t>(parent) * m_robot_Count + robot];
-            priority = configuration[robot] != m_goal[robot] ? priority + 1 : priority - std::floor(priority);
+            sUInt_16 before = m_Waits[static_cast<size_t>(parent) * m_robot_Count + robot];
+            waits = configuration[robot] == m_goal[robot] ? 0 : before == 65535 ? before : before + 1;
         }
     }
 }
 
+bool sMultirobotSolver_LaCAM::goes_Before(sInt_32 node, sInt_32 robot, sInt_32 other) const
+{
+    const sUInt_16* waits = m_Waits.data() + static_cast<size_t>(node) * m_robot_Count;
+    if (waits[robot] != waits[other])
+    {
+        return waits[robot] > waits[other];
+    }
+    return m_Fractions[robot] > m_Fractions[other] || (m_Fractions[robot] == m_Fractions[other] && robot < other);
+}
+
 void sMultirobotSolver_LaCAM::set_Headway(sInt_32 node, sInt_32 parent)
 {
-    const float* priorities = m_Priorities.data() + static_cast<size_t>(node) * m_robot_Count;
-    sInt_32 leader =
-        static_cast<sInt_32>(std::max_element(priorities, priorities + m_robot_Count) - priorities);
+    sInt_32 leader = 0;
+    for (sInt_32 robot = 1; robot < m_robot_Count; ++robot)
+    {
+        leader = goes_Before(node, robot, leader) ? robot : leader;
+    }
     sInt_32 distance = m_goal_Rows[leader][m_configurations.get_Configuration(node)[leader]];
     Headway headway{leader, distance, 0, 0};
     if (parent >= 0)
@@ -313,11 +331,9 @@ void sMultirobotSolver_LaCAM::order_Robots(sInt_32 node)
         return;
     }
     m_ordered_Node = node;
-    const float* priorities = m_Priorities.data() + static_cast<size_t>(node) * m_robot_Count;
     std::iota(m_Order.begin(), m_Order.end(), 0);
     std::sort(m_Order.begin(), m_Order.end(),
-              [priorities](sInt_32 a, sInt_32 b)
-              { return priorities[a] > priorities[b] || (priorities[a] == priorities[b] && a < b); });
+              [this, node](sInt_32 robot, sInt_32 other) { return goes_Before(node, robot, other); });
 }
 
 bool sMultirobotSolver_LaCAM::may_Improve(sInt_32 node) const
@@ -372,7 +388,7 @@ sUInt_64 sMultirobotSolver_LaCAM::get_MemoryBytes() const
            m_arc_Keys.get_MemoryBytes() +
            (m_Parents.capacity() + m_first_Arcs.capacity() + m_Open.capacity()) * sizeof(sInt_32) +
            (m_Costs.capacity() + m_Estimates.capacity()) * sizeof(Cost) +
-           m_Priorities.capacity() * sizeof(float) + m_Headways.capacity() * sizeof(Headway) +
+           m_Waits.capacity() * sizeof(sUInt_16) + m_Headways.capacity() * sizeof(Headway) +
            m_Arcs.capacity() * sizeof(Arc);
 }
 

@@ -97,6 +97,8 @@ private:
     bool add_Successor(sInt_32 node, sInt_32 steps);
     sInt_32 open_Node(sInt_32 parent, const sInt_32* configuration, sUInt_64 hash, Cost arc_cost);
     void set_Priorities(sInt_32 node, sInt_32 parent);
+    // Whether robot goes before other at the node.
+    bool goes_Before(sInt_32 node, sInt_32 robot, sInt_32 other) const;
     void set_Headway(sInt_32 node, sInt_32 parent);
     Cost calc_ArcCost(const sInt_32* from, const sInt_32* to, sInt_32 steps) const;
     void add_Arc(sInt_32 from, sInt_32 to, Cost cost);
@@ -124,7 +126,9 @@ private:
     std::vector<sInt_32> m_Parents;
     std::vector<Cost> m_Costs;
     std::vector<Cost> m_Estimates;   // most and sum of the robots' distances, packed like costs
-    std::vector<float> m_Priorities; // node n's robot priorities at [n * R, (n + 1) * R)
+    // Priorities: node n's robot waits at [n * R, (n + 1) * R), ties broken by the robots' fractions.
+    std::vector<sUInt_16> m_Waits;
+    std::vector<float> m_Fractions;
     std::vector<Headway> m_Headways;
     std::vector<sInt_32> m_first_Arcs; // per node, -1 for none
     std::vector<Arc> m_Arcs;
