@@ -17,9 +17,8 @@ const sUInt_64 STEP_COST = static_cast<sUInt_64>(1) << 32;
 // that refinement does not stay in one corner of the search.
 const double RESTART_RATE = 0.001;
 // The leading robot that has not come nearer to its goal in this many steps
-// is stuck: the next few steps follow the following rule. Both figures were
-// measured on the community's grid benchmark: fewer steps of the following
-// rule give shorter plans, more solve corridors no sooner.
+// is stuck: the next few steps follow the following rule. Both figures come
+// from trials on the community's grid benchmark (10 and 40 steps of either).
 const sInt_32 STALL_LIMIT = 10;
 const sInt_32 FOLLOWING_STEPS = 10;
 
