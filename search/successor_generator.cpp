@@ -224,7 +224,7 @@ bool sSuccessorGenerator::decide_Robot(sInt_32 robot, sInt_32 requester)
             // The occupant makes room (now or by a chain); this robot waits for it.
             decided = m_Next[occupant] < 0 && decide_Robot(occupant, robot);
         }
-        else if (!m_in_Asking[occupant] && (m_Next[occupant] < 0 || m_Next[occupant] != here))
+        else if (!m_in_Asking[occupant] && m_Next[occupant] != here)
         {
             // Following: the robot enters as the occupant leaves; never around a cycle.
             take_Vertex(robot, vertex);
