@@ -21,6 +21,11 @@ namespace
 
 const sInt_32 MAX_GRID_SIDE = 100000;
 
+std::string robots_Text(sInt_32 count)
+{
+    return std::to_string(count) + (count == 1 ? " robot" : " robots");
+}
+
 std::string cell_Text(const sGridCell& cell)
 {
     return std::to_string(cell.m_column) + "," + std::to_string(cell.m_row);
@@ -246,8 +251,8 @@ private:
         if (m_robot_Counts[0] != m_robot_Counts[1])
         {
             return fail(sINSTANCE_FILE_ROBOTS_ERROR, 0,
-                        "the initial arrangement places " + std::to_string(m_robot_Counts[0]) +
-                            " robots, the goal " + std::to_string(m_robot_Counts[1]));
+                        "the initial arrangement places " + robots_Text(m_robot_Counts[0]) + ", the goal " +
+                            std::to_string(m_robot_Counts[1]));
         }
         m_vertex_Cells.assign(m_width > 0 ? vertex_count : 0, sGridCell{-1, -1});
         for (const VertexLine& vertex : m_vertices)
@@ -283,8 +288,7 @@ private:
             {
                 return fail(sRobotArrangement::ARRANGEMENT_ROBOT_ERROR, vertex.m_line,
                             "robot " + std::to_string(robot) + " in the " + NAMES[field] +
-                                " arrangement, which places " + std::to_string(robot_count) +
-                                " robots (numbered from 1)");
+                                " arrangement, which places " + robots_Text(robot_count) + " (numbered from 1)");
             }
             if (line_of_Robot[robot] != 0)
             {

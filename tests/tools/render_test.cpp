@@ -287,7 +287,7 @@ TEST_F(RenderTest, FaultsGiveOneLineAndNoPicture)
         {"render inst.txt jump.txt -o out.svg", 1, "mrp: jump.txt: "},
         {"render inst.txt missing.txt -o out.svg", 1, "mrp: missing.txt: cannot open the file"},
         {"render inst.txt sol.txt -o no/such/dir/out.svg", 1,
-         "mrp: no/such/dir/out.svg: cannot open the file"},
+         "mrp: no/such/dir/out.svg: cannot write into the folder no/such/dir (No such file or directory)"},
     };
     for (const Case& test : cases)
     {
