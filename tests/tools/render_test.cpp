@@ -4,6 +4,7 @@
 #include "multirobot/instance_file.h"
 #include "multirobot/multirobot_solution.h"
 #include "support/command_run.h"
+#include "support/mrp_workspace.h"
 #include "support/stream_capture.h"
 
 #include <cstdio>
@@ -35,11 +36,6 @@ std::ostream& operator<<(std::ostream& output, const sGridCell& cell)
 
 namespace
 {
-
-sCommandRun mrp(const std::string& arguments)
-{
-    return sRun_Command(MOVRA_MRP " " + arguments);
-}
 
 int count_Of(const std::string& text, const std::string& part)
 {
@@ -86,18 +82,9 @@ std::string format_Centre(const sGridCell& cell)
     return std::to_string(cell.m_column) + ".5," + std::to_string(cell.m_row) + ".5";
 }
 
-class RenderTest : public ::testing::Test
+class RenderTest : public sMrpWorkspace
 {
 protected:
-    void SetUp() override
-    {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_directory = std::string(MOVRA_BINARY_DIR) + "/tests/work/render/" + info->test_suite_name() + "." +
-                      info->name();
-        std::system(("rm -rf '" + m_directory + "' && mkdir -p '" + m_directory + "'").c_str());
-        ASSERT_EQ(0, chdir(m_directory.c_str()));
-    }
-
     // A generated instance with a WHCA* plan, both also read back here.
     void make_Plan(const std::string& generate_options)
     {
@@ -122,7 +109,6 @@ protected:
         return cells;
     }
 
-    std::string m_directory;
     sGridInstance m_grid;
     sMultirobotSolution m_solution;
 };
