@@ -234,11 +234,14 @@ std::string base_Name(const std::string& path)
 int sRead_ScenarioStream(std::istream& input, std::vector<sScenarioAgent>& agents, sGridReadError& error)
 {
     agents.clear();
-    const int result = read_Agents(input, agents, error);
+    int result = read_Agents(input, agents, error);
     if (sHas_ReadFailed(input, error))
     {
+        result = GRID_BENCHMARK_OPEN_ERROR;
+    }
+    if (result != 0)
+    {
         agents.clear();
-        return GRID_BENCHMARK_OPEN_ERROR;
     }
     return result;
 }

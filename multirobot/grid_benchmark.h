@@ -57,7 +57,7 @@ struct sScenarioAgent
     int m_map_width, m_map_height;
 };
 
-// Reads every agent line of a scenario file.
+// Reads every agent line of a scenario file; on failure agents is empty.
 int sRead_Scenario(const std::string& path, std::vector<sScenarioAgent>& agents, sGridReadError& error);
 // The same from an open stream (the text of a scenario file).
 int sRead_ScenarioStream(std::istream& input, std::vector<sScenarioAgent>& agents, sGridReadError& error);

@@ -20,6 +20,8 @@ namespace
 {
 
 const sInt_32 MAX_GRID_SIDE = 100000;
+// White space within a line, as isspace has it.
+const char* const BLANKS = " \t\r\v\f";
 
 std::string robots_Text(sInt_32 count)
 {
@@ -173,16 +175,47 @@ private:
         return cursor.at_End();
     }
 
-    // Blank lines may follow the header; the vertex lines run while lines start with "(".
+    // What the ordinary readers skip after a key letter, from m_offset on:
+    // white space (line ends too), one optional "=", white space. Leaves
+    // m_offset at the text that follows.
+    void skip_Assignment()
+    {
+        skip_Space();
+        if (!m_at_End && m_line[m_offset] == '=')
+        {
+            ++m_offset;
+            skip_Space();
+        }
+    }
+    void skip_Space()
+    {
+        for (m_offset = m_line.find_first_not_of(BLANKS, m_offset); m_offset == std::string::npos;
+             m_offset = m_line.find_first_not_of(BLANKS))
+        {
+            if (!next_Line())
+            {
+                m_offset = 0;
+                return;
+            }
+        }
+    }
+    // The first text of the current line is c.
+    bool starts_With(char c) const
+    {
+        const size_t text = m_line.find_first_not_of(BLANKS);
+        return text != std::string::npos && m_line[text] == c;
+    }
+    bool at(char c) const { return !m_at_End && m_offset < m_line.size() && m_line[m_offset] == c; }
+
+    // The vertex lines run while lines start with "(".
     sInt_32 read_VertexLines()
     {
-        while (next_Line() && sLineCursor(m_line).at_End())
-        {
-        }
-        while (!m_at_End && !m_line.empty() && m_line[0] == '(')
+        m_offset = 1;
+        skip_Assignment();
+        for (; at('('); m_offset = 0)
         {
             VertexLine vertex;
-            sLineCursor cursor(m_line, 1);
+            sLineCursor cursor(m_line, m_offset + 1);
             sInt_32 ignored = 0;
             if (!cursor.take_Integer(vertex.m_vertex) || !cursor.take(':') || !cursor.take_Integer(ignored) ||
                 !cursor.take(')') || !cursor.take('[') || !cursor.take_Integer(vertex.m_robots[0]) ||
@@ -337,10 +370,12 @@ private:
     // graph reader wants it; edges the ordinary reader would not see are faults.
     sInt_32 read_EdgeSection()
     {
+        // The ordinary reader takes whatever character follows the vertex
+        // lines for the key letter, so after a blank line it may or may not
+        // see edges further down; either way the file is not what it seems.
         while (!m_at_End && sLineCursor(m_line).at_End())
         {
-            next_Line();
-            if (!m_at_End && !m_line.empty() && (m_line[0] == 'E' || m_line[0] == '{'))
+            if (next_Line() && (starts_With('E') || starts_With('{') || starts_With('=')))
             {
                 return fail(sINSTANCE_FILE_LAYOUT_ERROR,
                             "a blank line separates the edge section from the vertex lines");
@@ -350,20 +385,19 @@ private:
         {
             return 0;
         }
-        if (m_line[0] != 'E' || !is_Header(m_line))
+        if (!at('E') || !is_Header(m_line.substr(m_offset)))
         {
             return fail(sINSTANCE_FILE_LAYOUT_ERROR,
                         "expected another vertex line or the edge section \"E =\"");
         }
-        while (next_Line() && sLineCursor(m_line).at_End())
-        {
-        }
+        ++m_offset;
+        skip_Assignment();
         m_first_EdgeLine = m_line_number;
         const sInt_32 vertex_count = static_cast<sInt_32>(m_vertices.size());
-        while (!m_at_End && !m_line.empty() && m_line[0] == '{')
+        for (; at('{'); m_offset = 0)
         {
             EdgeLine edge;
-            sLineCursor cursor(m_line, 1);
+            sLineCursor cursor(m_line, m_offset + 1);
             if (!cursor.take_Integer(edge.m_first) || !cursor.take(',') || !cursor.take_Integer(edge.m_second))
             {
                 return fail(sUndirectedGraph::GRAPH_EDGE_LINE_ERROR, "expected an edge line \"{U,V}\"");
@@ -398,7 +432,7 @@ private:
         const sInt_32 section_end = m_line_number;
         while (!m_at_End)
         {
-            if (!m_line.empty() && m_line[0] == '{')
+            if (starts_With('{'))
             {
                 return fail(sINSTANCE_FILE_LAYOUT_ERROR, "an edge line after the edge section, which line " +
                                                              std::to_string(section_end) + " ends");
@@ -448,6 +482,7 @@ private:
     std::string m_line;
     sInt_32 m_line_number = 0;
     bool m_at_End = false;
+    size_t m_offset = 0; // where reading goes on in m_line, within sections
     sInt_32 m_width = 0;
     sInt_32 m_height = 0;
     std::vector<VertexLine> m_vertices; // in line order

@@ -121,7 +121,8 @@ private:
         return 0;
     }
 
-    // One move per line, "ROBOT # FROM ---> TO (STEP)".
+    // One move per line, "ROBOT # FROM ---> TO (STEP)", blanks where the
+    // ordinary reader allows them (none before ")").
     bool parse_Move(MoveLine& line)
     {
         sLineCursor cursor(m_line);
@@ -129,7 +130,7 @@ private:
         bool parsed = cursor.take_Integer(robot) && (cursor.skip_Blanks(), cursor.take('#')) &&
                       cursor.take_Integer(from) && (cursor.skip_Blanks(), cursor.take("--->")) &&
                       cursor.take_Integer(to) && (cursor.skip_Blanks(), cursor.take('(')) &&
-                      cursor.take_Integer(line.m_step) && (cursor.skip_Blanks(), cursor.take(')')) &&
+                      cursor.take_Integer(line.m_step) && cursor.take(')') &&
                       cursor.at_End();
         line.m_move = Move(robot, from, to);
         return parsed;
@@ -137,7 +138,6 @@ private:
 
     sInt_32 read_Moves()
     {
-        m_moves.reserve(static_cast<size_t>(std::min(m_length, 1 << 20)));
         MoveLine line{0, Move(0, 0, 0)};
         for (sInt_32 count = 0; count < m_length; ++count)
         {

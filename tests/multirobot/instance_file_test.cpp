@@ -120,11 +120,11 @@ TEST(InstanceFile, RefusesMalformedFilesNamingTheLine)
 
 TEST(InstanceFile, ReadsWhatTheOrdinaryReadersRead)
 {
-    // Vertex lines out of order, CR line ends, a long title, blank lines
-    // where the ordinary readers skip them, text after the edge section.
+    // Vertex lines out of order, CR line ends, a long title, blank lines and
+    // blanks where the ordinary readers skip them, text after the edge section.
     const std::string title(5000, 'T');
-    const std::string text = title + "\r\nGrid: 3 x 2\r\nV =\r\n\r\n(2:-1)[0:1:-1] @2,0\r\n(0:-1)[1:0:-1] @0,0\r\n"
-                                     "(1:-1)[0:0:-1] @1,0\r\n(3:-1)[2:2:-1] @0,1\r\nE =\r\n\r\n{1,0} (-1)\r\n"
+    const std::string text = title + "\r\nGrid: 3 x 2\r\nV =\r\n\r\n (2:-1)[0:1:-1] @2,0\r\n(0:-1)[1:0:-1] @0,0\r\n"
+                                     "(1:-1)[0:0:-1] @1,0\r\n(3:-1)[2:2:-1] @0,1\r\nE =\r\n\r\n\t{1,0} (-1)\r\n"
                                      "{1,2} (-1)\r\n{3,0}\r\nPlan\r\n";
     std::ofstream("titled.txt") << text;
     sGridInstance grid;
