@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: a Release build,
-# an AddressSanitizer+UndefinedBehaviorSanitizer build, and the threaded tests
-# (label "threads") under ThreadSanitizer.
+# an AddressSanitizer+UndefinedBehaviorSanitizer build, the threaded tests
+# (label "threads") under ThreadSanitizer, and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -29,3 +29,5 @@ configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOVRA_TSAN=ON -DMOVRA_B
 threaded=$(cmake --build build/tsan --target help | sed -n 's/^\.\.\. \(test_.*_mt_test\)$/\1/p')
 cmake --build build/tsan -j "$jobs" --target $threaded
 TSAN_OPTIONS="halt_on_error=1" run_tests build/tsan -L threads
+
+bash scripts/fuzz.sh 25
