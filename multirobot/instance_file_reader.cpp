@@ -6,6 +6,7 @@
 #include "multirobot/instance_file.h"
 
 #include "multirobot/line_cursor.h"
+#include "multirobot/line_reader.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,10 +48,10 @@ struct EdgeLine
     sInt_32 m_second;
 };
 
-class InstanceReader
+class InstanceReader : public sLineReader
 {
 public:
-    InstanceReader(std::istream& input, sReadError& error) : m_input(input), m_error(error) {}
+    using sLineReader::sLineReader;
 
     sInt_32 read()
     {
@@ -71,8 +72,7 @@ public:
         {
             result = check_Edges();
         }
-        // A failed read looks like an early end, so it decides over what was read.
-        return sHas_ReadFailed(m_input, m_error) ? sINSTANCE_FILE_OPEN_ERROR : result;
+        return finish(result, sINSTANCE_FILE_OPEN_ERROR);
     }
 
     void build(sGridInstance& grid) const
@@ -107,29 +107,6 @@ public:
     }
 
 private:
-    bool next_Line()
-    {
-        if (!std::getline(m_input, m_line))
-        {
-            m_at_End = true;
-            return false;
-        }
-        ++m_line_number;
-        if (!m_line.empty() && m_line.back() == '\r')
-        {
-            m_line.pop_back();
-        }
-        return true;
-    }
-
-    sInt_32 fail(sInt_32 code, sInt_32 line, const std::string& reason)
-    {
-        m_error.m_line = line;
-        m_error.m_reason = reason;
-        return code;
-    }
-    sInt_32 fail(sInt_32 code, const std::string& reason) { return fail(code, m_line_number, reason); }
-
     // Title lines and the grid line up to the vertex section's header.
     sInt_32 read_Preamble()
     {
@@ -477,11 +454,6 @@ private:
                         std::to_string(m_first_EdgeLine + original));
     }
 
-    std::istream& m_input;
-    sReadError& m_error;
-    std::string m_line;
-    sInt_32 m_line_number = 0;
-    bool m_at_End = false;
     size_t m_offset = 0; // where reading goes on in m_line, within sections
     sInt_32 m_width = 0;
     sInt_32 m_height = 0;

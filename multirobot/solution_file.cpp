@@ -1,6 +1,7 @@
 #include "multirobot/solution_file.h"
 
 #include "multirobot/line_cursor.h"
+#include "multirobot/line_reader.h"
 
 #include <algorithm>
 #include <fstream>
@@ -21,10 +22,10 @@ struct MoveLine
     Move m_move;
 };
 
-class SolutionReader
+class SolutionReader : public sLineReader
 {
 public:
-    SolutionReader(std::istream& input, sReadError& error) : m_input(input), m_error(error) {}
+    using sLineReader::sLineReader;
 
     sInt_32 read()
     {
@@ -33,8 +34,7 @@ public:
         {
             result = read_Moves();
         }
-        // A failed read looks like an early end, so it decides over what was read.
-        return sHas_ReadFailed(m_input, m_error) ? sMultirobotSolution::SOLUTION_FILE_ERROR : result;
+        return finish(result, sMultirobotSolution::SOLUTION_FILE_ERROR);
     }
 
     void build(sMultirobotSolution& solution) const
@@ -47,19 +47,6 @@ public:
     }
 
 private:
-    bool next_Line()
-    {
-        if (!std::getline(m_input, m_line))
-        {
-            return false;
-        }
-        ++m_line_number;
-        if (!m_line.empty() && m_line.back() == '\r')
-        {
-            m_line.pop_back();
-        }
-        return true;
-    }
     // The next line that is not blank.
     bool next_TextLine()
     {
@@ -71,13 +58,6 @@ private:
             }
         }
         return false;
-    }
-
-    sInt_32 fail(sInt_32 code, sInt_32 line, const std::string& reason)
-    {
-        m_error.m_line = line;
-        m_error.m_reason = reason;
-        return code;
     }
 
     // "Fine solution" and "Length: N", on one line or two.
@@ -189,10 +169,6 @@ private:
         return reason.empty() ? 0 : fail(sMultirobotSolution::SOLUTION_MOVE_RANGE_ERROR, m_line_number, reason);
     }
 
-    std::istream& m_input;
-    sReadError& m_error;
-    std::string m_line;
-    sInt_32 m_line_number = 0;
     sInt_32 m_length = 0;
     sInt_32 m_length_Line = 0;
     std::vector<MoveLine> m_moves;
