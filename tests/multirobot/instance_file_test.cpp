@@ -7,6 +7,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sMovra
 {
@@ -167,6 +169,13 @@ TEST(InstanceFile, FoldersAndMissingFilesHaveTheirOwnMessage)
     EXPECT_EQ(sRead_InstanceFile("missing.txt", grid, error), sINSTANCE_FILE_OPEN_ERROR);
     EXPECT_EQ(sFormat_ReadError("missing.txt", error),
               "missing.txt: cannot open the file (No such file or directory)");
+    if (geteuid() != 0) // root reads every file
+    {
+        std::ofstream("locked.txt") << grid_Text();
+        ASSERT_EQ(chmod("locked.txt", 0), 0);
+        EXPECT_EQ(sRead_InstanceFile("locked.txt", grid, error), sINSTANCE_FILE_OPEN_ERROR);
+        EXPECT_EQ(sFormat_ReadError("locked.txt", error), "locked.txt: cannot open the file (Permission denied)");
+    }
 }
 
 } // namespace
