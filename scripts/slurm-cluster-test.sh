@@ -10,13 +10,14 @@
 # cluster cannot start.
 #
 #   bash scripts/slurm-cluster-test.sh [MRP]           (default: build/release/tools/mrp)
-#   bash scripts/slurm-cluster-test.sh --scale [MRP]   also times the array with K = 1, 2, 4
+#   bash scripts/slurm-cluster-test.sh --scale MANIFEST [MRP]
+#       then also times MANIFEST as an array of K = 1, 2 and 4 tasks
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-scale=0
-if [ "${1:-}" = "--scale" ]; then scale=1; shift; fi
+scale=""
+if [ "${1:-}" = "--scale" ]; then scale=$(realpath "$2"); shift 2; fi
 mrp=$(realpath "${1:-build/release/tools/mrp}")
 [ -x "$mrp" ] || { echo "slurm-cluster-test: FAILED: no mrp at $mrp (build it first)" >&2; exit 1; }
 
@@ -206,22 +207,17 @@ note "SAT solver through srun: makespan $(field direct.json makespan)," \
   "$(field srun.json total) solver calls, as with minisat run directly"
 cd "$root"
 
-# ---- optional: what K tasks do ---------------------------------------------------
-if [ "$scale" = 1 ]; then
-  cat >"$manifest" <<'EOF'
-{
-  "maps": [{"map": "open.map", "scenarios": ["open-*.scen"]},
-           {"map": "wall.map", "scenarios": ["wall-*.scen"]}],
-  "robots": [2, 3, 4, 5, 6],
-  "algorithms": ["hcastar", "astar", {"name": "whcastar", "options": {"window": 4}}],
-  "time_limit": 60
-}
-EOF
-  runs=$("$mrp" campaign run "$manifest" --dry-run | wc -l)
+# ---- optional: what K tasks do with a manifest of the user's -----------------------
+if [ -n "$scale" ]; then
+  runs=$("$mrp" campaign run "$scale" --dry-run | wc -l)
+  manifest=$scale
   for tasks in 1 2 4; do
-    start=$(date +%s%N)
+    start=$(date +%s.%N)
     run_array "$tasks" "$work/scale-$tasks"
-    note "K=$tasks: $runs runs in $(elapsed "$start") s (submission to the last task's end)"
+    # sbatch --wait looks only every few seconds: the last results file written tells the end.
+    last=$(stat -c '%.3Y' "$work/scale-$tasks"/*.jsonl | sort -n | tail -n 1)
+    note "K=$tasks: $runs runs of $(basename "$scale") in $(awk -v a="$start" -v b="$last" 'BEGIN { printf "%.1f", b - a }') s" \
+      "from submission to the last task's last record"
   done
 fi
 
