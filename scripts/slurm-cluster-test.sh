@@ -3,7 +3,8 @@
 # slurmd on this machine (one node, named `hostname`, everything configured
 # in a temporary folder), submits a small campaign as a 4-task job array,
 # merges the four results files and checks that they hold exactly the runs,
-# statuses and makespans of a local `-j 4` run of the same manifest. Then a
+# statuses and makespans of a local `-j 4` run of the same manifest, and that
+# one task cut short and submitted again alone completes its shard. Then a
 # SAT solver run through srun (scripts/slurm/srun-solver.sh) must shorten a
 # plan exactly as minisat run directly does. The daemons are stopped by the
 # process ids started here and the folder goes. Fails, saying why, when the
@@ -187,6 +188,19 @@ diff <(figures "$work/local.jsonl") <(figures "$work/cluster.jsonl") >"$work/log
 solved=$(grep -c '"status":"ok"' "$work/cluster.jsonl" || true)
 [ "$solved" -gt 0 ] || fail "no run of the campaign was solved"
 note "merged $runs runs from 4 tasks: the same keys, statuses and makespans as the local -j 4 run ($solved solved)"
+
+# A task cut short, resubmitted alone with K given, completes its own shard.
+head -n 1 "$work/results/results-2.jsonl" >"$work/results/cut.jsonl"
+mv "$work/results/cut.jsonl" "$work/results/results-2.jsonl"
+MRP=$mrp timeout 120 sbatch --wait --quiet --array=2 --mem-per-cpu=1G --time=10 \
+  --output="$work/log/task-again-%a.log" --chdir="$work" \
+  "$root/scripts/slurm/campaign.sbatch" "$manifest" "$work/results" 4 ||
+  fail "task 2 submitted again did not finish cleanly"
+"$mrp" campaign merge "$work"/results/results-*.jsonl --manifest "$manifest" -o "$work/again.jsonl" ||
+  fail "after task 2 ran again the results do not merge"
+diff <(figures "$work/cluster.jsonl") <(figures "$work/again.jsonl") >/dev/null ||
+  fail "task 2 submitted again changed the results"
+note "task 2 submitted again alone resumed its shard"
 
 # ---- one optimisation with its SAT solver on the cluster -------------------------
 cd "$work/tmp"

@@ -2,8 +2,9 @@
 # One task of a campaign submitted as a Slurm job array: task I of K runs
 # shard I of the manifest and writes RESULTS_DIR/results-I.jsonl. Submit with
 #
-#   MRP=/shared/bin/mrp sbatch --array=0-$((K - 1)) scripts/slurm/campaign.sbatch MANIFEST RESULTS_DIR
+#   MRP=/shared/bin/mrp sbatch --array=0-$((K - 1)) scripts/slurm/campaign.sbatch MANIFEST RESULTS_DIR [K]
 #
+# (with K given, one task resubmitted alone, --array=I, still runs shard I)
 # and join the K files afterwards with
 #
 #   mrp campaign merge RESULTS_DIR/results-*.jsonl --manifest MANIFEST -o RESULTS.jsonl
@@ -18,8 +19,8 @@
 #SBATCH --output=mrp-campaign-%A_%a.log
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-  echo "usage: sbatch --array=0-(K-1) campaign.sbatch MANIFEST RESULTS_DIR" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+  echo "usage: sbatch --array=0-(K-1) campaign.sbatch MANIFEST RESULTS_DIR [K]" >&2
   exit 2
 fi
 if [ -z "${SLURM_ARRAY_TASK_ID:-}" ]; then
@@ -29,8 +30,15 @@ fi
 manifest=$1
 results_dir=$2
 mrp=${MRP:-mrp}
+if [ $# -eq 3 ]; then
+  # K given: task I is shard I, also when it is resubmitted alone (--array=I).
+  shards=$3
+  index=$SLURM_ARRAY_TASK_ID
+else
+  shards=$SLURM_ARRAY_TASK_COUNT
+  index=$((SLURM_ARRAY_TASK_ID - ${SLURM_ARRAY_TASK_MIN:-0}))
+fi
 mkdir -p "$results_dir"
-# The shard index and count come from SLURM_ARRAY_TASK_ID, _MIN and _COUNT.
 # A rerun of a task resumes its own results file.
-exec "$mrp" campaign shard "$manifest" -j "${SLURM_CPUS_PER_TASK:-1}" \
-  -o "$results_dir/results-$((SLURM_ARRAY_TASK_ID - ${SLURM_ARRAY_TASK_MIN:-0})).jsonl"
+exec "$mrp" campaign shard "$manifest" --shards "$shards" --index "$index" -j "${SLURM_CPUS_PER_TASK:-1}" \
+  -o "$results_dir/results-$index.jsonl"
