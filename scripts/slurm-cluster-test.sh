@@ -27,6 +27,8 @@ bash scripts/install-deps.sh slurm-wlm munge
 work=$(mktemp -d /tmp/movra-slurm.XXXXXX)
 chmod 0755 "$work"
 pids=()
+names=()
+started() { pids+=("$1"); names+=("$2"); }
 stop_cluster() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -36,6 +38,7 @@ stop_cluster() {
     wait "$pid" 2>/dev/null || true
   done
   pids=()
+  names=()
 }
 finish() {
   stop_cluster
@@ -44,7 +47,7 @@ finish() {
 trap finish EXIT
 fail() {
   echo "slurm-cluster-test: FAILED: $*" >&2
-  for log in "$work"/log/*.log; do
+  for log in "$work"/log/*.log "$work"/log/*.out; do
     [ -s "$log" ] || continue
     echo "--- last lines of $(basename "$log"):" >&2
     tail -n 15 "$log" >&2
@@ -63,19 +66,20 @@ socket=$work/munge/munge.socket
 munged --foreground --force --key-file="$work/munge/munge.key" --socket="$socket" \
   --pid-file="$work/munge/munged.pid" --seed-file="$work/munge/munged.seed" \
   --log-file="$work/log/munged.log" >"$work/log/munged.out" 2>&1 &
-pids+=($!)
+started $! munged
 for _ in $(seq 50); do [ -S "$socket" ] && break; sleep 0.1; done
 [ -S "$socket" ] || fail "munged did not start (its socket $socket never appeared)"
 munge --socket="$socket" -n | unmunge --socket="$socket" >/dev/null ||
   fail "munged does not vouch for its own credentials"
 
-# Ports off the defaults, so that a system Slurm on this machine is left alone.
+# Ports off the defaults, so that a system Slurm on this machine is left alone;
+# the loopback address, so that nothing depends on the host name resolving.
 port=$((20000 + RANDOM % 20000))
 cpus=$(nproc)
 memory=$(($(sed -n 's/^MemTotal: *\([0-9]*\) kB/\1/p' /proc/meminfo) / 1024 - 512))
 cat >"$work/slurm.conf" <<EOF
 ClusterName=movratest
-SlurmctldHost=$node
+SlurmctldHost=$node(127.0.0.1)
 SlurmctldPort=$port
 SlurmdPort=$((port + 1))
 SlurmUser=root
@@ -101,20 +105,22 @@ SelectTypeParameters=CR_Core_Memory
 SlurmdParameters=config_overrides
 ReturnToService=2
 PlugStackConfig=$work/plugstack.conf
-NodeName=$node CPUs=$cpus RealMemory=$memory State=UNKNOWN
+NodeName=$node NodeAddr=127.0.0.1 CPUs=$cpus RealMemory=$memory State=UNKNOWN
 PartitionName=test Nodes=$node Default=YES MaxTime=INFINITE State=UP
 EOF
 : >"$work/plugstack.conf"
 export SLURM_CONF=$work/slurm.conf
 
 slurmctld -D -i -f "$SLURM_CONF" >"$work/log/slurmctld.out" 2>&1 &
-pids+=($!)
+started $! slurmctld
 slurmd -D -f "$SLURM_CONF" >"$work/log/slurmd.out" 2>&1 &
-pids+=($!)
+started $! slurmd
 ready=0
 for _ in $(seq 150); do
   if sinfo -h -N -o '%T' 2>/dev/null | grep -qE '^(idle|mixed|allocated)'; then ready=1; break; fi
-  for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null || fail "a Slurm daemon (pid $pid) exited at start"; done
+  for i in "${!pids[@]}"; do
+    kill -0 "${pids[$i]}" 2>/dev/null || fail "${names[$i]} (pid ${pids[$i]}) exited at start"
+  done
   sleep 0.2
 done
 [ "$ready" = 1 ] || fail "node $node did not come up within 30 s (sinfo: $(sinfo -h -N 2>&1 | tr '\n' ' '))"

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -223,25 +222,12 @@ TEST_F(CampaignReportTest, OnePlotAsItsOwnSvg)
     }
 }
 
-std::string find_OnPath(const std::string& program)
-{
-    std::stringstream path(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
-    for (std::string directory; std::getline(path, directory, ':');)
-    {
-        const std::string candidate = directory + "/" + program;
-        if (!directory.empty() && access(candidate.c_str(), X_OK) == 0)
-        {
-            return candidate;
-        }
-    }
-    return "";
-}
-
 // The page laid out in a frame of a probe page, which reports each plot's
 // size, every point that falls outside its panel's frame, and the table.
 TEST_F(CampaignReportTest, BrowserLaysOutEveryPointInsideItsPanel)
 {
-    const std::string chromium = find_OnPath("chromium");
+    sCommandRun found = sMovra::sRun_Command("command -v chromium");
+    const std::string chromium = found.m_out.substr(0, found.m_out.find('\n'));
     if (chromium.empty())
     {
         if (std::getenv("CI") != nullptr)

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -61,18 +60,10 @@ std::vector<json> read_Records(const std::string& file)
     return records;
 }
 
-int count_Entries(const std::string& directory)
+// Removes the folder, which works only when it is empty.
+bool remove_EmptyFolder(const std::string& folder)
 {
-    int count = 0;
-    if (DIR* listing = opendir(directory.c_str()))
-    {
-        while (dirent* entry = readdir(listing))
-        {
-            count += std::string(entry->d_name) != "." && std::string(entry->d_name) != "..";
-        }
-        closedir(listing);
-    }
-    return count;
+    return rmdir(folder.c_str()) == 0;
 }
 
 // A scenario line of the benchmark's format for a map file.
@@ -399,7 +390,7 @@ TEST_F(CampaignStandInTest, FailedRunsAreRecordedAndTheCampaignGoesOn)
     EXPECT_EQ("instance.txt --algorithm fake --flag --level 7 -o solution.txt --json --time-limit 1",
               records[6]["arguments"]);
     EXPECT_FALSE(records[6].contains("command"));
-    EXPECT_EQ(0, count_Entries(m_directory + "/tmp")) << "every run's private folder is gone";
+    EXPECT_TRUE(remove_EmptyFolder(m_directory + "/tmp")) << "every run's private folder is gone";
     EXPECT_NE(std::string::npos, run.m_err.find("mrp: campaign: 5/5 runs done, 3 failed, took "));
     EXPECT_NE(std::string::npos, run.m_err.find("mrp: campaign: 5 runs, 0 already in results.jsonl, 5 to run, 2 at a time"));
 }
@@ -446,7 +437,7 @@ TEST_F(CampaignStandInTest, SignalStopsWithoutRecordingTheCutRun)
     std::map<int, json> records = records_ByRobots();
     EXPECT_EQ(2u, records.size());
     EXPECT_EQ(0u, records.count(4));
-    EXPECT_EQ(0, count_Entries(m_directory + "/tmp"));
+    EXPECT_TRUE(remove_EmptyFolder(m_directory + "/tmp"));
 }
 
 TEST_F(CampaignTest, RealRunsSolveAndOptimize)
@@ -473,7 +464,7 @@ TEST_F(CampaignTest, RealRunsSolveAndOptimize)
         EXPECT_LE(record["sum_of_costs_lower_bound"].get<int>(), record["sum_of_costs"].get<int>()) << record;
         EXPECT_GT(record["sum_of_costs_lower_bound"].get<int>(), 0) << record;
     }
-    EXPECT_EQ(0, count_Entries(m_directory + "/tmp"));
+    EXPECT_TRUE(remove_EmptyFolder(m_directory + "/tmp"));
 }
 
 } // namespace
