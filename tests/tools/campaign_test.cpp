@@ -423,16 +423,18 @@ TEST_F(CampaignStandInTest, RerunsSkipRecordedRunsAndRedoUnfinishedOnes)
     EXPECT_EQ("mrp: results.jsonl:1: not a JSON object of one run\n", broken.m_err);
 }
 
-TEST_F(CampaignStandInTest, SignalStopsWithoutRecordingTheCutRun)
+TEST_F(CampaignStandInTest, SignalStopsWithoutRecordingTheCutRunAndOneCampaignWritesAFile)
 {
     // No time limit: the run of four robots hangs until the signal.
     write_File("data/m.json", std::string(STAND_IN_MANIFEST).replace(std::string(STAND_IN_MANIFEST).find("\"time_limit\": 1,"), 16, ""));
     write_File("stop.sh", "TMPDIR=" + m_directory + "/tmp " MOVRA_MRP " campaign run data/m.json -o results.jsonl --mrp " +
                               m_directory + "/stand-in.sh &\ncampaign=$!\n"
                               "while ! grep -q '\"robots\":3' results.jsonl 2>/dev/null; do sleep 0.05; done\n"
-                              "sleep 0.3\nkill -TERM $campaign\nwait $campaign\n");
+                              "sleep 0.3\n" MOVRA_MRP " campaign run data/m.json -o results.jsonl 2>second.err\n"
+                              "echo $? >>second.err\nkill -TERM $campaign\nwait $campaign\n");
     sCommandRun stopped = sMovra::sRun_Command("sh stop.sh");
     EXPECT_EQ(143, stopped.m_exit_code) << stopped.m_err;
+    EXPECT_EQ("mrp: results.jsonl: another campaign is writing to it\n1\n", sRead_File("second.err"));
     EXPECT_NE(std::string::npos, stopped.m_err.find("stopped by a signal; run it again to go on where it stopped"));
     std::map<int, json> records = records_ByRobots();
     EXPECT_EQ(2u, records.size());

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,27 +68,36 @@ ResultsAppender::~ResultsAppender()
     }
 }
 
-std::string ResultsAppender::open(const std::string& file_name, long long unfinished_Offset)
+std::string ResultsAppender::open(const std::string& file_name)
 {
-    m_descriptor = ::open(file_name.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+    m_file = file_name;
+    m_descriptor = ::open(file_name.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (m_descriptor < 0)
     {
         return file_name + ": cannot open the file for writing";
     }
-    if (unfinished_Offset >= 0 && ftruncate(m_descriptor, static_cast<off_t>(unfinished_Offset)) != 0)
+    if (flock(m_descriptor, LOCK_EX | LOCK_NB) != 0)
     {
-        return file_name + ": cannot cut its unfinished last line";
+        return file_name + ": another campaign is writing to it";
     }
-    // A finished record whose newline was lost gets it back.
+    return "";
+}
+
+std::string ResultsAppender::cut_At(long long offset)
+{
+    if (offset >= 0 && ftruncate(m_descriptor, static_cast<off_t>(offset)) != 0)
+    {
+        return m_file + ": cannot cut its unfinished last line";
+    }
     const off_t size = lseek(m_descriptor, 0, SEEK_END);
     char last = '\n';
-    if (size > 0 && pread(m_descriptor, &last, 1, size - 1) < 0)
+    if (size > 0 && pread(m_descriptor, &last, 1, size - 1) != 1)
     {
         last = '\n';
     }
     if (last != '\n' && write(m_descriptor, "\n", 1) != 1)
     {
-        return file_name + ": cannot write the file";
+        return m_file + ": cannot write the file";
     }
     return "";
 }

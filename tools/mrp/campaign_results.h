@@ -35,14 +35,18 @@ class ResultsAppender
 {
 public:
     ~ResultsAppender();
-    // Opens (creating) the file; cuts an unfinished last line away first.
-    // Returns "" or why it cannot.
-    std::string open(const std::string& file_name, long long unfinished_Offset);
+    // Opens (creating) the file and holds a lock on it, so that a second
+    // campaign on the same file is refused. Returns "" or why it cannot.
+    std::string open(const std::string& file_name);
+    // Cuts the file at offset (an unfinished last line) when it is not negative;
+    // a last record whose newline is missing gets it. Returns "" or why not.
+    std::string cut_At(long long offset);
     // Writes the record and its newline with one call. False on a write error.
     bool append(const nlohmann::json& record);
 
 private:
     std::mutex m_lock;
+    std::string m_file;
     int m_descriptor = -1;
 };
 

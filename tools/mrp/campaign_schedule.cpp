@@ -10,7 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <mutex>
-#include <set>
+#include <map>
 #include <thread>
 
 namespace sMovra
@@ -85,42 +85,40 @@ private:
 
 int sRun_Campaign(const std::vector<CampaignRun>& runs, const CampaignLimits& limits, const ScheduleOptions& options)
 {
+    ResultsAppender appender;
+    std::string fault = appender.open(options.m_results_File);
     std::vector<ResultLine> done_Lines;
     long long unfinished = -1;
-    const std::string fault = sRead_Results(options.m_results_File, done_Lines, &unfinished);
+    if (fault.empty())
+    {
+        fault = sRead_Results(options.m_results_File, done_Lines, &unfinished);
+    }
+    if (fault.empty())
+    {
+        fault = appender.cut_At(unfinished);
+    }
     if (!fault.empty())
     {
         std::fprintf(stderr, "mrp: %s\n", fault.c_str());
         return EXIT_FAILED;
     }
-    std::set<std::string> done;
+    std::map<std::string, bool> solved; // key -> its record's status is "ok"
     for (const ResultLine& line : done_Lines)
     {
-        done.insert(sKey_Text(line.m_record));
+        solved[sKey_Text(line.m_record)] = line.m_record.value("status", "") == "ok";
     }
     std::vector<const CampaignRun*> to_run;
     size_t done_here = 0, failed_here = 0;
     for (const CampaignRun& run : runs)
     {
-        if (done.count(sKey_Text(run.get_Key())) == 0)
+        const auto found = solved.find(sKey_Text(run.get_Key()));
+        if (found == solved.end())
         {
             to_run.push_back(&run);
+            continue;
         }
-        else
-        {
-            ++done_here;
-        }
-    }
-    for (const ResultLine& line : done_Lines)
-    {
-        failed_here += line.m_record.value("status", "") != "ok";
-    }
-    ResultsAppender appender;
-    const std::string open_Fault = appender.open(options.m_results_File, unfinished);
-    if (!open_Fault.empty())
-    {
-        std::fprintf(stderr, "mrp: %s\n", open_Fault.c_str());
-        return EXIT_FAILED;
+        ++done_here;
+        failed_here += !found->second;
     }
     if (unfinished >= 0)
     {
