@@ -5,13 +5,12 @@
 #include "support/command_run.h"
 #include "support/stream_capture.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -55,11 +54,13 @@ std::map<std::string, double> read_Points(const std::string& plot)
         const size_t name = panel + 27;
         const std::string map = plot.substr(name, plot.find('"', name) - name);
         const size_t next = plot.find("<g class=\"panel\"", name);
-        const std::string body = plot.substr(name, next == std::string::npos ? std::string::npos : next - name);
+        const std::string body =
+            plot.substr(name, next == std::string::npos ? std::string::npos : next - name);
         for (size_t at = body.find("<circle class=\"point\""); at != std::string::npos;
              at = body.find("<circle class=\"point\"", at + 1))
         {
-            auto attribute = [&](const std::string& field) {
+            auto attribute = [&](const std::string& field)
+            {
                 const size_t start = body.find(field + "=\"", at) + field.size() + 2;
                 return body.substr(start, body.find('"', start) - start);
             };
@@ -74,15 +75,9 @@ std::map<std::string, double> read_Points(const std::string& plot)
 json record(const std::string& map, const std::string& scenario, int robots, const std::string& algorithm,
             const std::string& status, double seconds, int makespan, int bound, int cost, int cost_bound)
 {
-    json entry = {{"map", "maps/" + map + ".map"},
-                  {"scenario", scenario},
-                  {"robots", robots},
-                  {"algorithm", algorithm},
-                  {"options", json::object()},
-                  {"method", nullptr},
-                  {"method_options", json::object()},
-                  {"status", status},
-                  {"run_seconds", seconds}};
+    json entry = {{"map", "maps/" + map + ".map"},    {"scenario", scenario},      {"robots", robots},
+                  {"algorithm", algorithm},           {"options", json::object()}, {"method", nullptr},
+                  {"method_options", json::object()}, {"status", status},          {"run_seconds", seconds}};
     if (status == "ok")
     {
         entry["makespan"] = makespan;
@@ -103,8 +98,8 @@ protected:
     void SetUp() override
     {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_directory = std::string(MOVRA_BINARY_DIR) + "/tests/work/campaign-report/" + info->test_suite_name() +
-                      "." + info->name();
+        m_directory = std::string(MOVRA_BINARY_DIR) + "/tests/work/campaign-report/" +
+                      info->test_suite_name() + "." + info->name();
         std::system(("rm -rf '" + m_directory + "' && mkdir -p '" + m_directory + "'").c_str());
         ASSERT_EQ(0, chdir(m_directory.c_str()));
         // Two maps; on "R&D" two solvers, one with options and a method.
@@ -146,7 +141,8 @@ TEST_F(CampaignReportTest, PlotsShowTheFiguresOfEveryMapAndSolver)
     EXPECT_EQ(4, count_Of(page, "<svg class=\"plot\""));
     EXPECT_EQ(8, count_Of(page, "<g class=\"panel\"")) << "two maps in each plot";
 
-    const std::string hc = "R&amp;D|hcastar|", tuned = "R&amp;D|whcastar window=8 + deflate makespan-limit=4|2";
+    const std::string hc = "R&amp;D|hcastar|",
+                      tuned = "R&amp;D|whcastar window=8 + deflate makespan-limit=4|2";
     struct Case
     {
         const char* plot;
@@ -157,8 +153,10 @@ TEST_F(CampaignReportTest, PlotsShowTheFiguresOfEveryMapAndSolver)
         {"Success rate", {{hc + "2", 0.75}, {hc + "8", 0.5}, {tuned, 1}, {"maze|hcastar|4", 1}}},
         // Medians of the solved runs only.
         {"Runtime", {{hc + "2", 1.5}, {hc + "8", 20}, {tuned, 0.01}, {"maze|hcastar|4", 0.02}}},
-        {"Makespan / lower bound", {{hc + "2", (1.25 + 1 + 1.1) / 3}, {hc + "8", 1.25}, {tuned, 2}, {"maze|hcastar|4", 1}}},
-        {"Sum of costs / lower bound", {{hc + "2", (1.25 + 1 + 1.1) / 3}, {hc + "8", 1.5}, {tuned, 2}, {"maze|hcastar|4", 1}}},
+        {"Makespan / lower bound",
+         {{hc + "2", (1.25 + 1 + 1.1) / 3}, {hc + "8", 1.25}, {tuned, 2}, {"maze|hcastar|4", 1}}},
+        {"Sum of costs / lower bound",
+         {{hc + "2", (1.25 + 1 + 1.1) / 3}, {hc + "8", 1.5}, {tuned, 2}, {"maze|hcastar|4", 1}}},
     };
     for (const Case& test : cases)
     {
@@ -167,7 +165,8 @@ TEST_F(CampaignReportTest, PlotsShowTheFiguresOfEveryMapAndSolver)
         for (const auto& expected : test.points)
         {
             ASSERT_EQ(1u, points.count(expected.first)) << test.plot << ": " << expected.first;
-            EXPECT_NEAR(expected.second, points.at(expected.first), 1e-4) << test.plot << ": " << expected.first;
+            EXPECT_NEAR(expected.second, points.at(expected.first), 1e-4)
+                << test.plot << ": " << expected.first;
         }
     }
     // The runtime axis is logarithmic: its labels go by decades.
@@ -182,9 +181,10 @@ TEST_F(CampaignReportTest, PlotsShowTheFiguresOfEveryMapAndSolver)
     EXPECT_EQ(2, count_Of(page, "<tr class=\"failed\">"));
     EXPECT_EQ(2, count_Of(page, "<td>killed after &lt;the&gt; limit</td>"));
     EXPECT_EQ(0, count_Of(page, "R&D"));
-    EXPECT_NE(std::string::npos, page.find("<td>R&amp;D</td><td>s2</td><td>8</td><td>hcastar</td><td>ok</td>"
-                                           "<td>20</td><td>16</td><td>1.250</td><td>90</td><td>60</td><td>1.500</td>"
-                                           "<td>20.000</td>"));
+    EXPECT_NE(std::string::npos,
+              page.find("<td>R&amp;D</td><td>s2</td><td>8</td><td>hcastar</td><td>ok</td>"
+                        "<td>20</td><td>16</td><td>1.250</td><td>90</td><td>60</td><td>1.500</td>"
+                        "<td>20.000</td>"));
 }
 
 TEST_F(CampaignReportTest, OnePlotAsItsOwnSvg)
@@ -204,8 +204,10 @@ TEST_F(CampaignReportTest, OnePlotAsItsOwnSvg)
         const char* error;
     };
     const Case cases[] = {
-        {"campaign report results.jsonl -o out.png", 2, "mrp campaign: option --output is required: FILE.html"},
-        {"campaign report results.jsonl -o out.svg --plot pie", 2, "mrp campaign: option --plot expects one of"},
+        {"campaign report results.jsonl -o out.png", 2,
+         "mrp campaign: option --output is required: FILE.html"},
+        {"campaign report results.jsonl -o out.svg --plot pie", 2,
+         "mrp campaign: option --plot expects one of"},
         {"campaign report gone.jsonl -o out.html", 1, "mrp: gone.jsonl: cannot open the file"},
         {"campaign report results.jsonl -o out.html -j 2", 2,
          "mrp campaign: option --jobs does not apply to campaign report"},

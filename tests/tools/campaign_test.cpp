@@ -5,13 +5,12 @@
 #include "support/command_run.h"
 #include "support/stream_capture.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -39,7 +38,8 @@ std::vector<std::string> split_Lines(const std::string& text)
 {
     std::vector<std::string> lines;
     size_t start = 0;
-    for (size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start))
+    for (size_t end = text.find('\n'); end != std::string::npos;
+         start = end + 1, end = text.find('\n', start))
     {
         lines.push_back(text.substr(start, end - start));
     }
@@ -69,8 +69,9 @@ bool remove_EmptyFolder(const std::string& folder)
 // A scenario line of the benchmark's format for a map file.
 std::string agent(const std::string& map, int width, int height, int sx, int sy, int gx, int gy)
 {
-    return "0\t" + map + "\t" + std::to_string(width) + "\t" + std::to_string(height) + "\t" + std::to_string(sx) +
-           "\t" + std::to_string(sy) + "\t" + std::to_string(gx) + "\t" + std::to_string(gy) + "\t0\n";
+    return "0\t" + map + "\t" + std::to_string(width) + "\t" + std::to_string(height) + "\t" +
+           std::to_string(sx) + "\t" + std::to_string(sy) + "\t" + std::to_string(gx) + "\t" +
+           std::to_string(gy) + "\t0\n";
 }
 
 class CampaignTest : public ::testing::Test
@@ -80,12 +81,13 @@ protected:
     {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_directory = std::string(MOVRA_BINARY_DIR) + "/tests/work/campaign/" + info->name();
-        std::system(("rm -rf '" + m_directory + "' && mkdir -p '" + m_directory + "/tmp' '" + m_directory +
-                     "/data'")
-                        .c_str());
+        std::system(
+            ("rm -rf '" + m_directory + "' && mkdir -p '" + m_directory + "/tmp' '" + m_directory + "/data'")
+                .c_str());
         ASSERT_EQ(0, chdir(m_directory.c_str()));
         // Two small maps of our own, two scenarios of six agents each.
-        write_File("data/open.map", "type octile\nheight 6\nwidth 6\nmap\n......\n......\n......\n......\n......\n......\n");
+        write_File("data/open.map",
+                   "type octile\nheight 6\nwidth 6\nmap\n......\n......\n......\n......\n......\n......\n");
         write_File("data/wall.map",
                    "type octile\nheight 5\nwidth 8\nmap\n........\n........\n...@@...\n........\n........\n");
         for (int scenario = 1; scenario <= 2; ++scenario)
@@ -149,17 +151,20 @@ TEST_F(CampaignTest, ManifestFaultsNameFileAndLine)
         {"{\"algorithms\": [\"hcastar\"],\n \"robots\": [2,\n   0],\n \"maps\": [{\"map\": \"open.map\", "
          "\"scenarios\": [\"open-1.scen\"]}]}",
          "m.json:3: a robot count must be a whole number from 1 to 1000000"},
-        {"{\"algorithms\": [\"hcastar\"], \"robots\": [2],\n \"maps\": [{\"map\": \"open.map\",\n  \"scenarios\": "
+        {"{\"algorithms\": [\"hcastar\"], \"robots\": [2],\n \"maps\": [{\"map\": \"open.map\",\n  "
+         "\"scenarios\": "
          "[\"open-1.scen\",\n   \"none-*.scen\"]}]}",
          "m.json:4: no scenario file matches 'none-*.scen'"},
-        {"{\"algorithms\": [\"hcastar\"], \"robots\": [2],\n \"maps\": [{\"map\": \"gone.map\", \"scenarios\": "
+        {"{\"algorithms\": [\"hcastar\"], \"robots\": [2],\n \"maps\": [{\"map\": \"gone.map\", "
+         "\"scenarios\": "
          "[\"open-1.scen\"]}]}",
          "m.json:2: no map file 'gone.map'"},
         {"{\"robots\": [2], \"maps\": [{\"map\": \"open.map\", \"scenarios\": [\"open-1.scen\"]}],\n"
          " \"algorithms\": [{\"name\": \"whcastar\",\n   \"options\": {\"output\": \"x.txt\"}}]}",
          "m.json:3: option 'output' is set by the campaign itself"},
         {"{\"robots\": [2], \"maps\": [{\"map\": \"open.map\", \"scenarios\": [\"open-1.scen\"]}],\n"
-         " \"algorithms\": [\"hcastar\"],\n \"method\": {\"name\": \"shorten\", \"options\": {\"threads\": [2]}}}",
+         " \"algorithms\": [\"hcastar\"],\n \"method\": {\"name\": \"shorten\", \"options\": {\"threads\": "
+         "[2]}}}",
          "m.json:3: option 'threads' needs a text, number or true/false"},
         {"{\"robots\": [2], \"maps\": [{\"map\": \"open.map\", \"scenarios\": [\"open-1.scen\"]}],\n"
          " \"algorithms\": []}",
@@ -167,10 +172,12 @@ TEST_F(CampaignTest, ManifestFaultsNameFileAndLine)
         {"{\"robots\": [2], \"maps\": [{\"map\": \"open.map\", \"scenarios\": [\"open-1.scen\"]}],\n"
          " \"algorithms\": [\"hcastar\"],\n\n \"time_limit\": \"ten\"}",
          "m.json:4: \"time_limit\" must be a number of at least 1"},
-        {"{\"robots\": [2], \"algorithms\": [\"hcastar\"],\n \"maps\": [{\"map\": \"open.map\", \"scenarios\": "
+        {"{\"robots\": [2], \"algorithms\": [\"hcastar\"],\n \"maps\": [{\"map\": \"open.map\", "
+         "\"scenarios\": "
          "[\"open-1.scen\", \"open-1.scen\"]}]}",
          "m.json:2: the run {"},
-        {"{\"algorithms\": [\"hcastar\"],\n \"maps\": [{\"map\": \"open.map\", \"scenarios\": [\"open-1.scen\"]}]}",
+        {"{\"algorithms\": [\"hcastar\"],\n \"maps\": [{\"map\": \"open.map\", \"scenarios\": "
+         "[\"open-1.scen\"]}]}",
          "m.json:2: no robot counts"},
     };
     for (const Case& test : cases)
@@ -178,7 +185,8 @@ TEST_F(CampaignTest, ManifestFaultsNameFileAndLine)
         write_File("data/m.json", test.text);
         sCommandRun run = mrp("campaign run data/m.json -o results.jsonl");
         EXPECT_EQ(1, run.m_exit_code) << test.text;
-        EXPECT_EQ(0u, run.m_err.find(std::string("mrp: data/") + test.error)) << test.text << "\n" << run.m_err;
+        EXPECT_EQ(0u, run.m_err.find(std::string("mrp: data/") + test.error)) << test.text << "\n"
+                                                                              << run.m_err;
         EXPECT_EQ(1u, split_Lines(run.m_err).size()) << run.m_err;
         EXPECT_NE(0, access("results.jsonl", F_OK)) << test.text;
     }
@@ -195,8 +203,9 @@ TEST_F(CampaignTest, ShardsPartitionTheRuns)
         size_t smallest = all.size(), largest = 0;
         for (int index = 0; index < shards; ++index)
         {
-            const std::vector<std::string> shard = list_Runs(
-                "shard data/grid.json --shards " + std::to_string(shards) + " --index " + std::to_string(index));
+            const std::vector<std::string> shard =
+                list_Runs("shard data/grid.json --shards " + std::to_string(shards) + " --index " +
+                          std::to_string(index));
             smallest = std::min(smallest, shard.size()), largest = std::max(largest, shard.size());
             for (const std::string& key : shard)
             {
@@ -212,7 +221,8 @@ TEST_F(CampaignTest, ShardsPartitionTheRuns)
     }
     // Within a job array the task's numbers choose the shard, whatever the array's first number.
     EXPECT_EQ(list_Runs("shard data/grid.json --shards 5 --index 2"),
-              list_Runs("shard data/grid.json", "SLURM_ARRAY_TASK_ID=3 SLURM_ARRAY_TASK_MIN=1 SLURM_ARRAY_TASK_COUNT=5"));
+              list_Runs("shard data/grid.json",
+                        "SLURM_ARRAY_TASK_ID=3 SLURM_ARRAY_TASK_MIN=1 SLURM_ARRAY_TASK_COUNT=5"));
 
     struct Case
     {
@@ -224,13 +234,16 @@ TEST_F(CampaignTest, ShardsPartitionTheRuns)
         {"--shards 4 --index 4", "", "mrp campaign: the shard index must be from 0 to 3, got 4"},
         {"--index 1", "", "mrp campaign: option --shards is required outside a Slurm job array"},
         {"--shards 4", "", "mrp campaign: option --index is required outside a Slurm job array"},
-        {"", "SLURM_ARRAY_TASK_ID=9 SLURM_ARRAY_TASK_COUNT=4", "mrp campaign: the shard index must be from 0 to 3"},
-        {"--shards 2 --index 0 --manifest x", "", "mrp campaign: option --manifest does not apply to campaign shard"},
+        {"", "SLURM_ARRAY_TASK_ID=9 SLURM_ARRAY_TASK_COUNT=4",
+         "mrp campaign: the shard index must be from 0 to 3"},
+        {"--shards 2 --index 0 --manifest x", "",
+         "mrp campaign: option --manifest does not apply to campaign shard"},
     };
     for (const Case& test : cases)
     {
-        sCommandRun run = mrp(std::string("campaign shard data/grid.json -o r.jsonl ") + test.arguments,
-                              std::string("env -u SLURM_ARRAY_TASK_ID -u SLURM_ARRAY_TASK_COUNT ") + test.environment);
+        sCommandRun run =
+            mrp(std::string("campaign shard data/grid.json -o r.jsonl ") + test.arguments,
+                std::string("env -u SLURM_ARRAY_TASK_ID -u SLURM_ARRAY_TASK_COUNT ") + test.environment);
         EXPECT_EQ(2, run.m_exit_code) << test.arguments;
         EXPECT_EQ(0u, run.m_err.find(test.error)) << test.arguments << ": " << run.m_err;
     }
@@ -267,7 +280,8 @@ TEST_F(CampaignTest, MergeRefusesDuplicatedMissingAndForeignRuns)
         EXPECT_EQ(static_cast<int>(index), merged[index]["makespan"]) << "the manifest's order";
     }
 
-    const std::string foreign = R"({"map":"elsewhere.map","scenario":"x.scen","robots":2,"algorithm":"hcastar"})";
+    const std::string foreign =
+        R"({"map":"elsewhere.map","scenario":"x.scen","robots":2,"algorithm":"hcastar"})";
     write_File("dup.jsonl", split_Lines(first)[3] + "\n");
     write_File("part.jsonl", split_Lines(first)[0] + "\n");
     write_File("foreign.jsonl", foreign + "\n");
@@ -278,7 +292,8 @@ TEST_F(CampaignTest, MergeRefusesDuplicatedMissingAndForeignRuns)
         std::string error;
     };
     const Case cases[] = {
-        {"a.jsonl b.jsonl dup.jsonl --manifest data/grid.json", "mrp: dup.jsonl:1: the run of a.jsonl:4 again"},
+        {"a.jsonl b.jsonl dup.jsonl --manifest data/grid.json",
+         "mrp: dup.jsonl:1: the run of a.jsonl:4 again"},
         {"a.jsonl dup.jsonl", "mrp: dup.jsonl:1: the run of a.jsonl:4 again"},
         {"a.jsonl --manifest data/grid.json", "mrp: data/grid.json: no result for the run " + all[1]},
         {"a.jsonl b.jsonl foreign.jsonl --manifest data/grid.json",
@@ -294,9 +309,11 @@ TEST_F(CampaignTest, MergeRefusesDuplicatedMissingAndForeignRuns)
         EXPECT_NE(0, access("out.jsonl", F_OK)) << test.arguments;
     }
     sCommandRun missing = mrp("campaign merge part.jsonl --manifest data/grid.json -o out.jsonl");
-    EXPECT_NE(std::string::npos, missing.m_err.find("mrp: out.jsonl: not written: 23 problems with the results"))
+    EXPECT_NE(std::string::npos,
+              missing.m_err.find("mrp: out.jsonl: not written: 23 problems with the results"))
         << missing.m_err;
-    EXPECT_EQ(1, mrp("campaign merge a.jsonl -o a.jsonl").m_exit_code) << "the output would overwrite an input";
+    EXPECT_EQ(1, mrp("campaign merge a.jsonl -o a.jsonl").m_exit_code)
+        << "the output would overwrite an input";
     EXPECT_EQ(first, sRead_File("a.jsonl"));
 }
 
@@ -370,7 +387,8 @@ TEST_F(CampaignStandInTest, FailedRunsAreRecordedAndTheCampaignGoesOn)
     ASSERT_EQ(0, run.m_exit_code) << run.m_err;
     std::map<int, json> records = records_ByRobots();
     ASSERT_EQ(5u, records.size());
-    const std::map<int, std::string> statuses = {{2, "ok"}, {3, "crashed"}, {4, "killed"}, {5, "error"}, {6, "ok"}};
+    const std::map<int, std::string> statuses = {
+        {2, "ok"}, {3, "crashed"}, {4, "killed"}, {5, "error"}, {6, "ok"}};
     for (const auto& expected : statuses)
     {
         const json& record = records[expected.first];
@@ -392,19 +410,22 @@ TEST_F(CampaignStandInTest, FailedRunsAreRecordedAndTheCampaignGoesOn)
     EXPECT_FALSE(records[6].contains("command"));
     EXPECT_TRUE(remove_EmptyFolder(m_directory + "/tmp")) << "every run's private folder is gone";
     EXPECT_NE(std::string::npos, run.m_err.find("mrp: campaign: 5/5 runs done, 3 failed, took "));
-    EXPECT_NE(std::string::npos, run.m_err.find("mrp: campaign: 5 runs, 0 already in results.jsonl, 5 to run, 2 at a time"));
+    EXPECT_NE(std::string::npos,
+              run.m_err.find("mrp: campaign: 5 runs, 0 already in results.jsonl, 5 to run, 2 at a time"));
 }
 
 TEST_F(CampaignStandInTest, RerunsSkipRecordedRunsAndRedoUnfinishedOnes)
 {
-    write_File("data/m.json", std::string(STAND_IN_MANIFEST).replace(std::string(STAND_IN_MANIFEST).find("4, "), 3, ""));
+    write_File("data/m.json",
+               std::string(STAND_IN_MANIFEST).replace(std::string(STAND_IN_MANIFEST).find("4, "), 3, ""));
     ASSERT_EQ(0, run_Campaign().m_exit_code);
     const std::string complete = sRead_File("results.jsonl");
     ASSERT_EQ(4u, split_Lines(complete).size());
 
     sCommandRun again = run_Campaign();
     EXPECT_EQ(0, again.m_exit_code);
-    EXPECT_NE(std::string::npos, again.m_err.find("4 runs, 4 already in results.jsonl, 0 to run")) << again.m_err;
+    EXPECT_NE(std::string::npos, again.m_err.find("4 runs, 4 already in results.jsonl, 0 to run"))
+        << again.m_err;
     EXPECT_EQ(complete, sRead_File("results.jsonl"));
 
     // The last record lost, and a line cut short by a stopped writer in its place.
@@ -426,16 +447,21 @@ TEST_F(CampaignStandInTest, RerunsSkipRecordedRunsAndRedoUnfinishedOnes)
 TEST_F(CampaignStandInTest, SignalStopsWithoutRecordingTheCutRunAndOneCampaignWritesAFile)
 {
     // No time limit: the run of four robots hangs until the signal.
-    write_File("data/m.json", std::string(STAND_IN_MANIFEST).replace(std::string(STAND_IN_MANIFEST).find("\"time_limit\": 1,"), 16, ""));
-    write_File("stop.sh", "TMPDIR=" + m_directory + "/tmp " MOVRA_MRP " campaign run data/m.json -o results.jsonl --mrp " +
-                              m_directory + "/stand-in.sh &\ncampaign=$!\n"
-                              "while ! grep -q '\"robots\":3' results.jsonl 2>/dev/null; do sleep 0.05; done\n"
-                              "sleep 0.3\n" MOVRA_MRP " campaign run data/m.json -o results.jsonl 2>second.err\n"
-                              "echo $? >>second.err\nkill -TERM $campaign\nwait $campaign\n");
+    write_File("data/m.json",
+               std::string(STAND_IN_MANIFEST)
+                   .replace(std::string(STAND_IN_MANIFEST).find("\"time_limit\": 1,"), 16, ""));
+    write_File("stop.sh",
+               "TMPDIR=" + m_directory +
+                   "/tmp " MOVRA_MRP " campaign run data/m.json -o results.jsonl --mrp " + m_directory +
+                   "/stand-in.sh &\ncampaign=$!\n"
+                   "while ! grep -q '\"robots\":3' results.jsonl 2>/dev/null; do sleep 0.05; done\n"
+                   "sleep 0.3\n" MOVRA_MRP " campaign run data/m.json -o results.jsonl 2>second.err\n"
+                   "echo $? >>second.err\nkill -TERM $campaign\nwait $campaign\n");
     sCommandRun stopped = sMovra::sRun_Command("sh stop.sh");
     EXPECT_EQ(143, stopped.m_exit_code) << stopped.m_err;
     EXPECT_EQ("mrp: results.jsonl: another campaign is writing to it\n1\n", sRead_File("second.err"));
-    EXPECT_NE(std::string::npos, stopped.m_err.find("stopped by a signal; run it again to go on where it stopped"));
+    EXPECT_NE(std::string::npos,
+              stopped.m_err.find("stopped by a signal; run it again to go on where it stopped"));
     std::map<int, json> records = records_ByRobots();
     EXPECT_EQ(2u, records.size());
     EXPECT_EQ(0u, records.count(4));
@@ -452,7 +478,8 @@ TEST_F(CampaignTest, RealRunsSolveAndOptimize)
       "method": {"name": "shorten", "options": {"makespan-limit": 2, "sat-solver": "minisat"}},
       "time_limit": 120
     })");
-    sCommandRun run = mrp("campaign run data/real.json -j 3 -o results.jsonl", "TMPDIR=" + m_directory + "/tmp");
+    sCommandRun run =
+        mrp("campaign run data/real.json -j 3 -o results.jsonl", "TMPDIR=" + m_directory + "/tmp");
     ASSERT_EQ(0, run.m_exit_code) << run.m_err;
     const std::vector<json> records = read_Records("results.jsonl");
     ASSERT_EQ(8u, records.size());

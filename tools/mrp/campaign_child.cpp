@@ -69,8 +69,8 @@ void pause_Milliseconds(long milliseconds)
     const int input = open("/dev/null", O_RDONLY);
     const int output = open(request.m_output_File.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int error = open(request.m_error_File.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (input < 0 || output < 0 || error < 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(error, 2) < 0 ||
-        chdir(request.m_folder.c_str()) != 0)
+    if (input < 0 || output < 0 || error < 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0 ||
+        dup2(error, 2) < 0 || chdir(request.m_folder.c_str()) != 0)
     {
         _exit(127);
     }

@@ -1,13 +1,13 @@
 #include "tools/mrp/campaign_manifest.h"
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <glob.h>
 #include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
-#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,7 +63,8 @@ private:
 int line_At(const std::string& text, size_t offset)
 {
     offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    return 1 + static_cast<int>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 // Builds the document and the line of every value, by JSON pointer; an
@@ -93,7 +94,8 @@ public:
         m_lines.emplace(m_frames.back().pointer + "/" + escape(name), current_Line());
         return true;
     }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& error) override
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& error) override
     {
         // "[json.exception.parse_error.101] parse error at line 3, column 4: syntax error ..."
         std::string reason = error.what();
@@ -196,7 +198,7 @@ public:
         {
             return fail("", "the manifest must be one JSON object");
         }
-        static const std::set<std::string> known = {"maps",       "robots", "algorithms", "method",
+        static const std::set<std::string> known = {"maps",       "robots", "algorithms",  "method",
                                                     "time_limit", "grace",  "memory_limit"};
         for (const auto& member : root.items())
         {
@@ -301,7 +303,8 @@ private:
             const json& count = value[index];
             if (!count.is_number_integer() || count.get<long long>() < 1 || count.get<long long>() > 1000000)
             {
-                fail(pointer + "/" + std::to_string(index), "a robot count must be a whole number from 1 to 1000000");
+                fail(pointer + "/" + std::to_string(index),
+                     "a robot count must be a whole number from 1 to 1000000");
                 return false;
             }
             robots.push_back(count.get<int>());
@@ -320,9 +323,12 @@ private:
         {
             const std::string& name = option.key();
             const std::string at = pointer + "/" + name;
-            const bool plain = name.size() > 1 && std::all_of(name.begin(), name.end(), [](char c) {
-                                   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-                               }) && name[0] != '-';
+            const bool plain =
+                name.size() > 1 &&
+                std::all_of(name.begin(), name.end(),
+                            [](char c)
+                            { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; }) &&
+                name[0] != '-';
             if (!plain)
             {
                 fail(at, "option '" + name + "' is no long option name (lower-case letters, digits, '-')");
@@ -368,7 +374,8 @@ private:
             }
         }
         algorithm.name = value["name"].get<std::string>();
-        return !value.contains("options") || read_Options(value["options"], pointer + "/options", algorithm.options);
+        return !value.contains("options") ||
+               read_Options(value["options"], pointer + "/options", algorithm.options);
     }
 
     bool read_Algorithms(const json& root, std::vector<Algorithm>& algorithms)
@@ -381,8 +388,8 @@ private:
         for (size_t index = 0; index < root["algorithms"].size(); ++index)
         {
             Algorithm algorithm;
-            if (!read_Algorithm(root["algorithms"][index], "/algorithms/" + std::to_string(index), "algorithm",
-                                algorithm))
+            if (!read_Algorithm(root["algorithms"][index], "/algorithms/" + std::to_string(index),
+                                "algorithm", algorithm))
             {
                 return false;
             }
@@ -403,7 +410,8 @@ private:
     }
 
     // The scenarios a pattern names, as written (relative stays relative).
-    bool expand_Scenarios(const std::string& pattern, const std::string& pointer, std::vector<std::string>& found)
+    bool expand_Scenarios(const std::string& pattern, const std::string& pointer,
+                          std::vector<std::string>& found)
     {
         glob_t matches;
         const int result = glob(resolve(pattern).c_str(), 0, nullptr, &matches);
@@ -428,7 +436,8 @@ private:
     }
 
     bool read_Map(const json& entry, const std::string& pointer, const std::vector<int>& default_robots,
-                  const std::vector<Algorithm>& algorithms, const Algorithm& method, std::vector<CampaignRun>& runs)
+                  const std::vector<Algorithm>& algorithms, const Algorithm& method,
+                  std::vector<CampaignRun>& runs)
     {
         if (!entry.is_object() || !entry.contains("map") || !entry["map"].is_string())
         {
@@ -533,7 +542,8 @@ json CampaignRun::get_Key() const
 std::string sKey_Text(const json& record)
 {
     json key = json::object();
-    for (const char* field : {"map", "scenario", "robots", "algorithm", "options", "method", "method_options"})
+    for (const char* field :
+         {"map", "scenario", "robots", "algorithm", "options", "method", "method_options"})
     {
         key[field] = record.is_object() && record.contains(field) ? record[field] : json(nullptr);
     }
@@ -562,8 +572,9 @@ std::string sRead_Manifest(const std::string& file_name, CampaignManifest& manif
     std::map<std::string, int> lines;
     LocatingBuilder builder(text, &last_seen, lines);
     const char* end_seen = nullptr;
-    json::sax_parse(TrackingIterator(text.data(), &last_seen), TrackingIterator(text.data() + text.size(), &end_seen),
-                    &builder, nlohmann::json::input_format_t::json, true, true);
+    json::sax_parse(TrackingIterator(text.data(), &last_seen),
+                    TrackingIterator(text.data() + text.size(), &end_seen), &builder,
+                    nlohmann::json::input_format_t::json, true, true);
     if (!builder.m_error.empty())
     {
         return file_name + ":" + std::to_string(builder.m_error_Line) + ": " + builder.m_error;

@@ -22,7 +22,6 @@
 // mrp optimize (method); true gives a bare "--NAME", false leaves it out.
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 

@@ -19,7 +19,7 @@ const char* const PLOT_NAMES = "success|runtime|makespan|cost";
 
 PlotKind sPlot_Named(const std::string& name)
 {
-    return name == "runtime" ? PlotKind::RUNTIME
+    return name == "runtime"    ? PlotKind::RUNTIME
            : name == "makespan" ? PlotKind::MAKESPAN
            : name == "cost"     ? PlotKind::COST
                                 : PlotKind::SUCCESS;
@@ -29,7 +29,8 @@ namespace
 {
 
 // Colour-blind safe, in the order solvers first appear.
-const char* const COLOURS[] = {"#0072b2", "#d55e00", "#009e73", "#cc79a7", "#e69f00", "#56b4e9", "#000000", "#999999"};
+const char* const COLOURS[] = {"#0072b2", "#d55e00", "#009e73", "#cc79a7",
+                               "#e69f00", "#56b4e9", "#000000", "#999999"};
 
 const int PANEL_WIDTH = 380, PANEL_HEIGHT = 270;
 const int LEFT = 62, RIGHT = 16, TOP = 30, BOTTOM = 44;
@@ -74,7 +75,9 @@ std::string solver_Of(const json& record)
 {
     std::string solver = text_Of(record, "algorithm") + describe_Options(record.value("options", json()));
     const std::string method = text_Of(record, "method");
-    return method.empty() ? solver : solver + " + " + method + describe_Options(record.value("method_options", json()));
+    return method.empty()
+               ? solver
+               : solver + " + " + method + describe_Options(record.value("method_options", json()));
 }
 
 bool number_Of(const json& record, const char* field, double& value)
@@ -96,7 +99,7 @@ struct Cell
 
 struct Figures
 {
-    std::vector<std::string> maps, solvers; // in order of appearance
+    std::vector<std::string> maps, solvers;                                  // in order of appearance
     std::map<std::string, std::map<std::string, std::map<int, Cell>>> cells; // map, solver, robots
 };
 
@@ -137,8 +140,8 @@ Figures gather(const std::vector<json>& records)
         {
             cell.makespan_Ratios.push_back(value / bound);
         }
-        if (number_Of(record, "sum_of_costs", value) && number_Of(record, "sum_of_costs_lower_bound", bound) &&
-            bound > 0)
+        if (number_Of(record, "sum_of_costs", value) &&
+            number_Of(record, "sum_of_costs_lower_bound", bound) && bound > 0)
         {
             cell.cost_Ratios.push_back(value / bound);
         }
@@ -238,8 +241,9 @@ struct Axes
     double to_X(double x) const { return left + (x - x_Low) / (x_High - x_Low) * width; }
     double to_Y(double y) const
     {
-        const double share = log_Y ? (std::log10(y) - std::log10(y_Low)) / (std::log10(y_High) - std::log10(y_Low))
-                                   : (y - y_Low) / (y_High - y_Low);
+        const double share =
+            log_Y ? (std::log10(y) - std::log10(y_Low)) / (std::log10(y_High) - std::log10(y_Low))
+                  : (y - y_Low) / (y_High - y_Low);
         return top + height - share * height;
     }
 };
@@ -271,8 +275,15 @@ Axes fit_Axes(const std::vector<Series>& series, PlotKind kind, double left, dou
         x_low -= 1, x_high += 1;
     }
     const double x_pad = (x_high - x_low) * 0.05;
-    Axes axes = {x_low - x_pad, x_high + x_pad, 0, 1, kind == PlotKind::RUNTIME,
-                 left + LEFT, top + TOP, PANEL_WIDTH - LEFT - RIGHT, PANEL_HEIGHT - TOP - BOTTOM};
+    Axes axes = {x_low - x_pad,
+                 x_high + x_pad,
+                 0,
+                 1,
+                 kind == PlotKind::RUNTIME,
+                 left + LEFT,
+                 top + TOP,
+                 PANEL_WIDTH - LEFT - RIGHT,
+                 PANEL_HEIGHT - TOP - BOTTOM};
     if (kind == PlotKind::SUCCESS)
     {
         axes.y_Low = 0, axes.y_High = 1.0;
@@ -347,15 +358,16 @@ std::string draw_Panel(const Figures& figures, const std::string& map, PlotKind 
     const Axes axes = fit_Axes(series, kind, left, top);
     std::string svg = "<g class=\"panel\" data-map=\"" + escape_Markup(map) + "\">\n";
     svg += "<text x=\"" + format(left + LEFT + axes.width / 2) + "\" y=\"" + format(top + 18) +
-           "\" text-anchor=\"middle\" font-size=\"14\" font-weight=\"bold\">" + escape_Markup(map) + "</text>\n";
+           "\" text-anchor=\"middle\" font-size=\"14\" font-weight=\"bold\">" + escape_Markup(map) +
+           "</text>\n";
     for (double tick : y_Ticks(axes))
     {
         const std::string y = format(axes.to_Y(tick), "%.1f");
-        svg += "<line class=\"grid\" x1=\"" + format(axes.left) + "\" x2=\"" + format(axes.left + axes.width) +
-               "\" y1=\"" + y + "\" y2=\"" + y + "\" stroke=\"#e3e3e3\"/>\n";
+        svg += "<line class=\"grid\" x1=\"" + format(axes.left) + "\" x2=\"" +
+               format(axes.left + axes.width) + "\" y1=\"" + y + "\" y2=\"" + y + "\" stroke=\"#e3e3e3\"/>\n";
         svg += "<text x=\"" + format(axes.left - 6) + "\" y=\"" + y +
-               "\" text-anchor=\"end\" dominant-baseline=\"middle\" font-size=\"11\">" + tick_Label(tick, kind) +
-               "</text>\n";
+               "\" text-anchor=\"end\" dominant-baseline=\"middle\" font-size=\"11\">" +
+               tick_Label(tick, kind) + "</text>\n";
     }
     for (double tick : nice_Ticks(axes.x_Low, axes.x_High, 6))
     {
@@ -394,13 +406,15 @@ std::string draw_Panel(const Figures& figures, const std::string& map, PlotKind 
         for (const auto& point : line.points)
         {
             any = true;
-            const std::string value = kind == PlotKind::SUCCESS ? format(point.second * 100, "%.0f") + "%"
-                                                                : format(point.second, "%.3g") + text_Of(kind).unit;
-            svg += "<circle class=\"point\" data-solver=\"" + escape_Markup(line.solver) + "\" data-robots=\"" +
-                   format(point.first) + "\" data-value=\"" + format(point.second, "%.6g") + "\" cx=\"" +
-                   format(axes.to_X(point.first), "%.1f") + "\" cy=\"" + format(axes.to_Y(point.second), "%.1f") +
-                   "\" r=\"3.5\" fill=\"" + line.colour + "\"><title>" + escape_Markup(map + ", " + line.solver) +
-                   ", " + format(point.first) + " robots: " + value + "</title></circle>\n";
+            const std::string value = kind == PlotKind::SUCCESS
+                                          ? format(point.second * 100, "%.0f") + "%"
+                                          : format(point.second, "%.3g") + text_Of(kind).unit;
+            svg += "<circle class=\"point\" data-solver=\"" + escape_Markup(line.solver) +
+                   "\" data-robots=\"" + format(point.first) + "\" data-value=\"" +
+                   format(point.second, "%.6g") + "\" cx=\"" + format(axes.to_X(point.first), "%.1f") +
+                   "\" cy=\"" + format(axes.to_Y(point.second), "%.1f") + "\" r=\"3.5\" fill=\"" +
+                   line.colour + "\"><title>" + escape_Markup(map + ", " + line.solver) + ", " +
+                   format(point.first) + " robots: " + value + "</title></circle>\n";
         }
     }
     if (!any)
@@ -418,24 +432,27 @@ std::string draw_Plot(const Figures& figures, PlotKind kind, bool standalone)
     const int width = columns * PANEL_WIDTH;
     const int height = rows * PANEL_HEIGHT + 12 + LEGEND_ROW * static_cast<int>(figures.solvers.size());
     std::string svg = "<svg class=\"plot\" data-plot=\"" + std::string(text_Of(kind).title) + "\"" +
-                      (standalone ? " xmlns=\"http://www.w3.org/2000/svg\"" : "") + " width=\"" + format(width) +
-                      "\" height=\"" + format(height) + "\" viewBox=\"0 0 " + format(width) + " " + format(height) +
-                      "\" font-family=\"sans-serif\">\n<title>" + text_Of(kind).title + "</title>\n";
+                      (standalone ? " xmlns=\"http://www.w3.org/2000/svg\"" : "") + " width=\"" +
+                      format(width) + "\" height=\"" + format(height) + "\" viewBox=\"0 0 " + format(width) +
+                      " " + format(height) + "\" font-family=\"sans-serif\">\n<title>" + text_Of(kind).title +
+                      "</title>\n";
     svg += "<rect width=\"" + format(width) + "\" height=\"" + format(height) + "\" fill=\"#fff\"/>\n";
     for (size_t index = 0; index < figures.maps.size(); ++index)
     {
-        svg += draw_Panel(figures, figures.maps[index], kind, static_cast<double>(index % columns) * PANEL_WIDTH,
-                          static_cast<double>(index / columns) * PANEL_HEIGHT);
+        svg +=
+            draw_Panel(figures, figures.maps[index], kind, static_cast<double>(index % columns) * PANEL_WIDTH,
+                       static_cast<double>(index / columns) * PANEL_HEIGHT);
     }
     for (size_t index = 0; index < figures.solvers.size(); ++index)
     {
         const double y = rows * PANEL_HEIGHT + 6 + static_cast<double>(index) * LEGEND_ROW;
         const char* colour = COLOURS[index % (sizeof(COLOURS) / sizeof(COLOURS[0]))];
-        svg += "<g class=\"legend\"><line x1=\"" + format(LEFT) + "\" x2=\"" + format(LEFT + 24) + "\" y1=\"" +
-               format(y + 8) + "\" y2=\"" + format(y + 8) + "\" stroke=\"" + colour + "\" stroke-width=\"2\"/>" +
-               "<circle cx=\"" + format(LEFT + 12) + "\" cy=\"" + format(y + 8) + "\" r=\"3.5\" fill=\"" + colour +
-               "\"/><text x=\"" + format(LEFT + 32) + "\" y=\"" + format(y + 12) + "\" font-size=\"12\">" +
-               escape_Markup(figures.solvers[index]) + "</text></g>\n";
+        svg += "<g class=\"legend\"><line x1=\"" + format(LEFT) + "\" x2=\"" + format(LEFT + 24) +
+               "\" y1=\"" + format(y + 8) + "\" y2=\"" + format(y + 8) + "\" stroke=\"" + colour +
+               "\" stroke-width=\"2\"/>" + "<circle cx=\"" + format(LEFT + 12) + "\" cy=\"" + format(y + 8) +
+               "\" r=\"3.5\" fill=\"" + colour + "\"/><text x=\"" + format(LEFT + 32) + "\" y=\"" +
+               format(y + 12) + "\" font-size=\"12\">" + escape_Markup(figures.solvers[index]) +
+               "</text></g>\n";
     }
     return svg + "</svg>\n";
 }
@@ -461,28 +478,34 @@ std::string write_Table(const std::vector<json>& records)
     {
         rows.push_back(&record);
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const json* a, const json* b) {
-        return std::make_tuple(base_Name(text_Of(*a, "map")), solver_Of(*a), a->value("robots", 0),
-                               text_Of(*a, "scenario")) < std::make_tuple(base_Name(text_Of(*b, "map")), solver_Of(*b),
-                                                                         b->value("robots", 0), text_Of(*b, "scenario"));
-    });
-    std::string html = "<table id=\"runs\">\n<thead><tr><th>map</th><th>scenario</th><th>robots</th><th>solver</th>"
-                       "<th>status</th><th>makespan</th><th>lower bound</th><th>ratio</th><th>sum of costs</th>"
-                       "<th>its bound</th><th>ratio</th><th>seconds</th><th>message</th></tr></thead>\n<tbody>\n";
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const json* a, const json* b)
+                     {
+                         return std::make_tuple(base_Name(text_Of(*a, "map")), solver_Of(*a),
+                                                a->value("robots", 0), text_Of(*a, "scenario")) <
+                                std::make_tuple(base_Name(text_Of(*b, "map")), solver_Of(*b),
+                                                b->value("robots", 0), text_Of(*b, "scenario"));
+                     });
+    std::string html =
+        "<table id=\"runs\">\n<thead><tr><th>map</th><th>scenario</th><th>robots</th><th>solver</th>"
+        "<th>status</th><th>makespan</th><th>lower bound</th><th>ratio</th><th>sum of costs</th>"
+        "<th>its bound</th><th>ratio</th><th>seconds</th><th>message</th></tr></thead>\n<tbody>\n";
     for (const json* row : rows)
     {
         const json& record = *row;
         const std::string status = text_Of(record, "status");
         html += "<tr class=\"" + std::string(status == "ok" ? "ok" : "failed") + "\"><td>" +
                 escape_Markup(base_Name(text_Of(record, "map"))) + "</td><td>" +
-                escape_Markup(base_Name(text_Of(record, "scenario"))) + "</td><td>" + cell_Text(record, "robots") +
-                "</td><td>" + escape_Markup(solver_Of(record)) + "</td><td>" + escape_Markup(status) + "</td><td>" +
-                cell_Text(record, "makespan") + "</td><td>" + cell_Text(record, "lower_bound") + "</td><td>" +
-                ratio_Text(record, "makespan", "lower_bound") + "</td><td>" + cell_Text(record, "sum_of_costs") +
-                "</td><td>" + cell_Text(record, "sum_of_costs_lower_bound") + "</td><td>" +
+                escape_Markup(base_Name(text_Of(record, "scenario"))) + "</td><td>" +
+                cell_Text(record, "robots") + "</td><td>" + escape_Markup(solver_Of(record)) + "</td><td>" +
+                escape_Markup(status) + "</td><td>" + cell_Text(record, "makespan") + "</td><td>" +
+                cell_Text(record, "lower_bound") + "</td><td>" +
+                ratio_Text(record, "makespan", "lower_bound") + "</td><td>" +
+                cell_Text(record, "sum_of_costs") + "</td><td>" +
+                cell_Text(record, "sum_of_costs_lower_bound") + "</td><td>" +
                 ratio_Text(record, "sum_of_costs", "sum_of_costs_lower_bound") + "</td><td>" +
-                cell_Text(record, "run_seconds", "%.3f") + "</td><td>" + escape_Markup(text_Of(record, "message")) +
-                "</td></tr>\n";
+                cell_Text(record, "run_seconds", "%.3f") + "</td><td>" +
+                escape_Markup(text_Of(record, "message")) + "</td></tr>\n";
     }
     return html + "</tbody>\n</table>\n";
 }
@@ -512,8 +535,8 @@ std::string sWrite_CampaignReport(const std::vector<json>& records, const std::s
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                        escape_Markup(title) + "</title>\n" + PAGE_STYLE + "</head>\n<body>\n<h1>" +
                        escape_Markup(title) + "</h1>\n<p>" + std::to_string(records.size()) + " runs, " +
-                       std::to_string(solved) + " solved, on " + std::to_string(figures.maps.size()) + " map(s) by " +
-                       std::to_string(figures.solvers.size()) + " solver(s).</p>\n";
+                       std::to_string(solved) + " solved, on " + std::to_string(figures.maps.size()) +
+                       " map(s) by " + std::to_string(figures.solvers.size()) + " solver(s).</p>\n";
     for (PlotKind kind : {PlotKind::SUCCESS, PlotKind::RUNTIME, PlotKind::MAKESPAN, PlotKind::COST})
     {
         html += "<h2>" + std::string(text_Of(kind).title) + "</h2>\n" + draw_Plot(figures, kind, false);

@@ -8,7 +8,6 @@
 // lower bounds.
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 

@@ -17,7 +17,8 @@ namespace mrp
 
 using nlohmann::json;
 
-std::string sRead_Results(const std::string& file_name, std::vector<ResultLine>& lines, long long* unfinished_Offset)
+std::string sRead_Results(const std::string& file_name, std::vector<ResultLine>& lines,
+                          long long* unfinished_Offset)
 {
     if (unfinished_Offset != nullptr)
     {
@@ -124,7 +125,8 @@ bool ResultsAppender::append(const json& record)
 }
 
 void sMerge_Results(const std::vector<ResultLine>& lines, const CampaignManifest* manifest,
-                    const std::string& manifest_File, std::vector<json>& merged, std::vector<std::string>& problems)
+                    const std::string& manifest_File, std::vector<json>& merged,
+                    std::vector<std::string>& problems)
 {
     std::map<std::string, const ResultLine*> by_Key;
     for (const ResultLine& line : lines)
@@ -134,8 +136,8 @@ void sMerge_Results(const std::vector<ResultLine>& lines, const CampaignManifest
         if (!placed.second)
         {
             problems.push_back(line.m_file + ":" + std::to_string(line.m_line) + ": the run of " +
-                               placed.first->second->m_file + ":" + std::to_string(placed.first->second->m_line) +
-                               " again");
+                               placed.first->second->m_file + ":" +
+                               std::to_string(placed.first->second->m_line) + " again");
         }
     }
     merged.clear();
@@ -164,8 +166,8 @@ void sMerge_Results(const std::vector<ResultLine>& lines, const CampaignManifest
     {
         if (wanted.count(sKey_Text(line.m_record)) == 0)
         {
-            problems.push_back(line.m_file + ":" + std::to_string(line.m_line) + ": a run that " + manifest_File +
-                               " does not list");
+            problems.push_back(line.m_file + ":" + std::to_string(line.m_line) + ": a run that " +
+                               manifest_File + " does not list");
         }
     }
 }
@@ -181,7 +183,8 @@ std::string sWrite_FileWhole(const std::string& file_name, const std::string& te
     FILE* file = fdopen(descriptor, "w");
     const bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
     const bool closed = file != nullptr ? std::fclose(file) == 0 : close(descriptor) == 0;
-    if (!written || !closed || chmod(temporary.c_str(), 0644) != 0 || std::rename(temporary.c_str(), file_name.c_str()) != 0)
+    if (!written || !closed || chmod(temporary.c_str(), 0644) != 0 ||
+        std::rename(temporary.c_str(), file_name.c_str()) != 0)
     {
         std::remove(temporary.c_str());
         return file_name + ": cannot write the file";

@@ -5,9 +5,8 @@
 
 #include "tools/mrp/campaign_manifest.h"
 
-#include <nlohmann/json.hpp>
-
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

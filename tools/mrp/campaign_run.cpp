@@ -36,13 +36,14 @@ std::string read_Text(const std::string& file)
 // The last line of a text that is not blank.
 std::string last_Line(const std::string& text)
 {
-    size_t end = text.find_last_not_of(" \t\r\n");
+    const size_t end = text.find_last_not_of(" \t\r\n");
     if (end == std::string::npos)
     {
         return "";
     }
-    const size_t start = text.rfind('\n', end);
-    return text.substr(start == std::string::npos ? 0 : start + 1, end + 1 - (start == std::string::npos ? 0 : start + 1));
+    const size_t newline = text.rfind('\n', end);
+    const size_t start = newline == std::string::npos ? 0 : newline + 1;
+    return text.substr(start, end + 1 - start);
 }
 
 int remove_Entry(const char* path, const struct stat*, int, struct FTW*)
@@ -128,7 +129,8 @@ public:
         m_folder = make_Folder(m_settings.m_temporary_Root);
         if (m_folder.empty())
         {
-            return finish("import", "error", m_settings.m_temporary_Root + ": cannot create a private folder");
+            return finish("import", "error",
+                          m_settings.m_temporary_Root + ": cannot create a private folder");
         }
         StepResult step = run_Import();
         if (step.m_status == "ok")
@@ -196,7 +198,14 @@ private:
             result.m_summary = summary;
         }
         result.m_interrupted = end.m_stopped == sStopReason::INTERRUPT;
-        std::string message = last_Line(read_Text(request.m_error_File)).substr(0, 400);
+        judge_Step(end, last_Line(read_Text(request.m_error_File)).substr(0, 400), result);
+        return result;
+    }
+
+    // The step's status, and the message that tells why it failed.
+    void judge_Step(const ChildEnd& end, std::string message, StepResult& result) const
+    {
+        json& summary = result.m_summary;
         if (!end.m_started)
         {
             result.m_status = "error";
@@ -213,12 +222,12 @@ private:
         else if (end.m_signal != 0)
         {
             result.m_status = "crashed";
-            result.m_summary["signal"] = end.m_signal;
+            summary["signal"] = end.m_signal;
             message = "ended by " + signal_Name(end.m_signal) + (message.empty() ? "" : " after: " + message);
         }
-        else if (result.m_summary.contains("status") && result.m_summary["status"].is_string())
+        else if (summary.contains("status") && summary["status"].is_string())
         {
-            result.m_status = result.m_summary["status"].get<std::string>();
+            result.m_status = summary["status"].get<std::string>();
         }
         else
         {
@@ -228,20 +237,20 @@ private:
         }
         if (end.m_exit_Code > 0)
         {
-            result.m_summary["exit_code"] = end.m_exit_Code;
+            summary["exit_code"] = end.m_exit_Code;
         }
-        if (result.m_status != "ok" && !message.empty() &&
-            (!result.m_summary.contains("message") || end.m_stopped != sStopReason::NONE || end.m_signal != 0))
+        // mrp's own message stands, unless the run ended before it could tell.
+        const bool cut_Short = !end.m_started || end.m_stopped != sStopReason::NONE || end.m_signal != 0;
+        if (result.m_status != "ok" && !message.empty() && (!summary.contains("message") || cut_Short))
         {
-            result.m_summary["message"] = message;
+            summary["message"] = message;
         }
-        return result;
     }
 
     StepResult run_Import()
     {
-        return run_Step("import", {m_run.m_map_path, m_run.m_scenario_path, "--agents", std::to_string(m_run.m_robots),
-                                   "-o", "instance.txt"});
+        return run_Step("import", {m_run.m_map_path, m_run.m_scenario_path, "--agents",
+                                   std::to_string(m_run.m_robots), "-o", "instance.txt"});
     }
 
     StepResult run_Solve()
@@ -265,8 +274,9 @@ private:
         if (m_limit.is_Set())
         {
             // Last, so that it wins over a "timeout" among the method's options.
-            arguments.insert(arguments.end(), {m_settings.m_optimize_Takes_TimeLimit ? "--time-limit" : "--timeout",
-                                               seconds_Left(m_limit)});
+            arguments.insert(arguments.end(),
+                             {m_settings.m_optimize_Takes_TimeLimit ? "--time-limit" : "--timeout",
+                              seconds_Left(m_limit)});
         }
         m_solution_File = "optimized.txt";
         return run_Step("optimize", arguments);
@@ -283,11 +293,12 @@ private:
         }
         const sMultirobotInstance& instance = grid.m_instance;
         long long bound = 0;
-        for (sInt_32 robot = 1; robot <= instance.m_initial_arrangement.get_RobotCount() && bound >= 0; ++robot)
+        for (sInt_32 robot = 1; robot <= instance.m_initial_arrangement.get_RobotCount() && bound >= 0;
+             ++robot)
         {
             sUndirectedGraph::Distances_vector distances;
-            instance.m_environment.calc_SingleSourceShortestPaths(instance.m_goal_arrangement.get_RobotLocation(robot),
-                                                                  distances);
+            instance.m_environment.calc_SingleSourceShortestPaths(
+                instance.m_goal_arrangement.get_RobotLocation(robot), distances);
             const sInt_32 distance = distances[instance.m_initial_arrangement.get_RobotLocation(robot)];
             bound = distance < 0 ? -1 : bound + distance;
         }
@@ -296,11 +307,13 @@ private:
             m_record["sum_of_costs_lower_bound"] = bound;
         }
         sMultirobotSolution solution;
-        if (m_record.contains("sum_of_costs") || solution.from_File_multirobot(m_folder + "/" + m_solution_File) != 0)
+        if (m_record.contains("sum_of_costs") ||
+            solution.from_File_multirobot(m_folder + "/" + m_solution_File) != 0)
         {
             return;
         }
-        std::vector<long long> finish(static_cast<size_t>(instance.m_initial_arrangement.get_RobotCount()) + 1, 0);
+        std::vector<long long> finish(
+            static_cast<size_t>(instance.m_initial_arrangement.get_RobotCount()) + 1, 0);
         for (size_t step = 0; step < solution.m_Steps.size(); ++step)
         {
             for (const sMultirobotSolution::Move& move : solution.m_Steps[step].m_Moves)
@@ -331,7 +344,8 @@ private:
 };
 
 // Whether "mrp COMMAND --help" lists the option.
-bool takes_Option(const std::string& mrp_program, const std::string& root, const char* command, const char* option)
+bool takes_Option(const std::string& mrp_program, const std::string& root, const char* command,
+                  const char* option)
 {
     std::string folder = make_Folder(root);
     if (folder.empty())
@@ -345,7 +359,8 @@ bool takes_Option(const std::string& mrp_program, const std::string& root, const
     request.m_error_File = folder + "/help.err";
     request.m_kill_At = sDeadline::after(30);
     sRun_Child(request);
-    const bool found = read_Text(request.m_output_File).find(std::string("--") + option + " ") != std::string::npos;
+    const bool found =
+        read_Text(request.m_output_File).find(std::string("--") + option + " ") != std::string::npos;
     remove_Folder(folder);
     return found;
 }
@@ -359,7 +374,8 @@ RunSettings sPrepare_RunSettings(const std::string& mrp_program, const CampaignL
     settings.m_limits = limits;
     const char* root = std::getenv("TMPDIR");
     settings.m_temporary_Root = root != nullptr && root[0] != '\0' ? root : "/tmp";
-    settings.m_solve_Takes_TimeLimit = takes_Option(mrp_program, settings.m_temporary_Root, "solve", "time-limit");
+    settings.m_solve_Takes_TimeLimit =
+        takes_Option(mrp_program, settings.m_temporary_Root, "solve", "time-limit");
     settings.m_optimize_Takes_TimeLimit =
         takes_Option(mrp_program, settings.m_temporary_Root, "optimize", "time-limit");
     return settings;

@@ -9,7 +9,6 @@
 #include "tools/mrp/campaign_manifest.h"
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 namespace sMovra

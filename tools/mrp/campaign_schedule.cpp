@@ -9,8 +9,8 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <mutex>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace sMovra
@@ -56,7 +56,8 @@ class Progress
 {
 public:
     Progress(const std::string& label, size_t total, size_t done, size_t failed, size_t to_run)
-        : m_label(label), m_total(total), m_done(done), m_failed(failed), m_to_Run(to_run), m_start(sGet_WC_Seconds())
+        : m_label(label), m_total(total), m_done(done), m_failed(failed), m_to_Run(to_run),
+          m_start(sGet_WC_Seconds())
     {
     }
 
@@ -67,10 +68,12 @@ public:
         ++m_finished;
         m_failed += record.value("status", "") != "ok";
         const double elapsed = sGet_WC_Seconds() - m_start;
-        const double left = elapsed / static_cast<double>(m_finished) * static_cast<double>(m_to_Run - m_finished);
-        report_Progress(m_label + ": " + std::to_string(m_done) + "/" + std::to_string(m_total) + " runs done, " +
-                        std::to_string(m_failed) + " failed, " +
-                        (m_finished < m_to_Run ? "ETA " + format_Duration(left) : "took " + format_Duration(elapsed)));
+        const double left =
+            elapsed / static_cast<double>(m_finished) * static_cast<double>(m_to_Run - m_finished);
+        report_Progress(
+            m_label + ": " + std::to_string(m_done) + "/" + std::to_string(m_total) + " runs done, " +
+            std::to_string(m_failed) + " failed, " +
+            (m_finished < m_to_Run ? "ETA " + format_Duration(left) : "took " + format_Duration(elapsed)));
     }
 
 private:
@@ -83,7 +86,8 @@ private:
 
 } // namespace
 
-int sRun_Campaign(const std::vector<CampaignRun>& runs, const CampaignLimits& limits, const ScheduleOptions& options)
+int sRun_Campaign(const std::vector<CampaignRun>& runs, const CampaignLimits& limits,
+                  const ScheduleOptions& options)
 {
     ResultsAppender appender;
     std::string fault = appender.open(options.m_results_File);
@@ -124,10 +128,11 @@ int sRun_Campaign(const std::vector<CampaignRun>& runs, const CampaignLimits& li
     {
         report_Progress(options.m_results_File + ": dropped an unfinished last line; its run runs again");
     }
-    const int workers = static_cast<int>(std::min<size_t>(static_cast<size_t>(options.m_jobs), to_run.size()));
-    report_Progress(options.m_label + ": " + std::to_string(runs.size()) + " runs, " + std::to_string(done_here) +
-                    " already in " + options.m_results_File + ", " + std::to_string(to_run.size()) + " to run, " +
-                    std::to_string(workers) + " at a time");
+    const int workers =
+        static_cast<int>(std::min<size_t>(static_cast<size_t>(options.m_jobs), to_run.size()));
+    report_Progress(options.m_label + ": " + std::to_string(runs.size()) + " runs, " +
+                    std::to_string(done_here) + " already in " + options.m_results_File + ", " +
+                    std::to_string(to_run.size()) + " to run, " + std::to_string(workers) + " at a time");
     if (to_run.empty())
     {
         return EXIT_OK;
@@ -141,24 +146,27 @@ int sRun_Campaign(const std::vector<CampaignRun>& runs, const CampaignLimits& li
     std::vector<std::thread> pool;
     for (int worker = 0; worker < workers; ++worker)
     {
-        pool.emplace_back([&]() {
-            for (size_t at = next++; at < to_run.size() && !sIs_Interrupted() && !write_Failed; at = next++)
+        pool.emplace_back(
+            [&]()
             {
-                bool interrupted = false;
-                const json record = sExecute_Run(*to_run[at], settings, interrupted);
-                // A run that ended during the stop may carry its marks (exit 143): it runs again.
-                if (interrupted || sIs_Interrupted())
+                for (size_t at = next++; at < to_run.size() && !sIs_Interrupted() && !write_Failed;
+                     at = next++)
                 {
-                    break;
+                    bool interrupted = false;
+                    const json record = sExecute_Run(*to_run[at], settings, interrupted);
+                    // A run that ended during the stop may carry its marks (exit 143): it runs again.
+                    if (interrupted || sIs_Interrupted())
+                    {
+                        break;
+                    }
+                    if (!appender.append(record))
+                    {
+                        write_Failed = true;
+                        break;
+                    }
+                    progress.count(record);
                 }
-                if (!appender.append(record))
-                {
-                    write_Failed = true;
-                    break;
-                }
-                progress.count(record);
-            }
-        });
+            });
     }
     for (std::thread& thread : pool)
     {

@@ -18,7 +18,7 @@ struct ScheduleOptions
 {
     std::string m_results_File;
     int m_jobs = 1;
-    std::string m_mrp; // the program each run's steps run
+    std::string m_mrp;                // the program each run's steps run
     std::string m_label = "campaign"; // progress lines start with it
 };
 
@@ -26,7 +26,8 @@ struct ScheduleOptions
 // records too), 1 when the results file is unreadable or unwritable, and
 // 128 + the signal when SIGINT or SIGTERM stopped the campaign; the runs cut
 // short then leave no record, so a rerun does them again.
-int sRun_Campaign(const std::vector<CampaignRun>& runs, const CampaignLimits& limits, const ScheduleOptions& options);
+int sRun_Campaign(const std::vector<CampaignRun>& runs, const CampaignLimits& limits,
+                  const ScheduleOptions& options);
 
 } // namespace mrp
 } // namespace sMovra

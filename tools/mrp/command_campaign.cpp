@@ -64,7 +64,8 @@ bool check_Output(const ParsedOptions& options)
     for (size_t index = 1; index < options.m_positional.size(); ++index)
     {
         if (same_File(options.m_positional[index], options.get_Text("output")) ||
-            (options.is_Given("manifest") && same_File(options.get_Text("manifest"), options.get_Text("output"))))
+            (options.is_Given("manifest") &&
+             same_File(options.get_Text("manifest"), options.get_Text("output"))))
         {
             report_Error(options.get_Text("output"), "the output would overwrite an input");
             return false;
@@ -94,8 +95,8 @@ int list_Runs(const std::vector<CampaignRun>& runs)
     return EXIT_OK;
 }
 
-int run_Runs(const ParsedOptions& options, const CampaignManifest& manifest, const std::vector<CampaignRun>& runs,
-             const std::string& label)
+int run_Runs(const ParsedOptions& options, const CampaignManifest& manifest,
+             const std::vector<CampaignRun>& runs, const std::string& label)
 {
     if (options.get_Flag("dry-run"))
     {
@@ -239,10 +240,11 @@ int run_Merge(const ParsedOptions& options)
     }
     if (!problems.empty())
     {
-        return report_Error(options.get_Text("output"),
-                            "not written: " + std::to_string(problems.size()) + " problem" +
-                                (problems.size() == 1 ? "" : "s") + " with the results" +
-                                (problems.size() > shown ? " (the first " + std::to_string(shown) + " above)" : ""));
+        return report_Error(
+            options.get_Text("output"),
+            "not written: " + std::to_string(problems.size()) + " problem" +
+                (problems.size() == 1 ? "" : "s") + " with the results" +
+                (problems.size() > shown ? " (the first " + std::to_string(shown) + " above)" : ""));
     }
     std::string text;
     for (const json& record : merged)
@@ -253,14 +255,15 @@ int run_Merge(const ParsedOptions& options)
     {
         return EXIT_FAILED;
     }
-    report_Progress("wrote " + options.get_Text("output") + ": " + std::to_string(merged.size()) + " runs from " +
-                    std::to_string(options.m_positional.size() - 1) + " file(s)");
+    report_Progress("wrote " + options.get_Text("output") + ": " + std::to_string(merged.size()) +
+                    " runs from " + std::to_string(options.m_positional.size() - 1) + " file(s)");
     return EXIT_OK;
 }
 
 bool has_Suffix(const std::string& text, const std::string& suffix)
 {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 int run_Report(const ParsedOptions& options)
@@ -319,7 +322,8 @@ int run_Campaign(const ParsedOptions& options)
         }
         for (const auto& given : options.m_given)
         {
-            if (given.second && std::string(action.options).find(" " + given.first + " ") == std::string::npos)
+            if (given.second &&
+                std::string(action.options).find(" " + given.first + " ") == std::string::npos)
             {
                 return usage_Error("option --" + given.first + " does not apply to campaign " + action.name);
             }
@@ -333,28 +337,30 @@ int run_Campaign(const ParsedOptions& options)
 
 Command campaign_Command()
 {
-    return {{"campaign",
-             "run|shard MANIFEST, merge RESULTS..., report RESULTS...",
-             1,
-             INT_MAX,
-             "Run a manifest's runs (or one shard of them) into a results file, merge shards, report with plots.",
-             {
-                 {"output", 'o', OptionKind::Text, nullptr, 0, 0, nullptr,
-                  "results file (run, shard, merge); FILE.html or FILE.svg (report)"},
-                 {"jobs", 'j', OptionKind::Integer, "1", 1, 1024, nullptr, "runs at once (run, shard)"},
-                 {"shards", 0, OptionKind::Integer, nullptr, 1, 1000000, nullptr,
-                  "number of shards (shard; default: $SLURM_ARRAY_TASK_COUNT)"},
-                 {"index", 0, OptionKind::Integer, nullptr, 0, 999999, nullptr,
-                  "shard to run, from 0 (shard; default: $SLURM_ARRAY_TASK_ID - $SLURM_ARRAY_TASK_MIN)"},
-                 {"manifest", 0, OptionKind::Text, nullptr, 0, 0, nullptr,
-                  "manifest whose every run must be there exactly once (merge)"},
-                 {"plot", 0, OptionKind::Choice, "success", 0, 0, PLOT_NAMES, "the plot an .svg output shows (report)"},
-                 {"mrp", 0, OptionKind::Text, nullptr, 0, 0, nullptr,
-                  "mrp program of the runs (run, shard; default: this one)"},
-                 {"dry-run", 0, OptionKind::Flag, nullptr, 0, 0, nullptr,
-                  "list the keys of the runs, one JSON line each, and run nothing (run, shard)"},
-             }},
-            run_Campaign};
+    return {
+        {"campaign",
+         "run|shard MANIFEST, merge RESULTS..., report RESULTS...",
+         1,
+         INT_MAX,
+         "Run a manifest's runs (or one shard of them) into a results file, merge shards, report with plots.",
+         {
+             {"output", 'o', OptionKind::Text, nullptr, 0, 0, nullptr,
+              "results file (run, shard, merge); FILE.html or FILE.svg (report)"},
+             {"jobs", 'j', OptionKind::Integer, "1", 1, 1024, nullptr, "runs at once (run, shard)"},
+             {"shards", 0, OptionKind::Integer, nullptr, 1, 1000000, nullptr,
+              "number of shards (shard; default: $SLURM_ARRAY_TASK_COUNT)"},
+             {"index", 0, OptionKind::Integer, nullptr, 0, 999999, nullptr,
+              "shard to run, from 0 (shard; default: $SLURM_ARRAY_TASK_ID - $SLURM_ARRAY_TASK_MIN)"},
+             {"manifest", 0, OptionKind::Text, nullptr, 0, 0, nullptr,
+              "manifest whose every run must be there exactly once (merge)"},
+             {"plot", 0, OptionKind::Choice, "success", 0, 0, PLOT_NAMES,
+              "the plot an .svg output shows (report)"},
+             {"mrp", 0, OptionKind::Text, nullptr, 0, 0, nullptr,
+              "mrp program of the runs (run, shard; default: this one)"},
+             {"dry-run", 0, OptionKind::Flag, nullptr, 0, 0, nullptr,
+              "list the keys of the runs, one JSON line each, and run nothing (run, shard)"},
+         }},
+        run_Campaign};
 }
 
 } // namespace mrp
