@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: a Release build,
 # an AddressSanitizer+UndefinedBehaviorSanitizer build, and the threaded tests
-# (label "threads") under ThreadSanitizer.
+# (label "threads") under ThreadSanitizer; last, campaigns on a real one-node
+# Slurm cluster.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -29,3 +30,5 @@ configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOVRA_TSAN=ON -DMOVRA_B
 threaded=$(cmake --build build/tsan --target help | sed -n 's/^\.\.\. \(test_.*_mt_test\)$/\1/p')
 cmake --build build/tsan -j "$jobs" --target $threaded
 TSAN_OPTIONS="halt_on_error=1" run_tests build/tsan -L threads
+
+bash scripts/slurm-cluster-test.sh build/release/tools/mrp
