@@ -1,9 +1,10 @@
 #include "tools/mrp/campaign_child.h"
 
+#include "foundation/child_process.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -45,14 +46,6 @@ std::vector<char*> pointers_To(std::vector<std::string>& words)
     }
     pointers.push_back(nullptr);
     return pointers;
-}
-
-void pause_Milliseconds(long milliseconds)
-{
-    timespec pause = {0, milliseconds * 1000000L};
-    while (nanosleep(&pause, &pause) < 0 && errno == EINTR)
-    {
-    }
 }
 
 // After fork: only async-signal-safe calls until exec.
@@ -110,35 +103,7 @@ ChildEnd sRun_Child(const ChildRequest& request)
     }
     setpgid(pid, pid);
     end.m_started = true;
-    long pause = 1;
-    while (true)
-    {
-        // Look without reaping: while the child is a zombie its group id
-        // cannot be handed to another process, so the kill below is safe.
-        siginfo_t info;
-        info.si_pid = 0;
-        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno != EINTR)
-        {
-            break;
-        }
-        if (info.si_pid == pid)
-        {
-            break;
-        }
-        end.m_stopped = sCheck_Stop(request.m_kill_At);
-        if (end.m_stopped != sStopReason::NONE)
-        {
-            break;
-        }
-        pause_Milliseconds(pause);
-        pause = pause < 20 ? pause * 2 : 20;
-    }
-    // The group goes in every case: a SAT solver outliving mrp included.
-    kill(-pid, SIGKILL);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
-    {
-    }
+    const int status = sWait_ChildGroup(pid, request.m_kill_At, end.m_stopped);
     if (end.m_stopped == sStopReason::NONE)
     {
         end.m_exit_Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
