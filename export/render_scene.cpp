@@ -177,4 +177,9 @@ std::string escape_Markup(const std::string& text)
     return escaped;
 }
 
+std::string calc_RobotColour(int robot_index)
+{
+    return calc_Colour(robot_index);
+}
+
 } // namespace sMovra

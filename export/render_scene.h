@@ -62,6 +62,9 @@ std::string write_Svg(const RenderScene& scene);
 // by a fragment "#step=N".
 std::string write_Html(const RenderScene& scene);
 
+// The colour of a robot (index = robot - 1) in every picture, "#rrggbb".
+std::string calc_RobotColour(int robot_index);
+
 // Text safe inside XML and HTML content and attribute values.
 std::string escape_Markup(const std::string& text);
 
