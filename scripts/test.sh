@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: a Release build,
-# an AddressSanitizer+UndefinedBehaviorSanitizer build, and the threaded tests
-# (label "threads") under ThreadSanitizer.
+# an AddressSanitizer+UndefinedBehaviorSanitizer build, the threaded tests
+# (label "threads") under ThreadSanitizer, and the Python module's tests
+# (with Debian's interpreter, also under the sanitizers), ending with the
+# module installed by pip into a virtual environment, offline.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -20,7 +22,8 @@ configure build/release -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$jobs"
 run_tests build/release
 
-configure build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOVRA_SANITIZE=ON -DMOVRA_BENCH=OFF
+configure build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOVRA_SANITIZE=ON -DMOVRA_BENCH=OFF \
+  -DMOVRA_PYTHON=ON -DPython_EXECUTABLE=/usr/bin/python3
 cmake --build build/sanitize -j "$jobs"
 run_tests build/sanitize
 
@@ -29,3 +32,30 @@ configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOVRA_TSAN=ON -DMOVRA_B
 threaded=$(cmake --build build/tsan --target help | sed -n 's/^\.\.\. \(test_.*_mt_test\)$/\1/p')
 cmake --build build/tsan -j "$jobs" --target $threaded
 TSAN_OPTIONS="halt_on_error=1" run_tests build/tsan -L threads
+
+# The Python module, built as the README shows, tested with pytest against the
+# mrp of the same build.
+python_tests() {
+  local dir=$1; shift
+  env "$@" PYTHONPATH="$dir/python" MOVRA_MRP="$dir/tools/mrp" /usr/bin/python3 -m pytest -q -p no:cacheprovider tests/python
+}
+configure build/python -DCMAKE_BUILD_TYPE=Release -DMOVRA_PYTHON=ON -DMOVRA_TESTS=OFF -DMOVRA_BENCH=OFF \
+  -DPython_EXECUTABLE=/usr/bin/python3
+cmake --build build/python -j "$jobs" --target _movra mrp
+python_tests build/python
+# The sanitizers' runtimes must be loaded before the interpreter's own code;
+# Python itself is not instrumented, so its leaks are not ours.
+python_tests build/sanitize LD_PRELOAD="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libubsan.so)" \
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1
+
+# pip install . as a user on Debian 12 runs it: into a virtual environment
+# (the system's pip refuses other installs), with no package index.
+rm -rf build/python-venv
+/usr/bin/python3 -m venv --system-site-packages build/python-venv
+build/python-venv/bin/pip install -q --no-index --config-settings build-dir="$PWD/build/python" .
+build/python-venv/bin/python - <<'CHECK'
+import movra
+instance = movra.Instance.grid(8, 8, robots=4)
+movra.verify(instance, movra.solve(instance))
+print("pip installed", movra.__file__)
+CHECK
