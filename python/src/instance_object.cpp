@@ -336,6 +336,20 @@ std::string sBase_Name(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+void sWrite_File(const py::object& path, const std::function<sInt_32(const std::string&)>& write)
+{
+    const std::string file = sPath_Of(path);
+    sInt_32 code;
+    {
+        py::gil_scoped_release release;
+        code = write(file);
+    }
+    if (code != 0)
+    {
+        raise_WriteError(file);
+    }
+}
+
 void bind_Instance(py::module_& module)
 {
     py::class_<sPyInstance, sInstanceHandle> instance(
@@ -374,16 +388,7 @@ void bind_Instance(py::module_& module)
                         "starts as goals missing.");
 
     instance.def("to_file", [](const sPyInstance& self, const py::object& path) {
-        const std::string file = sPath_Of(path);
-        sInt_32 code;
-        {
-            py::gil_scoped_release release;
-            code = sWrite_InstanceFile(file, self.m_grid);
-        }
-        if (code != 0)
-        {
-            raise_WriteError(file);
-        }
+        sWrite_File(path, [&](const std::string& file) { return sWrite_InstanceFile(file, self.m_grid); });
     }, py::arg("path"), "Write the instance file that Instance.from_file and mrp read (vertex ids, not labels).");
     instance.def("lower_bound", [](const sPyInstance& self) {
         py::gil_scoped_release release;

@@ -10,6 +10,7 @@
 #include <pybind11/pybind11.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct sPyInstance
 std::string sPath_Of(const pybind11::object& path);
 // The last part of a path, for titles.
 std::string sBase_Name(const std::string& path);
+// Calls write(file) without the GIL; a nonzero status raises OSError naming the file.
+void sWrite_File(const pybind11::object& path, const std::function<sInt_32(const std::string&)>& write);
 
 void bind_Instance(pybind11::module_& module);
 

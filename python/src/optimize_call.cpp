@@ -113,9 +113,9 @@ std::shared_ptr<sPyPlan> optimize(const std::shared_ptr<sPyInstance>& instance, 
 
     const sCompressorProcedure procedure =
         request.m_threads > 1 && method->m_threaded != nullptr ? method->m_threaded : method->m_single;
-    auto result = std::make_shared<sPyPlan>();
+    sMultirobotSolution optimized;
     sInt_32 code = 0;
-    sRun_Interruptible([&]() { code = procedure(compressor, instance->get_Instance(), plan.m_solution, result->m_solution); },
+    sRun_Interruptible([&]() { code = procedure(compressor, instance->get_Instance(), plan.m_solution, optimized); },
                        !request.m_verbose);
     if (compressor.get_StopReason() == sStopReason::INTERRUPT)
     {
@@ -125,31 +125,15 @@ std::shared_ptr<sPyPlan> optimize(const std::shared_ptr<sPyInstance>& instance, 
     {
         raise_Status(std::string(method->m_name) + " failed", code);
     }
-    const std::string result_fault = sFind_Fault(*instance, result->m_solution);
-    if (!result_fault.empty())
-    {
-        raise_RuntimeError(std::string(method->m_name) + " made a faulty plan: " + result_fault);
-    }
-    result->m_instance = instance;
-    result->m_name = method->m_name;
-    return result;
+    return sMake_CheckedPlan(instance, std::move(optimized), method->m_name);
 }
 
 } // namespace
 
 void bind_Optimize(py::module_& module)
 {
-    py::list methods, encodings;
-    for (const sOptimizationMethod& method : sOptimizationMethods())
-    {
-        methods.append(method.m_name);
-    }
-    for (const sNamedEncoding& encoding : sNamedEncodings())
-    {
-        encodings.append(encoding.m_name);
-    }
-    module.attr("METHODS") = py::tuple(methods);
-    module.attr("ENCODINGS") = py::tuple(encodings);
+    module.attr("METHODS") = sNames_Of(sOptimizationMethods());
+    module.attr("ENCODINGS") = sNames_Of(sNamedEncodings());
 
     static const std::string doc =
         "Shorten a valid plan by asking a SAT solver program whether stretches of it fit into fewer steps, "

@@ -146,6 +146,21 @@ std::string sFind_Fault(const sPyInstance& instance, const sMultirobotSolution& 
                            solution);
 }
 
+std::shared_ptr<sPyPlan> sMake_CheckedPlan(const std::shared_ptr<sPyInstance>& instance,
+                                           sMultirobotSolution&& solution, const std::string& maker)
+{
+    const std::string fault = sFind_Fault(*instance, solution);
+    if (!fault.empty())
+    {
+        raise_RuntimeError(maker + " made a faulty plan: " + fault);
+    }
+    auto plan = std::make_shared<sPyPlan>();
+    plan->m_instance = instance;
+    plan->m_solution = std::move(solution);
+    plan->m_name = maker;
+    return plan;
+}
+
 void bind_Plan(py::module_& module)
 {
     py::class_<sPyPlan, sPlanHandle> plan(
@@ -160,16 +175,7 @@ void bind_Plan(py::module_& module)
                     "Raises FileNotFoundError or OSError when the file cannot be read, ValueError naming the "
                     "file when it is malformed.");
     plan.def("to_file", [](const sPyPlan& self, const py::object& path) {
-        const std::string file = sPath_Of(path);
-        sInt_32 code;
-        {
-            py::gil_scoped_release release;
-            code = self.m_solution.to_File_multirobot(file);
-        }
-        if (code != 0)
-        {
-            raise_WriteError(file);
-        }
+        sWrite_File(path, [&](const std::string& file) { return self.m_solution.to_File_multirobot(file); });
     }, py::arg("path"), "Write the solution file that Plan.from_file and mrp read.");
     plan.def_property_readonly("instance", [](const sPyPlan& self) { return self.m_instance; },
                                "The instance the plan is for.");

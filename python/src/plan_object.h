@@ -28,6 +28,11 @@ struct sPyPlan
 // "" when the solution is a valid plan of the instance, else its first fault.
 std::string sFind_Fault(const sPyInstance& instance, const sMultirobotSolution& solution);
 
+// The plan that a planner or a method (its name in maker) made, after the
+// plan check; a faulty one raises RuntimeError.
+std::shared_ptr<sPyPlan> sMake_CheckedPlan(const std::shared_ptr<sPyInstance>& instance,
+                                           sMultirobotSolution&& solution, const std::string& maker);
+
 void bind_Plan(pybind11::module_& module);
 
 } // namespace python

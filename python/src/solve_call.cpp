@@ -99,43 +99,26 @@ std::shared_ptr<sPyPlan> solve(const std::shared_ptr<sPyInstance>& instance, con
     limits.m_max_States = request.m_max_States ? static_cast<sUInt_64>(*request.m_max_States) : 0;
     solver->set_Limits(limits);
 
-    auto plan = std::make_shared<sPyPlan>();
+    sMultirobotSolution solution;
     bool solved = false;
     sRun_Interruptible([&]() {
         solver->setup_Instance(instance->get_Instance());
-        solved = solver->solve_Instance(plan->m_solution);
+        solved = solver->solve_Instance(solution);
     }, !request.m_verbose);
     if (!solved || solver->get_Outcome() == sSearchOutcome::INTERRUPTED)
     {
         raise_Unsolved(algorithm->m_name, solved ? sSearchOutcome::INTERRUPTED : solver->get_Outcome());
     }
-    const std::string fault = sFind_Fault(*instance, plan->m_solution);
-    if (!fault.empty())
-    {
-        raise_RuntimeError(std::string(algorithm->m_name) + " made a faulty plan: " + fault);
-    }
-    plan->m_instance = instance;
-    plan->m_name = algorithm->m_name;
-    return plan;
+    return sMake_CheckedPlan(instance, std::move(solution), algorithm->m_name);
 }
 
 } // namespace
 
 void bind_Solve(py::module_& module)
 {
-    py::list names;
-    for (const sAlgorithm& algorithm : sAlgorithms())
-    {
-        names.append(algorithm.m_name);
-    }
-    module.attr("ALGORITHMS") = py::tuple(names);
+    module.attr("ALGORITHMS") = sNames_Of(sAlgorithms());
     module.attr("DEFAULT_ALGORITHM") = sAlgorithms().front().m_name;
-    py::list heuristics;
-    for (const sHeuristic& heuristic : sHeuristics())
-    {
-        heuristics.append(heuristic.m_name);
-    }
-    module.attr("HEURISTICS") = py::tuple(heuristics);
+    module.attr("HEURISTICS") = sNames_Of(sHeuristics());
 
     static const std::string doc =
         "Plan the instance with a search algorithm and return the Plan, checked move by move.\n\n"

@@ -4,6 +4,8 @@
 // What every table of named rows (algorithms, heuristics, methods,
 // encodings) needs: finding a row and listing the names.
 
+#include <pybind11/pybind11.h>
+
 #include <string>
 #include <vector>
 
@@ -34,6 +36,17 @@ template <typename Row> std::string sList_Names(const std::vector<Row>& rows)
         names += (names.empty() ? "" : ", ") + std::string(row.m_name);
     }
     return names;
+}
+
+// The names as a Python tuple, for the module's constants.
+template <typename Row> pybind11::tuple sNames_Of(const std::vector<Row>& rows)
+{
+    pybind11::list names;
+    for (const Row& row : rows)
+    {
+        names.append(row.m_name);
+    }
+    return pybind11::tuple(names);
 }
 
 // One indented line "name: summary" per row, for docstrings.
