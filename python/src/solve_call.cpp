@@ -127,8 +127,9 @@ void bind_Solve(py::module_& module)
         "\ntime_limit: seconds, None for none; max_states: most states a search may keep, None for no cap "
         "(for the algorithms that honour them). window, iterations, depth_limit: as `mrp solve`. "
         "verbose: let the library print its progress lines on standard output.\n\n"
-        "Runs without the GIL; Ctrl-C raises KeyboardInterrupt. Raises NoSolutionError when the search ends "
-        "without a plan (its outcome tells why), ValueError for a bad argument.";
+        "Runs without the GIL. Ctrl-C raises KeyboardInterrupt once the search stops: at once for the "
+        "algorithms that check for interruptions, else when they end. Raises NoSolutionError when the search "
+        "ends without a plan (its outcome tells why), ValueError for a bad argument.";
     module.def(
         "solve",
         [](const std::shared_ptr<sPyInstance>& instance, const std::optional<std::string>& algorithm,

@@ -21,6 +21,9 @@ def test_every_algorithm_makes_the_plan_mrp_solve_makes(folder, mrp, algorithm, 
     plan.to_file("by-python.txt")
     assert (folder / "by-python.txt").read_text() == (folder / "by-mrp.txt").read_text()
     assert plan.name == algorithm and plan.instance is instance
+    verified = mrp("verify", "inst.txt", "by-python.txt").stdout
+    assert verified == (f"valid: {plan.makespan} steps, {plan.move_count} moves, every robot reaches its goal "
+                        f"(lower bound {instance.lower_bound()})\n")
 
 
 def test_default_algorithm_is_the_first_of_the_table(solved):
