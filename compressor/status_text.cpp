@@ -1,6 +1,7 @@
 #include "compressor/status_text.h"
 
 #include "compressor/solution_compressor.h"
+#include "multirobot/grid_instance_generator.h"
 #include "multirobot/instance_file.h"
 #include "multirobot/multirobot_solution.h"
 
@@ -47,6 +48,10 @@ std::string sDescribe_Status(sInt_32 code)
         return "the initial and the goal arrangement do not hold the same robots";
     case sINSTANCE_FILE_POSITION_ERROR:
         return "a malformed grid line or vertex position";
+    case sGRID_INSTANCE_SIZE_ERROR:
+        return "the grid needs a width and a height of at least 1, and at least 0 robots";
+    case sGRID_INSTANCE_ROBOTS_ERROR:
+        return "more robots than free cells in the grid's largest region";
     default:
         return "error " + std::to_string(code);
     }

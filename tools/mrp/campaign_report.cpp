@@ -1,6 +1,6 @@
 #include "tools/mrp/campaign_report.h"
 
-#include "tools/mrp/render_scene.h"
+#include "export/render_scene.h"
 
 #include <algorithm>
 #include <cmath>
