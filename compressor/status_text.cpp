@@ -1,6 +1,7 @@
 #include "compressor/status_text.h"
 
 #include "compressor/solution_compressor.h"
+#include "multirobot/grid_instance_generator.h"
 #include "multirobot/instance_file.h"
 #include "multirobot/multirobot_solution.h"
 #include "multirobot/solution_file.h"
@@ -57,6 +58,10 @@ std::string sDescribe_Status(sInt_32 code)
         return "the edge section does not follow the vertex lines directly";
     case sSOLUTION_FILE_EXTRA_MOVES_ERROR:
         return "more move lines than the length line states";
+    case sGRID_INSTANCE_SIZE_ERROR:
+        return "the grid needs a width and a height of at least 1, and at least 0 robots";
+    case sGRID_INSTANCE_ROBOTS_ERROR:
+        return "more robots than free cells in the grid's largest region";
     default:
         return "error " + std::to_string(code);
     }

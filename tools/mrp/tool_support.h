@@ -37,6 +37,7 @@ Command pddl_Command();
 Command analyze_Command();
 Command verify_Command();
 Command render_Command();
+Command campaign_Command();
 
 // Prints "mrp: FILE: MESSAGE" on standard error and returns EXIT_FAILED.
 int report_Error(const std::string& file, const std::string& message);
