@@ -4,6 +4,7 @@
 #include "multirobot/grid_instance_generator.h"
 #include "multirobot/instance_file.h"
 #include "multirobot/multirobot_solution.h"
+#include "multirobot/solution_file.h"
 
 namespace sMovra
 {
@@ -47,7 +48,16 @@ std::string sDescribe_Status(sInt_32 code)
     case sINSTANCE_FILE_ROBOTS_ERROR:
         return "the initial and the goal arrangement do not hold the same robots";
     case sINSTANCE_FILE_POSITION_ERROR:
-        return "a malformed grid line or vertex position";
+        return "a malformed grid line or vertex cell, two vertices on one cell, or an edge between cells that "
+               "are no neighbours";
+    case sINSTANCE_FILE_VERTEX_ERROR:
+        return "two vertex lines give the same vertex";
+    case sINSTANCE_FILE_EDGE_ERROR:
+        return "an edge is a loop or is given twice";
+    case sINSTANCE_FILE_LAYOUT_ERROR:
+        return "the edge section does not follow the vertex lines directly";
+    case sSOLUTION_FILE_EXTRA_MOVES_ERROR:
+        return "more move lines than the length line states";
     case sGRID_INSTANCE_SIZE_ERROR:
         return "the grid needs a width and a height of at least 1, and at least 0 robots";
     case sGRID_INSTANCE_ROBOTS_ERROR:

@@ -10,12 +10,16 @@ namespace sMovra
 namespace
 {
 
-// Neighbouring robot numbers get far-apart hues (golden angle) and two
-// lightness levels, so hundreds of robots stay told apart on a dense map.
+// Consecutive robot numbers get far-apart hues (the golden angle). Numbers
+// 5, 8, 13, 21 or 34 apart get close hues, so lightness cycles through three
+// levels and saturation through two: such numbers differ in one or the other.
+// All stay dark enough for white numbers.
 std::string calc_Colour(int robot_index)
 {
+    const double LIGHTNESS[3] = {0.28, 0.39, 0.50};
     const double hue = std::fmod(robot_index * 137.508, 360.0) / 60.0;
-    const double saturation = 0.75, lightness = robot_index % 2 == 0 ? 0.42 : 0.55;
+    const double saturation = robot_index % 2 == 0 ? 0.95 : 0.45;
+    const double lightness = LIGHTNESS[(2 * robot_index) % 3];
     const double chroma = (1 - std::fabs(2 * lightness - 1)) * saturation;
     const double second = chroma * (1 - std::fabs(std::fmod(hue, 2.0) - 1));
     double red = 0, green = 0, blue = 0;

@@ -3,8 +3,8 @@
 # an AddressSanitizer+UndefinedBehaviorSanitizer build, the threaded tests
 # (label "threads") under ThreadSanitizer, and the Python module's tests
 # (with Debian's interpreter, also under the sanitizers), ending with the
-# module installed by pip into a virtual environment, offline; last, campaigns
-# on a real one-node Slurm cluster.
+# module installed by pip into a virtual environment, offline; then a short
+# run of every fuzz target; last, campaigns on a real one-node Slurm cluster.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -69,5 +69,7 @@ instance = movra.Instance.grid(8, 8, robots=4)
 movra.verify(instance, movra.solve(instance))
 print("pip installed", movra.__file__)
 CHECK
+
+bash scripts/fuzz.sh 25
 
 bash scripts/slurm-cluster-test.sh build/release/tools/mrp

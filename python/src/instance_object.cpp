@@ -29,14 +29,15 @@ sInstanceHandle from_File(const py::object& path)
 {
     const std::string file = sPath_Of(path);
     auto result = std::make_shared<sPyInstance>();
+    sReadError error;
     sInt_32 code;
     {
         py::gil_scoped_release release;
-        code = sRead_InstanceFile(file, result->m_grid);
+        code = sRead_InstanceFile(file, result->m_grid, error);
     }
     if (code != 0)
     {
-        raise_FileStatus(file, code);
+        raise_GridReadError(file, error, code);
     }
     result->m_name = sBase_Name(file);
     return result;

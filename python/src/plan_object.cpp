@@ -1,6 +1,7 @@
 #include "plan_object.h"
 
 #include "multirobot/plan_check.h"
+#include "multirobot/solution_file.h"
 #include "picture_calls.h"
 #include "python_errors.h"
 
@@ -115,14 +116,15 @@ sPlanHandle from_File(const py::object& path, const std::shared_ptr<sPyInstance>
     }
     const std::string file = sPath_Of(path);
     auto plan = std::make_shared<sPyPlan>();
+    sReadError error;
     sInt_32 code;
     {
         py::gil_scoped_release release;
-        code = plan->m_solution.from_File_multirobot(file);
+        code = sRead_SolutionFile(file, plan->m_solution, error);
     }
     if (code != 0)
     {
-        raise_FileStatus(file, code);
+        raise_GridReadError(file, error, code);
     }
     plan->m_instance = instance;
     plan->m_name = sBase_Name(file);

@@ -71,20 +71,9 @@ void register_Errors(py::module_& module)
                                    PyExc_RuntimeError);
 }
 
-void raise_FileStatus(const std::string& file, sInt_32 code)
-{
-    const std::string message = file + ": " + sDescribe_Status(code);
-    if (is_AccessCode(code))
-    {
-        raise_AccessError(file, message);
-    }
-    raise(PyExc_ValueError, message);
-}
-
 void raise_GridReadError(const std::string& file, const sGridReadError& error, int code)
 {
-    const std::string located = error.m_line > 0 ? file + ":" + std::to_string(error.m_line) : file;
-    const std::string message = located + ": " + error.m_reason;
+    const std::string message = sFormat_ReadError(file, error);
     if (is_AccessCode(code))
     {
         raise_AccessError(file, message);

@@ -23,10 +23,9 @@ namespace python
 // RuntimeError with the attribute outcome) to the module.
 void register_Errors(pybind11::module_& module);
 
-// A reader's status for a file: OSError (FileNotFoundError when the file does
-// not exist) for a file that cannot be opened or read, ValueError otherwise.
-[[noreturn]] void raise_FileStatus(const std::string& file, sInt_32 code);
-// A grid benchmark reader's error, naming the line when it knows it.
+// A reader's error, naming the line when it knows it: OSError
+// (FileNotFoundError when the file does not exist) for a file that cannot be
+// opened or read, ValueError otherwise.
 [[noreturn]] void raise_GridReadError(const std::string& file, const sGridReadError& error, int code);
 // A status that concerns no file: RuntimeError (the compressor's), or
 // ValueError for one that the caller's arguments caused (the generator's).

@@ -197,9 +197,9 @@ TEST_F(MrpTest, BadFilesGiveOneErrorLineNamingTheFile)
     };
     const Case cases[] = {
         {"solve missing.txt", "mrp: missing.txt: cannot open the file"},
-        {"solve edges.txt", "mrp: edges.txt: an edge names a vertex that does not exist"},
-        {"solve robots.txt", "mrp: robots.txt: "},
-        {"verify inst.txt truncated.txt", "mrp: truncated.txt: fewer move lines than the length line states"},
+        {"solve edges.txt", "mrp: edges.txt:5: edge {1,7} names vertex 7, which does not exist: the vertices are 0 to 1"},
+        {"solve robots.txt", "mrp: robots.txt:3: robot 2 in the goal arrangement, which places 1 robot (numbered from 1)"},
+        {"verify inst.txt truncated.txt", "mrp: truncated.txt:2: the length line states 3 moves, the file holds 1"},
         {"analyze inst.txt missing.txt", "mrp: missing.txt: cannot open the file"},
         {"optimize inst.txt sol.txt --sat-solver no-such-solver-here", "mrp: no-such-solver-here: SAT solver "
                                                                        "program not found"},

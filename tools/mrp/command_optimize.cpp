@@ -2,6 +2,7 @@
 
 #include "compressor/solution_compressor.h"
 #include "foundation/phase_statistics.h"
+#include "tools/mrp/output_file.h"
 #include "tools/mrp/tool_support.h"
 #include "tools/mrp/working_directory.h"
 
@@ -85,6 +86,10 @@ int run_Optimize(const ParsedOptions& options)
     const double start_wall = sGet_WC_Seconds(), start_cpu = sGet_CPU_Seconds();
     const std::string instance_file = options.m_positional[0];
     const std::string solution_file = options.m_positional[1];
+    if (const int fault = check_Outputs(options.m_positional, {{"output", options.get_Text("output")}}))
+    {
+        return fault;
+    }
     const std::string output = sAbsolute_Path(options.get_Text("output"));
     const std::string solver_path = sFind_Program(options.get_Text("sat-solver"));
     if (solver_path.empty())
@@ -132,9 +137,10 @@ int run_Optimize(const ParsedOptions& options)
     {
         return EXIT_FAILED;
     }
-    if (optimized.to_File_multirobot(output) != 0)
+    if (!write_Output(output, "solution file",
+                      [&](const std::string& file) { return optimized.to_File_multirobot(file) == 0; }))
     {
-        return report_Error(output, "cannot write the solution file");
+        return EXIT_FAILED;
     }
     const int lower_bound = calc_LowerBound(grid.m_instance);
     report_Progress(

@@ -6,6 +6,7 @@
 #include "search/solver_hcastar.h"
 #include "search/solver_id.h"
 #include "search/solver_whcastar.h"
+#include "tools/mrp/output_file.h"
 #include "tools/mrp/tool_support.h"
 
 #include <memory>
@@ -70,6 +71,10 @@ int run_Solve(const ParsedOptions& options)
 {
     const double start_wall = sGet_WC_Seconds(), start_cpu = sGet_CPU_Seconds();
     const std::string& instance_file = options.m_positional[0];
+    if (const int fault = check_Outputs(options.m_positional, {{"output", options.get_Text("output")}}))
+    {
+        return fault;
+    }
     sGridInstance grid;
     if (!load_Instance(instance_file, grid))
     {
@@ -93,9 +98,10 @@ int run_Solve(const ParsedOptions& options)
         return EXIT_FAILED;
     }
     const std::string output = options.get_Text("output");
-    if (solution.to_File_multirobot(output) != 0)
+    if (!write_Output(output, "solution file",
+                      [&](const std::string& file) { return solution.to_File_multirobot(file) == 0; }))
     {
-        return report_Error(output, "cannot write the solution file");
+        return EXIT_FAILED;
     }
     const int lower_bound = calc_LowerBound(grid.m_instance);
     report_Progress("wrote " + output + ": makespan " + std::to_string(solution.get_StepCount()) + ", " +

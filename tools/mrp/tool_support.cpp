@@ -5,6 +5,7 @@
 #include "foundation/phase_statistics.h"
 #include "multirobot/instance_file.h"
 #include "multirobot/plan_check.h"
+#include "multirobot/solution_file.h"
 
 #include <cstdio>
 
@@ -28,10 +29,10 @@ void report_Progress(const std::string& message)
 
 bool load_Instance(const std::string& file_name, sGridInstance& grid)
 {
-    const int result = sRead_InstanceFile(file_name, grid);
-    if (result != 0)
+    sReadError error;
+    if (sRead_InstanceFile(file_name, grid, error) != 0)
     {
-        report_Error(file_name, sDescribe_Status(result));
+        report_Error(sLocate_ReadError(file_name, error), error.m_reason);
         return false;
     }
     return true;
@@ -39,10 +40,10 @@ bool load_Instance(const std::string& file_name, sGridInstance& grid)
 
 bool load_Solution(const std::string& file_name, sMultirobotSolution& solution)
 {
-    const int result = solution.from_File_multirobot(file_name);
-    if (result != 0)
+    sReadError error;
+    if (sRead_SolutionFile(file_name, solution, error) != 0)
     {
-        report_Error(file_name, sDescribe_Status(result));
+        report_Error(sLocate_ReadError(file_name, error), error.m_reason);
         return false;
     }
     return true;
