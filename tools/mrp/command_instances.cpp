@@ -2,6 +2,7 @@
 
 #include "multirobot/grid_benchmark.h"
 #include "multirobot/instance_file.h"
+#include "tools/mrp/run_session.h"
 #include "tools/mrp/tool_support.h"
 
 namespace sMovra
@@ -18,6 +19,7 @@ int write_Instance(const sGridInstance& grid, const std::string& output)
     {
         return report_Error(output, "cannot write the instance file");
     }
+    current_Report().m_output = output;
     report_Progress("wrote " + output + ": " +
                     std::to_string(grid.m_instance.m_environment.get_VertexCount()) + " vertices, " +
                     std::to_string(grid.m_instance.m_environment.get_EdgeCount()) + " edges, " +
