@@ -127,8 +127,8 @@ int report_Unreadable(const std::string& solver, const sMultirobotSolutionCompre
                                  ? "wrote an empty result file"
                                  : "wrote \"" + show_Bytes(result.m_first_Bytes) + "\" into its result file";
     return report_Error(solver, "the SAT solver's answer cannot be read: '" + result.m_command + "' " + what +
-                                    ", where SAT, UNSAT or INDET must come first (minisat's protocol; "
-                                    "for cadical use --sat-solver tools/cadical-as-minisat.sh)");
+                                    "; minisat's protocol puts SAT, UNSAT or INDET first in that file "
+                                    "(for cadical use --sat-solver tools/cadical-as-minisat.sh)");
 }
 
 bool is_Better(const sMultirobotSolution& candidate, const sMultirobotSolution& input)
