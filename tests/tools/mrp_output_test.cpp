@@ -3,16 +3,13 @@
 // error only when asked for.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/command_run.h"
 #include "support/json_line.h"
+#include "support/mrp_workspace.h"
 #include "support/stream_capture.h"
 
 namespace
@@ -21,25 +18,14 @@ namespace
 using sMovra::sCommandRun;
 using sMovra::sJsonObject;
 
-class MrpOutputTest : public ::testing::Test
+class MrpOutputTest : public sMovra::sMrpWorkspace
 {
 protected:
     void SetUp() override
     {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_directory = std::string(MOVRA_BINARY_DIR) + "/tests/work/mrp_output/" + info->name();
-        std::system(("rm -rf '" + m_directory + "' && mkdir -p '" + m_directory + "/tmp'").c_str());
-        ASSERT_EQ(0, chdir(m_directory.c_str()));
-        ASSERT_EQ(0, mrp("generate --width 6 --height 6 --blocked 0.1 --robots 6 --seed 3 -o inst.txt").m_exit_code);
-        ASSERT_EQ(0, mrp("solve inst.txt --algorithm whcastar -o sol.txt").m_exit_code);
+        sMrpWorkspace::SetUp();
+        make_SolvedInstance();
     }
-
-    sCommandRun mrp(const std::string& arguments) const
-    {
-        return sMovra::sRun_Command("env TMPDIR='" + m_directory + "/tmp' " MOVRA_MRP " " + arguments);
-    }
-
-    std::string m_directory;
 };
 
 // Every line of standard output that is a JSON object.
@@ -65,8 +51,7 @@ TEST_F(MrpOutputTest, JsonLineEndsEveryOutcome)
     ASSERT_EQ(0, mrp("generate --width 5 --height 5 --blocked 0 --robots 1 --seed 2 -o one.txt").m_exit_code);
     ASSERT_EQ(0, mrp("solve one.txt -o one_sol.txt").m_exit_code);
     ASSERT_EQ(0, mrp("generate --width 3 --height 3 --blocked 0 --robots 2 --seed 5 -o three.txt").m_exit_code);
-    std::ofstream("hung.sh") << "#!/bin/sh\nexec sleep 60\n";
-    chmod("hung.sh", 0755);
+    write_Script("hung.sh", "exec sleep 60\n");
     struct Case
     {
         std::string arguments;

@@ -19,6 +19,7 @@
 
 #include "support/command_run.h"
 #include "support/json_line.h"
+#include "support/mrp_workspace.h"
 #include "support/stream_capture.h"
 
 namespace
@@ -76,33 +77,13 @@ sJsonObject parse_LastLine(const std::string& output)
     return object;
 }
 
-class MrpStopTest : public ::testing::Test
+class MrpStopTest : public sMovra::sMrpWorkspace
 {
 protected:
     void SetUp() override
     {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_directory = std::string(MOVRA_BINARY_DIR) + "/tests/work/mrp_stop/" + info->name();
-        std::system(("rm -rf '" + m_directory + "' && mkdir -p '" + m_directory + "/tmp'").c_str());
-        ASSERT_EQ(0, chdir(m_directory.c_str()));
-        // A plan with room to shorten: WHCA* gives makespan 10, the bound is 6.
-        ASSERT_EQ(0, mrp("generate --width 6 --height 6 --blocked 0.1 --robots 6 --seed 3 -o inst.txt").m_exit_code);
-        ASSERT_EQ(0, mrp("solve inst.txt --algorithm whcastar -o sol.txt").m_exit_code);
-    }
-
-    // "mrp ARGUMENTS" through the shell, with TMPDIR our own folder.
-    std::string mrp_Line(const std::string& arguments) const
-    {
-        return "env TMPDIR='" + m_directory + "/tmp' " MOVRA_MRP " " + arguments;
-    }
-    sCommandRun mrp(const std::string& arguments) const { return sMovra::sRun_Command(mrp_Line(arguments)); }
-
-    std::string write_Script(const std::string& name, const std::string& body) const
-    {
-        const std::string path = m_directory + "/" + name;
-        std::ofstream(path) << "#!/bin/sh\n" << body;
-        chmod(path.c_str(), 0755);
-        return path;
+        sMrpWorkspace::SetUp();
+        make_SolvedInstance();
     }
 
     // Runs minisat for the first `calls` calls of each thread (told apart by
@@ -119,6 +100,12 @@ protected:
                                            std::to_string(calls) + " ]; then\n" + "    echo $$ >> '" +
                                            m_directory + "/hung.pids'\n" + "    exec sleep 60\n" + "fi\n" +
                                            "exec /usr/bin/minisat \"$@\"\n");
+    }
+
+    // Sleeps from the first call on, noting its process id in hung.pids.
+    std::string write_HungSolver() const
+    {
+        return write_Script("hung.sh", "echo $$ >> '" + m_directory + "/hung.pids'\nexec sleep 60\n");
     }
 
     bool wait_ForFile(const std::string& name, double seconds) const
@@ -143,8 +130,6 @@ protected:
             EXPECT_FALSE(sMovra::sIs_ProcessAlive(pid)) << "solver " << pid << " still runs";
         }
     }
-
-    std::string m_directory;
 };
 
 double seconds_Since(std::chrono::steady_clock::time_point start)
@@ -195,8 +180,7 @@ TEST_F(MrpStopTest, InterruptionWritesTheBestPlanAndLeavesNothingBehind)
 
 TEST_F(MrpStopTest, HungSolverEndsAtTheDeadline)
 {
-    const std::string solver =
-        write_Script("hung.sh", "echo $$ >> '" + m_directory + "/hung.pids'\nexec sleep 60\n");
+    const std::string solver = write_HungSolver();
     for (const char* method : {"optimize -j 1", "deflate -j 2"})
     {
         SCOPED_TRACE(method);
@@ -221,8 +205,7 @@ TEST_F(MrpStopTest, HungSolverEndsAtTheDeadline)
 // live runs and anything not named like ours stay.
 TEST_F(MrpStopTest, NextRunRemovesTheFolderOfAKilledRun)
 {
-    const std::string solver =
-        write_Script("hung.sh", "echo $$ >> '" + m_directory + "/hung.pids'\nexec sleep 60\n");
+    const std::string solver = write_HungSolver();
     {
         sBackgroundCommand run(mrp_Line("optimize inst.txt sol.txt -o opt.txt --sat-solver " + solver));
         ASSERT_TRUE(wait_ForFile("hung.pids", 60));
