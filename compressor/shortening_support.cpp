@@ -176,7 +176,7 @@ sInt_32 sDeflate_Optimized(sMultirobotSolutionCompressor& compressor, sWholeOpti
     bool compressed_is_Candidate = false;
     for (sInt_32 cycle = 1; !compressor.check_Stop() && !is_AtBound(optimized_solution, bound); ++cycle)
     {
-        const std::string stage = "compression " + std::to_string(cycle);
+        const std::string stage = "deflation cycle " + std::to_string(cycle);
         report_Stage(stage, optimized_solution, false);
         compressed_solution = sMultirobotSolution();
         result = compressor.compress_Solution(initial_arrangement, optimized_solution, environment,
