@@ -178,6 +178,22 @@ TEST_F(MrpStopTest, InterruptionWritesTheBestPlanAndLeavesNothingBehind)
     }
 }
 
+// A solver run that something else kills ends the whole run as an
+// interruption by that signal.
+TEST_F(MrpStopTest, SolverKilledFromOutsideEndsTheRun)
+{
+    const std::string solver = write_Script(
+        "killed.sh", "echo x >> '" + m_directory + "/calls'\n" + "if [ $(wc -l < '" + m_directory +
+                         "/calls') -gt 8 ]; then kill -KILL $$; fi\nexec /usr/bin/minisat \"$@\"\n");
+    const sCommandRun run = mrp("optimize inst.txt sol.txt --json -o opt.txt --sat-solver " + solver);
+    EXPECT_EQ(run.m_exit_code, 128 + SIGKILL) << run.m_err;
+    sJsonObject json = parse_LastLine(run.m_out);
+    EXPECT_EQ(json["status"], "interrupted");
+    EXPECT_NE(json["message"].find("ended from outside by SIGKILL"), std::string::npos) << json["message"];
+    EXPECT_EQ(mrp("verify inst.txt opt.txt").m_exit_code, 0);
+    expect_NothingLeft();
+}
+
 TEST_F(MrpStopTest, HungSolverEndsAtTheDeadline)
 {
     const std::string solver = write_HungSolver();

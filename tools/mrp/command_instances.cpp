@@ -1,5 +1,6 @@
 // mrp generate and mrp import: write instance files.
 
+#include "compressor/status_text.h"
 #include "multirobot/grid_benchmark.h"
 #include "multirobot/instance_file.h"
 #include "tools/mrp/run_session.h"
@@ -42,8 +43,7 @@ int run_Generate(const ParsedOptions& options)
     }
     if (result != 0)
     {
-        return report_Error(options.get_Text("output"),
-                            "cannot generate the instance (code " + std::to_string(result) + ")");
+        return report_Error(options.get_Text("output"), "cannot generate the instance: " + sDescribe_Status(result));
     }
     return write_Instance(grid, options.get_Text("output"));
 }
