@@ -83,7 +83,7 @@ const char* describe_WriterStatus(sInt_32 code)
     case sHierarchicalRelocationInstance::RESULT_CNF_FILE_ERROR:
         return "cannot write the CNF file";
     case sGRID_INSTANCE_SIZE_ERROR:
-        return "the grid needs a width and a height of at least 1 and no negative number of robots";
+        return "the grid needs a width and a height of at least 1, and at least 0 robots";
     case sGRID_INSTANCE_ROBOTS_ERROR:
         return "more robots than free cells in the grid's largest region";
     case sEntityArrangement::RESULT_OUT_OF_RANGE:

@@ -65,6 +65,40 @@ int sChildOutcome::get_KillSignal() const
     return 0;
 }
 
+int sWait_ChildGroup(pid_t pid, const sDeadline& deadline, sStopReason& stopped)
+{
+    stopped = sStopReason::NONE;
+    long pause = 1;
+    while (true)
+    {
+        // Look without reaping: while the exited child is a zombie its id,
+        // and so its group's id, cannot be given to another process.
+        siginfo_t info;
+        info.si_pid = 0;
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno != EINTR)
+        {
+            break;
+        }
+        if (info.si_pid == pid)
+        {
+            break;
+        }
+        stopped = sCheck_Stop(deadline);
+        if (stopped != sStopReason::NONE)
+        {
+            break;
+        }
+        sSleep_Milliseconds(pause);
+        pause = pause < 20 ? pause * 2 : 20;
+    }
+    // The whole group goes: the solver on a stop, and on a normal end any
+    // grandchild that outlived the shell (something started in the background).
+    kill(-pid, SIGKILL);
+    int status = 0;
+    sReap(pid, status, 0);
+    return status;
+}
+
 sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline)
 {
     sChildOutcome outcome;
@@ -89,37 +123,7 @@ sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& dea
     // Both sides set the group: whichever runs first, the group exists before we might kill it.
     setpgid(pid, pid);
     outcome.m_started = true;
-
-    long pause = 1;
-    while (true)
-    {
-        // Look without reaping: while the exited child is a zombie its id,
-        // and so its group's id, cannot be given to another process.
-        siginfo_t info;
-        info.si_pid = 0;
-        if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno != EINTR)
-        {
-            break;
-        }
-        if (info.si_pid == pid)
-        {
-            break;
-        }
-        const sStopReason stop = sCheck_Stop(deadline);
-        if (stop != sStopReason::NONE)
-        {
-            outcome.m_stopped = stop;
-            break;
-        }
-        sSleep_Milliseconds(pause);
-        pause = pause < 20 ? pause * 2 : 20;
-    }
-    // The whole group goes: the solver on a stop, and on a normal end any
-    // grandchild that outlived the shell (something started in the background).
-    kill(-pid, SIGKILL);
-    int status = 0;
-    sReap(pid, status, 0);
-    outcome.m_wait_Status = status;
+    outcome.m_wait_Status = sWait_ChildGroup(pid, deadline, outcome.m_stopped);
     return outcome;
 }
 

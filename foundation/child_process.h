@@ -9,6 +9,8 @@
 
 #include "foundation/run_control.h"
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace sMovra
@@ -30,6 +32,13 @@ struct sChildOutcome
     // 0 when it was not killed that way.
     int get_KillSignal() const;
 };
+
+// Waits for a started child that leads its own process group, checking the
+// deadline and the interruption every few milliseconds; on a stop the whole
+// group is killed. Either way the group is killed once the child has ended
+// (so nothing it started in the background outlives it) and the child is
+// reaped. Returns the wait status; stopped tells whether we killed it.
+int sWait_ChildGroup(pid_t pid, const sDeadline& deadline, sStopReason& stopped);
 
 // Runs "/bin/sh -c command" and waits for it, checking the deadline and the
 // interruption every few milliseconds. Post: no process of the child's

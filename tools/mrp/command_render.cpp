@@ -1,7 +1,7 @@
 // mrp render: draw a grid instance, and its plan when given, as an SVG
 // picture or as an animated HTML page; the output's suffix picks the form.
 
-#include "tools/mrp/render_scene.h"
+#include "export/render_scene.h"
 #include "tools/mrp/tool_support.h"
 
 #include <cstdio>
@@ -55,15 +55,9 @@ int run_Render(const ParsedOptions& options)
         return EXIT_FAILED;
     }
 
-    std::string title = base_Name(instance_file) + ": " +
-                        std::to_string(grid.m_instance.m_initial_arrangement.get_RobotCount()) +
-                        " robots on a " + std::to_string(grid.m_width) + " x " +
-                        std::to_string(grid.m_height) + " grid";
-    if (planned)
-    {
-        title += ", " + base_Name(options.m_positional[1]) + ": makespan " +
-                 std::to_string(solution.get_StepCount());
-    }
+    const std::string title = calc_SceneTitle(base_Name(instance_file), grid,
+                                              planned ? base_Name(options.m_positional[1]) : "",
+                                              planned ? &solution : nullptr);
     RenderScene scene;
     const std::string fault = build_Scene(grid, planned ? &solution : nullptr, title, scene);
     if (!fault.empty())

@@ -20,7 +20,7 @@ namespace
 std::vector<Command> all_Commands()
 {
     return {generate_Command(), import_Command(),  solve_Command(),  optimize_Command(), encode_Command(),
-            pddl_Command(),     analyze_Command(), verify_Command(), render_Command()};
+            pddl_Command(),     analyze_Command(), verify_Command(), render_Command(), campaign_Command()};
 }
 
 void print_Overview(const std::vector<Command>& commands, FILE* output)

@@ -38,6 +38,7 @@ Command pddl_Command();
 Command analyze_Command();
 Command verify_Command();
 Command render_Command();
+Command campaign_Command();
 
 // Prints "mrp: FILE: MESSAGE" on standard error, records it as the run's
 // error and returns EXIT_FAILED.

@@ -1,12 +1,10 @@
-#include "tools/mrp/render_scene.h"
+#include "export/render_scene.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace sMovra
-{
-namespace mrp
 {
 
 namespace
@@ -59,6 +57,20 @@ int RenderScene::get_CellAt(int robot_index, int time) const
         std::upper_bound(track.begin(), track.end(), time,
                          [](int t, const std::pair<int, int>& entry) { return t < entry.first; });
     return after == track.begin() ? m_start_Cells[robot_index] : (after - 1)->second;
+}
+
+std::string calc_SceneTitle(const std::string& instance_name, const sGridInstance& grid,
+                            const std::string& solution_name, const sMultirobotSolution* solution)
+{
+    std::string title = instance_name + ": " +
+                        std::to_string(grid.m_instance.m_initial_arrangement.get_RobotCount()) +
+                        " robots on a " + std::to_string(grid.m_width) + " x " +
+                        std::to_string(grid.m_height) + " grid";
+    if (solution != nullptr)
+    {
+        title += ", " + solution_name + ": makespan " + std::to_string(solution->get_StepCount());
+    }
+    return title;
 }
 
 std::string build_Scene(const sGridInstance& grid, const sMultirobotSolution* solution,
@@ -165,5 +177,9 @@ std::string escape_Markup(const std::string& text)
     return escaped;
 }
 
-} // namespace mrp
+std::string calc_RobotColour(int robot_index)
+{
+    return calc_Colour(robot_index);
+}
+
 } // namespace sMovra

@@ -4,11 +4,9 @@
 // into a hidden layer, and each frame copies that layer and draws only the
 // robots, which keeps 256 x 256 maps with hundreds of robots fluid.
 
-#include "tools/mrp/render_scene.h"
+#include "export/render_scene.h"
 
 namespace sMovra
-{
-namespace mrp
 {
 
 namespace
@@ -296,5 +294,4 @@ std::string write_Html(const RenderScene& scene)
     return out;
 }
 
-} // namespace mrp
 } // namespace sMovra

@@ -2,14 +2,12 @@
 // grid), so a cell's centre is (column + 0.5, row + 0.5) and the picture
 // scales without rounding.
 
-#include "tools/mrp/render_scene.h"
+#include "export/render_scene.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace sMovra
-{
-namespace mrp
 {
 
 namespace
@@ -174,5 +172,4 @@ std::string write_Svg(const RenderScene& scene)
     return out;
 }
 
-} // namespace mrp
 } // namespace sMovra
