@@ -6,14 +6,19 @@
 // top layer because it knows the codes of every layer below.
 
 #include "foundation/definitions.h"
+#include "foundation/run_control.h"
 
 #include <string>
 
 namespace sMovra
 {
 
-// What went wrong, without the file name; "error N" for a code it does not know.
+// What went wrong, without the file name; "unknown status N" for a code that
+// no part of the library returns.
 std::string sDescribe_Status(sInt_32 code);
+
+// Why long work stopped early ("deadline reached", "interrupted"); "" for NONE.
+std::string sDescribe_StopReason(sStopReason reason);
 
 } // namespace sMovra
 

@@ -284,7 +284,7 @@ TEST_F(MrpTest, OptimizeShortensWithMinisatAndCleansUp)
             environment);
         ASSERT_EQ(0, optimize.m_exit_code) << method << ": " << optimize.m_err;
         EXPECT_EQ(0, mrp("verify inst.txt opt.txt").m_exit_code) << method;
-        EXPECT_NE(std::string::npos, optimize.m_out.find("{\"command\":\"optimize\",\"makespan\":")) << method;
+        EXPECT_EQ(0u, optimize.m_out.find("{\"command\":\"optimize\",\"status\":\"ok\",")) << method;
         EXPECT_EQ(0, count_Entries(m_directory + "/tmp")) << method;
         EXPECT_FALSE(file_Exists("compress")) << method;
     }
@@ -313,7 +313,7 @@ TEST_F(MrpTest, ExportsAnalysisAndJson)
     sCommandRun analyze = mrp("analyze inst.txt sol.txt --json");
     ASSERT_EQ(0, analyze.m_exit_code) << analyze.m_err;
     EXPECT_EQ(0u, analyze.m_out.find("Multirobot solution analysis: (\n"));
-    EXPECT_NE(std::string::npos, analyze.m_out.find("\n{\"command\":\"analyze\",\"makespan\":"));
+    EXPECT_NE(std::string::npos, analyze.m_out.find("\n{\"command\":\"analyze\",\"status\":\"ok\","));
     sCommandRun solve = mrp("solve inst.txt --json -o sol2.txt");
     EXPECT_NE(std::string::npos, solve.m_out.find("\"sat_calls\":{\"total\":0,")) << solve.m_out;
 }

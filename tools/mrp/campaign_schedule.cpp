@@ -4,10 +4,10 @@
 #include "foundation/run_control.h"
 #include "tools/mrp/campaign_results.h"
 #include "tools/mrp/campaign_run.h"
+#include "tools/mrp/run_session.h"
 #include "tools/mrp/tool_support.h"
 
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -22,20 +22,6 @@ using nlohmann::json;
 
 namespace
 {
-
-extern "C" void request_Stop(int signal_number)
-{
-    sRequest_Interrupt(signal_number);
-}
-
-void catch_Stops()
-{
-    struct sigaction action = {};
-    action.sa_handler = request_Stop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 std::string format_Duration(double seconds)
 {
@@ -138,7 +124,8 @@ int sRun_Campaign(const std::vector<CampaignRun>& runs, const CampaignLimits& li
         return EXIT_OK;
     }
 
-    catch_Stops();
+    // A signal only asks the runs to stop; the loop below polls for it.
+    PollingScope polling;
     const RunSettings settings = sPrepare_RunSettings(options.m_mrp, limits);
     Progress progress(options.m_label, runs.size(), done_here, failed_here, to_run.size());
     std::atomic<size_t> next(0);

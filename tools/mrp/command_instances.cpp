@@ -1,8 +1,10 @@
 // mrp generate and mrp import: write instance files.
 
+#include "compressor/status_text.h"
 #include "multirobot/grid_benchmark.h"
 #include "multirobot/instance_file.h"
 #include "tools/mrp/output_file.h"
+#include "tools/mrp/run_session.h"
 #include "tools/mrp/tool_support.h"
 
 #include <cstdio>
@@ -25,6 +27,7 @@ int write_Instance(const Instance& instance, const std::string& output, sInt_32 
     {
         return EXIT_FAILED;
     }
+    current_Report().m_output = output;
     report_Progress("wrote " + output + ": " + std::to_string(vertices) + " vertices, " + std::to_string(edges) +
                     " edges, " + std::to_string(robots) + " robots");
     return EXIT_OK;
@@ -50,8 +53,7 @@ int run_Generate(const ParsedOptions& options)
     }
     if (result != 0)
     {
-        return report_Error(options.get_Text("output"),
-                            "cannot generate the instance (code " + std::to_string(result) + ")");
+        return report_Error(options.get_Text("output"), "cannot generate the instance: " + sDescribe_Status(result));
     }
     return write_Instance(draw, options.get_Text("output"), draw.get_VertexCount(), draw.calc_EdgeCount(),
                           draw.m_initial_arrangement.get_RobotCount());

@@ -1,12 +1,12 @@
 // mrp solve: a search solver's plan for an instance.
 
-#include "foundation/phase_statistics.h"
 #include "search/astar_heuristic.h"
 #include "search/solver_astar.h"
 #include "search/solver_hcastar.h"
 #include "search/solver_id.h"
 #include "search/solver_whcastar.h"
 #include "tools/mrp/output_file.h"
+#include "tools/mrp/run_session.h"
 #include "tools/mrp/tool_support.h"
 
 #include <memory>
@@ -69,7 +69,7 @@ std::unique_ptr<sMultirobotSolver> make_Solver(const ParsedOptions& options, sAs
 
 int run_Solve(const ParsedOptions& options)
 {
-    const double start_wall = sGet_WC_Seconds(), start_cpu = sGet_CPU_Seconds();
+    current_Report().m_algorithm = options.get_Text("algorithm");
     const std::string& instance_file = options.m_positional[0];
     if (const int fault = check_Outputs(options.m_positional, {{"output", options.get_Text("output")}}))
     {
@@ -88,10 +88,15 @@ int run_Solve(const ParsedOptions& options)
                     options.get_Text("algorithm"));
     solver->setup_Instance(grid.m_instance);
     sMultirobotSolution solution;
-    if (!solver->solve_Instance(solution))
+    bool solved;
     {
-        return report_Error(instance_file,
-                            options.get_Text("algorithm") + " found no solution within its limits");
+        LibraryOutputScope library_output;
+        solved = solver->solve_Instance(solution);
+    }
+    if (!solved)
+    {
+        return report_Failure(RunStatus::NO_SOLUTION, instance_file,
+                              options.get_Text("algorithm") + " found no solution within its limits");
     }
     if (!check_Plan(grid.m_instance, solution, instance_file))
     {
@@ -103,14 +108,11 @@ int run_Solve(const ParsedOptions& options)
     {
         return EXIT_FAILED;
     }
-    const int lower_bound = calc_LowerBound(grid.m_instance);
+    current_Report().m_output = output;
+    note_Plan(grid.m_instance, solution);
     report_Progress("wrote " + output + ": makespan " + std::to_string(solution.get_StepCount()) + ", " +
                     std::to_string(solution.get_MoveCount()) + " moves, lower bound " +
-                    std::to_string(lower_bound));
-    if (options.get_Flag("json"))
-    {
-        print_JsonSummary("solve", solution, lower_bound, start_wall, start_cpu);
-    }
+                    std::to_string(current_Report().m_lower_bound));
     return EXIT_OK;
 }
 
@@ -134,7 +136,6 @@ Command solve_Command()
                  {"depth-limit", 0, OptionKind::Integer, "64", -1, 100000, nullptr,
                   "depth limit of id and idastar (-1: none)"},
                  {"output", 'o', OptionKind::Text, "solution.txt", 0, 0, nullptr, "solution file to write"},
-                 {"json", 0, OptionKind::Flag, nullptr, 0, 0, nullptr, "add one JSON summary line"},
              }},
             run_Solve};
 }
