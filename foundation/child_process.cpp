@@ -65,6 +65,18 @@ int sChildOutcome::get_KillSignal() const
     return 0;
 }
 
+void sEnter_OwnProcessGroup()
+{
+    // Own group first, so that a kill of the group can never miss a grandchild.
+    setpgid(0, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGPIPE, SIG_DFL);
+}
+
 int sWait_ChildGroup(pid_t pid, const sDeadline& deadline, sStopReason& stopped)
 {
     stopped = sStopReason::NONE;
@@ -109,14 +121,7 @@ sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& dea
     }
     if (pid == 0)
     {
-        // Own group first, so that a kill of the group can never miss a grandchild.
-        setpgid(0, 0);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        signal(SIGINT, SIG_DFL);
-        signal(SIGTERM, SIG_DFL);
-        signal(SIGPIPE, SIG_DFL);
+        sEnter_OwnProcessGroup();
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -33,6 +33,11 @@ struct sChildOutcome
     int get_KillSignal() const;
 };
 
+// In a freshly forked child, before exec: a process group of its own, no
+// blocked signals and the default actions for SIGINT, SIGTERM and SIGPIPE.
+// Only async-signal-safe calls, so it may follow a fork in a threaded process.
+void sEnter_OwnProcessGroup();
+
 // Waits for a started child that leads its own process group, checking the
 // deadline and the interruption every few milliseconds; on a stop the whole
 // group is killed. Either way the group is killed once the child has ended

@@ -52,13 +52,7 @@ std::vector<char*> pointers_To(std::vector<std::string>& words)
 [[noreturn]] void become_Child(const ChildRequest& request, char** arguments, char** environment,
                                const std::string& failure)
 {
-    setpgid(0, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
-    signal(SIGPIPE, SIG_DFL);
+    sEnter_OwnProcessGroup();
     const int input = open("/dev/null", O_RDONLY);
     const int output = open(request.m_output_File.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int error = open(request.m_error_File.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
