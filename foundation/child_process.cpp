@@ -65,31 +65,21 @@ int sChildOutcome::get_KillSignal() const
     return 0;
 }
 
-sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline)
+void sEnter_OwnProcessGroup()
 {
-    sChildOutcome outcome;
-    const pid_t pid = fork();
-    if (pid < 0)
-    {
-        return outcome;
-    }
-    if (pid == 0)
-    {
-        // Own group first, so that a kill of the group can never miss a grandchild.
-        setpgid(0, 0);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        signal(SIGINT, SIG_DFL);
-        signal(SIGTERM, SIG_DFL);
-        signal(SIGPIPE, SIG_DFL);
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    // Both sides set the group: whichever runs first, the group exists before we might kill it.
-    setpgid(pid, pid);
-    outcome.m_started = true;
+    // Own group first, so that a kill of the group can never miss a grandchild.
+    setpgid(0, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGPIPE, SIG_DFL);
+}
 
+int sWait_ChildGroup(pid_t pid, const sDeadline& deadline, sStopReason& stopped)
+{
+    stopped = sStopReason::NONE;
     long pause = 1;
     while (true)
     {
@@ -97,7 +87,7 @@ sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& dea
         // and so its group's id, cannot be given to another process.
         siginfo_t info;
         info.si_pid = 0;
-        if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno != EINTR)
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno != EINTR)
         {
             break;
         }
@@ -105,10 +95,9 @@ sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& dea
         {
             break;
         }
-        const sStopReason stop = sCheck_Stop(deadline);
-        if (stop != sStopReason::NONE)
+        stopped = sCheck_Stop(deadline);
+        if (stopped != sStopReason::NONE)
         {
-            outcome.m_stopped = stop;
             break;
         }
         sSleep_Milliseconds(pause);
@@ -119,7 +108,27 @@ sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& dea
     kill(-pid, SIGKILL);
     int status = 0;
     sReap(pid, status, 0);
-    outcome.m_wait_Status = status;
+    return status;
+}
+
+sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline)
+{
+    sChildOutcome outcome;
+    const pid_t pid = fork();
+    if (pid < 0)
+    {
+        return outcome;
+    }
+    if (pid == 0)
+    {
+        sEnter_OwnProcessGroup();
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Both sides set the group: whichever runs first, the group exists before we might kill it.
+    setpgid(pid, pid);
+    outcome.m_started = true;
+    outcome.m_wait_Status = sWait_ChildGroup(pid, deadline, outcome.m_stopped);
     return outcome;
 }
 

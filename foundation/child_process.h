@@ -9,6 +9,8 @@
 
 #include "foundation/run_control.h"
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace sMovra
@@ -30,6 +32,18 @@ struct sChildOutcome
     // 0 when it was not killed that way.
     int get_KillSignal() const;
 };
+
+// In a freshly forked child, before exec: a process group of its own, no
+// blocked signals and the default actions for SIGINT, SIGTERM and SIGPIPE.
+// Only async-signal-safe calls, so it may follow a fork in a threaded process.
+void sEnter_OwnProcessGroup();
+
+// Waits for a started child that leads its own process group, checking the
+// deadline and the interruption every few milliseconds; on a stop the whole
+// group is killed. Either way the group is killed once the child has ended
+// (so nothing it started in the background outlives it) and the child is
+// reaped. Returns the wait status; stopped tells whether we killed it.
+int sWait_ChildGroup(pid_t pid, const sDeadline& deadline, sStopReason& stopped);
 
 // Runs "/bin/sh -c command" and waits for it, checking the deadline and the
 // interruption every few milliseconds. Post: no process of the child's

@@ -191,7 +191,7 @@ TEST_F(MrpTest, SolveDefaultsToTheConfigurationPlanner)
     sCommandRun solve = mrp("solve inst.txt -o sol.txt --json");
     ASSERT_EQ(0, solve.m_exit_code) << solve.m_err;
     EXPECT_NE(std::string::npos, solve.m_err.find("with lacam")) << solve.m_err;
-    EXPECT_NE(std::string::npos, solve.m_err.find("mrp: lacam: makespan ")) << solve.m_err;
+    EXPECT_NE(std::string::npos, solve.m_err.find("mrp: lacam, best makespan ")) << solve.m_err;
     EXPECT_EQ(0, mrp("verify inst.txt sol.txt").m_exit_code);
 
     // The same seed gives the same plan; refinement keeps a valid one and reports its improvements.
@@ -200,7 +200,7 @@ TEST_F(MrpTest, SolveDefaultsToTheConfigurationPlanner)
     EXPECT_EQ(sRead_File("a.txt"), sRead_File("b.txt"));
     sCommandRun refine = mrp("solve inst.txt --refine --time-limit 0.5 -o r.txt");
     ASSERT_EQ(0, refine.m_exit_code) << refine.m_err;
-    EXPECT_NE(std::string::npos, refine.m_err.find("mrp: lacam: makespan ")) << refine.m_err;
+    EXPECT_NE(std::string::npos, refine.m_err.find("mrp: lacam, best makespan ")) << refine.m_err;
     EXPECT_EQ(0, mrp("verify inst.txt r.txt").m_exit_code);
 }
 
@@ -264,9 +264,9 @@ TEST_F(MrpTest, BadFilesGiveOneErrorLineNamingTheFile)
     };
     const Case cases[] = {
         {"solve missing.txt", "mrp: missing.txt: cannot open the file"},
-        {"solve edges.txt", "mrp: edges.txt: an edge names a vertex that does not exist"},
-        {"solve robots.txt", "mrp: robots.txt: "},
-        {"verify inst.txt truncated.txt", "mrp: truncated.txt: fewer move lines than the length line states"},
+        {"solve edges.txt", "mrp: edges.txt:5: edge {1,7} names vertex 7, which does not exist: the vertices are 0 to 1"},
+        {"solve robots.txt", "mrp: robots.txt:3: robot 2 in the goal arrangement, which places 1 robot (numbered from 1)"},
+        {"verify inst.txt truncated.txt", "mrp: truncated.txt:2: the length line states 3 moves, the file holds 1"},
         {"analyze inst.txt missing.txt", "mrp: missing.txt: cannot open the file"},
         {"optimize inst.txt sol.txt --sat-solver no-such-solver-here", "mrp: no-such-solver-here: SAT solver "
                                                                        "program not found"},
@@ -351,7 +351,7 @@ TEST_F(MrpTest, OptimizeShortensWithMinisatAndCleansUp)
             environment);
         ASSERT_EQ(0, optimize.m_exit_code) << method << ": " << optimize.m_err;
         EXPECT_EQ(0, mrp("verify inst.txt opt.txt").m_exit_code) << method;
-        EXPECT_NE(std::string::npos, optimize.m_out.find("{\"command\":\"optimize\",\"makespan\":")) << method;
+        EXPECT_EQ(0u, optimize.m_out.find("{\"command\":\"optimize\",\"status\":\"ok\",")) << method;
         EXPECT_EQ(0, count_Entries(m_directory + "/tmp")) << method;
         EXPECT_FALSE(file_Exists("compress")) << method;
     }
@@ -380,7 +380,7 @@ TEST_F(MrpTest, ExportsAnalysisAndJson)
     sCommandRun analyze = mrp("analyze inst.txt sol.txt --json");
     ASSERT_EQ(0, analyze.m_exit_code) << analyze.m_err;
     EXPECT_EQ(0u, analyze.m_out.find("Multirobot solution analysis: (\n"));
-    EXPECT_NE(std::string::npos, analyze.m_out.find("\n{\"command\":\"analyze\",\"makespan\":"));
+    EXPECT_NE(std::string::npos, analyze.m_out.find("\n{\"command\":\"analyze\",\"status\":\"ok\","));
     sCommandRun solve = mrp("solve inst.txt --json -o sol2.txt");
     EXPECT_NE(std::string::npos, solve.m_out.find("\"sat_calls\":{\"total\":0,")) << solve.m_out;
 }

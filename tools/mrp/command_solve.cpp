@@ -1,17 +1,16 @@
 // mrp solve: a search solver's plan for an instance.
 
 #include "compressor/status_text.h"
-#include "foundation/phase_statistics.h"
-#include "foundation/progress.h"
 #include "search/astar_heuristic.h"
 #include "search/solver_astar.h"
 #include "search/solver_hcastar.h"
 #include "search/solver_id.h"
 #include "search/solver_lacam.h"
 #include "search/solver_whcastar.h"
+#include "tools/mrp/output_file.h"
+#include "tools/mrp/run_session.h"
 #include "tools/mrp/tool_support.h"
 
-#include <cstdio>
 #include <memory>
 
 namespace sMovra
@@ -79,32 +78,27 @@ std::unique_ptr<sMultirobotSolver> make_Solver(const ParsedOptions& options, sAs
     return std::unique_ptr<sMultirobotSolver>(solver);
 }
 
-// Each better plan of the planner as one line on standard error.
-void report_Improvements(double start_wall)
+// A search that ended without a plan: why, in one line.
+int report_Unsolved(const std::string& algorithm, sSearchOutcome outcome, const std::string& instance_file)
 {
-    sSet_ProgressHook([start_wall](const sProgressReport& report) {
-        if (report.m_is_Event)
-        {
-            report_Progress(report.m_stage + ": makespan " + std::to_string(report.m_best_Makespan) +
-                            ", sum of costs " + std::to_string(report.m_best_Cost) + " after " +
-                            std::to_string(sGet_WC_Seconds() - start_wall).substr(0, 5) + " s");
-        }
-    });
-}
-
-sSearchLimits make_Limits(const ParsedOptions& options)
-{
-    sSearchLimits limits;
-    const double seconds = options.get_Real("time-limit");
-    limits.m_deadline = seconds > 0 ? sDeadline::after(seconds) : sDeadline();
-    limits.m_max_States = static_cast<sUInt_64>(options.get_Integer("max-states"));
-    return limits;
+    const RunStatus status = outcome == sSearchOutcome::TIME_LIMIT    ? RunStatus::TIME_LIMIT
+                             : outcome == sSearchOutcome::INTERRUPTED ? RunStatus::INTERRUPTED
+                                                                      : RunStatus::NO_SOLUTION;
+    return report_Failure(status, instance_file,
+                          algorithm + (outcome == sSearchOutcome::GAVE_UP ? " " : ": ") + sDescribe_Outcome(outcome));
 }
 
 int run_Solve(const ParsedOptions& options)
 {
-    const double start_wall = sGet_WC_Seconds(), start_cpu = sGet_CPU_Seconds();
+    // The searches poll for a stop, so a signal may leave them to end (with
+    // the best plan so far, when refining).
+    PollingScope polling;
+    current_Report().m_algorithm = options.get_Text("algorithm");
     const std::string& instance_file = options.m_positional[0];
+    if (const int fault = check_Outputs(options.m_positional, {{"output", options.get_Text("output")}}))
+    {
+        return fault;
+    }
     sGridInstance grid;
     if (!load_Instance(instance_file, grid))
     {
@@ -117,34 +111,37 @@ int run_Solve(const ParsedOptions& options)
                     std::to_string(grid.m_instance.m_environment.get_VertexCount()) + " vertices) with " +
                     options.get_Text("algorithm"));
     solver->setup_Instance(grid.m_instance);
-    solver->set_Limits(make_Limits(options));
-    report_Improvements(start_wall);
+    solver->set_Limits(sSearchLimits{command_Deadline(), static_cast<sUInt_64>(options.get_Integer("max-states"))});
     sMultirobotSolution solution;
-    const bool solved = solver->solve_Instance(solution);
-    sSet_ProgressHook(sProgressHook());
+    bool solved;
+    {
+        LibraryOutputScope library_output;
+        solved = solver->solve_Instance(solution);
+    }
     if (!solved)
     {
-        const sSearchOutcome outcome = solver->get_Outcome();
-        return report_Error(instance_file, options.get_Text("algorithm") +
-                                               (outcome == sSearchOutcome::GAVE_UP ? " " : ": ") +
-                                               sDescribe_Outcome(outcome));
+        return report_Unsolved(options.get_Text("algorithm"), solver->get_Outcome(), instance_file);
     }
     if (!check_Plan(grid.m_instance, solution, instance_file))
     {
         return EXIT_FAILED;
     }
     const std::string output = options.get_Text("output");
-    if (solution.to_File_multirobot(output) != 0)
+    if (!write_Output(output, "solution file",
+                      [&](const std::string& file) { return solution.to_File_multirobot(file) == 0; }))
     {
-        return report_Error(output, "cannot write the solution file");
+        return EXIT_FAILED;
     }
-    const int lower_bound = calc_LowerBound(grid.m_instance);
+    current_Report().m_output = output;
+    note_Plan(grid.m_instance, solution);
     report_Progress("wrote " + output + ": makespan " + std::to_string(solution.get_StepCount()) + ", " +
                     std::to_string(solution.get_MoveCount()) + " moves, lower bound " +
-                    std::to_string(lower_bound));
-    if (options.get_Flag("json"))
+                    std::to_string(current_Report().m_lower_bound));
+    if (options.get_Flag("refine") && command_Deadline().has_Passed())
     {
-        print_JsonSummary("solve", solution, lower_bound, start_wall, start_cpu);
+        current_Report().m_status = RunStatus::TIME_LIMIT;
+        current_Report().m_message = "deadline reached (-t " + options.get_Text("time-limit") +
+                                     "): wrote the best plan found so far";
     }
     return EXIT_OK;
 }
@@ -161,8 +158,6 @@ Command solve_Command()
              {
                  {"algorithm", 'a', OptionKind::Choice, "lacam", 0, 0,
                   "lacam|astar|hcastar|whcastar|id|idastar", "search algorithm"},
-                 {"time-limit", 't', OptionKind::Real, "0", 0, 1e9, nullptr,
-                  "seconds the search may take (0: no limit)"},
                  {"max-states", 0, OptionKind::Integer, "0", 0, 1e15, nullptr,
                   "most states astar, hcastar, whcastar and lacam may store (0: no cap)"},
                  {"refine", 0, OptionKind::Flag, nullptr, 0, 0, nullptr,
@@ -176,8 +171,8 @@ Command solve_Command()
                  {"depth-limit", 0, OptionKind::Integer, "64", -1, 100000, nullptr,
                   "depth limit of id and idastar (-1: none)"},
                  {"output", 'o', OptionKind::Text, "solution.txt", 0, 0, nullptr, "solution file to write"},
-                 {"json", 0, OptionKind::Flag, nullptr, 0, 0, nullptr, "add one JSON summary line"},
-             }},
+             },
+             COMMON_OUTPUT | COMMON_TIME_LIMIT},
             run_Solve};
 }
 
