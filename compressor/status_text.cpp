@@ -165,4 +165,24 @@ std::string sDescribe_StopReason(sStopReason reason)
     return "";
 }
 
+std::string sDescribe_Outcome(sSearchOutcome outcome)
+{
+    switch (outcome)
+    {
+    case sSearchOutcome::SOLVED:
+        return "solved";
+    case sSearchOutcome::NO_SOLUTION:
+        return "no solution: the search tried every reachable arrangement";
+    case sSearchOutcome::GAVE_UP:
+        return "found no solution within its limits";
+    case sSearchOutcome::TIME_LIMIT:
+        return "time limit reached before a solution was found";
+    case sSearchOutcome::STATE_LIMIT:
+        return "state limit reached before a solution was found";
+    case sSearchOutcome::INTERRUPTED:
+        return "interrupted before a solution was found";
+    }
+    return "ended";
+}
+
 } // namespace sMovra

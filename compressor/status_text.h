@@ -7,6 +7,7 @@
 
 #include "foundation/definitions.h"
 #include "foundation/run_control.h"
+#include "search/search_limits.h"
 
 #include <string>
 
@@ -19,6 +20,10 @@ std::string sDescribe_Status(sInt_32 code);
 
 // Why long work stopped early ("deadline reached", "interrupted"); "" for NONE.
 std::string sDescribe_StopReason(sStopReason reason);
+
+// How a search ended, in a few words that begin with what a user looks for:
+// "no solution", "time limit reached", "state limit reached", ...
+std::string sDescribe_Outcome(sSearchOutcome outcome);
 
 } // namespace sMovra
 

@@ -2,6 +2,7 @@
 
 #include "compressor/solution_compressor.h"
 #include "compressor/status_text.h"
+#include "graph/distance_table.h"
 #include "multirobot/instance_file.h"
 #include "multirobot/plan_check.h"
 #include "multirobot/solution_file.h"
@@ -84,8 +85,23 @@ bool check_Plan(const sMultirobotInstance& instance, const sMultirobotSolution& 
 
 int calc_LowerBound(const sMultirobotInstance& instance)
 {
-    return sMultirobotSolutionCompressor::calc_MakespanLowerBound(
-        instance.m_initial_arrangement, instance.m_goal_arrangement, instance.m_environment);
+    // One search per goal over the flat adjacency: large maps with many
+    // robots need neither a V x V table nor a search per robot over lists.
+    sDistanceTable distances;
+    distances.setup_Graph(instance.m_environment);
+    const sRobotArrangement& initial = instance.m_initial_arrangement;
+    const sRobotArrangement& goal = instance.m_goal_arrangement;
+    int lower_bound = 0;
+    for (sInt_32 robot_id = 1; robot_id <= initial.get_RobotCount(); ++robot_id)
+    {
+        // A robot that stands nowhere has no distance to bound anything with.
+        const sInt_32 start = initial.get_RobotLocation(robot_id), end = goal.get_RobotLocation(robot_id);
+        if (start >= 0 && end >= 0 && start != end)
+        {
+            lower_bound = std::max(lower_bound, distances.get_Distance(start, end));
+        }
+    }
+    return lower_bound;
 }
 
 sInt_64 calc_SumOfCosts(const sMultirobotSolution& solution)
