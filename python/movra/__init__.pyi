@@ -135,6 +135,8 @@ def solve(
     window: int = 32,
     iterations: int = 10000,
     depth_limit: int = 64,
+    seed: int = 0,
+    refine: bool = False,
     verbose: bool = False,
 ) -> Plan:
     """Plan the instance with a search algorithm (None: DEFAULT_ALGORITHM); raises NoSolutionError."""

@@ -5,6 +5,7 @@
 #include "search/solver_astar.h"
 #include "search/solver_hcastar.h"
 #include "search/solver_id.h"
+#include "search/solver_lacam.h"
 #include "search/solver_whcastar.h"
 
 namespace sMovra
@@ -19,6 +20,16 @@ template <typename Solver> std::unique_ptr<sMultirobotSolver> with_Heuristic(con
 {
     auto solver = std::make_unique<Solver>();
     solver->setup_Solver(settings.m_heuristic);
+    return solver;
+}
+
+std::unique_ptr<sMultirobotSolver> make_LaCAM(const sSolveSettings& settings)
+{
+    auto solver = std::make_unique<sMultirobotSolver_LaCAM>();
+    sLaCAMOptions options;
+    options.m_seed = settings.m_seed;
+    options.m_refine = settings.m_refine;
+    solver->setup_Solver(options);
     return solver;
 }
 
@@ -53,6 +64,9 @@ template <typename Heuristic> std::unique_ptr<sAstarHeuristic> make_Heuristic()
 const std::vector<sAlgorithm>& sAlgorithms()
 {
     static const std::vector<sAlgorithm> algorithms = {
+        {"lacam", "complete configuration search; with refine, keeps improving the makespan, then the sum of "
+                  "costs, until time_limit",
+         &make_LaCAM},
         {"whcastar", "windowed cooperative A*: robots planned in windows of `window` steps", &make_WHCAstar},
         {"hcastar", "cooperative A*: robots planned one after another against a reservation table",
          &with_Heuristic<sMultirobotSolver_HCAstar>},

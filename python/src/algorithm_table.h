@@ -25,6 +25,8 @@ struct sSolveSettings
     sInt_32 m_window = 32;                  // whcastar's window size
     sInt_32 m_iterations = 10000;           // most windows whcastar may plan
     sInt_32 m_depth_Limit = 64;             // id and idastar; -1 for none
+    sUInt_64 m_seed = 0;                    // lacam's tie-breaking
+    bool m_refine = false;                  // lacam: keep improving until a limit
 };
 
 struct sAlgorithm

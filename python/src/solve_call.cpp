@@ -125,7 +125,7 @@ void bind_Solve(py::module_& module)
         "algorithm: None for the default (DEFAULT_ALGORITHM), or one of:" + sDescribe_Rows(sAlgorithms()) +
         "\nheuristic: the estimate of the A*-family searches, one of:" + sDescribe_Rows(sHeuristics()) +
         "\ntime_limit: seconds, None for none; max_states: most states a search may keep, None for no cap "
-        "(for the algorithms that honour them). window, iterations, depth_limit: as `mrp solve`. "
+        "(for the algorithms that honour them). window, iterations, depth_limit, seed, refine: as `mrp solve`. "
         "verbose: let the library print its progress lines on standard output.\n\n"
         "Runs without the GIL. Ctrl-C raises KeyboardInterrupt once the search stops: at once for the "
         "algorithms that check for interruptions, else when they end. Raises NoSolutionError when the search "
@@ -134,7 +134,7 @@ void bind_Solve(py::module_& module)
         "solve",
         [](const std::shared_ptr<sPyInstance>& instance, const std::optional<std::string>& algorithm,
            std::optional<double> time_limit, std::optional<long long> max_states, const std::string& heuristic,
-           sInt_32 window, sInt_32 iterations, sInt_32 depth_limit, bool verbose) {
+           sInt_32 window, sInt_32 iterations, sInt_32 depth_limit, sUInt_64 seed, bool refine, bool verbose) {
             sSolveRequest request;
             request.m_algorithm = algorithm.value_or("");
             request.m_heuristic = heuristic;
@@ -143,6 +143,8 @@ void bind_Solve(py::module_& module)
             request.m_settings.m_window = window;
             request.m_settings.m_iterations = iterations;
             request.m_settings.m_depth_Limit = depth_limit;
+            request.m_settings.m_seed = seed;
+            request.m_settings.m_refine = refine;
             request.m_verbose = verbose;
             if (algorithm && algorithm->empty())
             {
@@ -152,7 +154,8 @@ void bind_Solve(py::module_& module)
         },
         py::arg("instance"), py::arg("algorithm") = py::none(), py::kw_only(), py::arg("time_limit") = py::none(),
         py::arg("max_states") = py::none(), py::arg("heuristic") = "distance", py::arg("window") = 32,
-        py::arg("iterations") = 10000, py::arg("depth_limit") = 64, py::arg("verbose") = false, doc.c_str());
+        py::arg("iterations") = 10000, py::arg("depth_limit") = 64, py::arg("seed") = 0,
+        py::arg("refine") = false, py::arg("verbose") = false, doc.c_str());
 }
 
 } // namespace python

@@ -9,7 +9,7 @@ import movra
 @pytest.mark.parametrize(
     "algorithm, size, robots",
     # ID searches single moves without an estimate, so it gets the smaller instance.
-    [("astar", 4, 3), ("hcastar", 4, 3), ("whcastar", 4, 3), ("idastar", 4, 3), ("id", 3, 2)],
+    [("lacam", 6, 12), ("astar", 4, 3), ("hcastar", 4, 3), ("whcastar", 4, 3), ("idastar", 4, 3), ("id", 3, 2)],
 )
 def test_every_algorithm_makes_the_plan_mrp_solve_makes(folder, mrp, algorithm, size, robots):
     mrp("generate", "--width", size, "--height", size, "--blocked", 0, "--robots", robots, "--seed", 5,
@@ -28,7 +28,7 @@ def test_every_algorithm_makes_the_plan_mrp_solve_makes(folder, mrp, algorithm, 
 
 def test_default_algorithm_is_the_first_of_the_table(solved):
     instance, _ = solved
-    assert movra.DEFAULT_ALGORITHM == movra.ALGORITHMS[0]
+    assert movra.DEFAULT_ALGORITHM == movra.ALGORITHMS[0] == "lacam"
     assert movra.solve(instance).name == movra.DEFAULT_ALGORITHM
 
 
