@@ -48,7 +48,7 @@ bool sChildOutcome::is_Success() const
 
 int sChildOutcome::get_KillSignal() const
 {
-    if (!m_started || m_stopped != sStopReason::NONE)
+    if (!m_started || m_stopped != sStopReason::NONE || m_cancelled)
     {
         return 0;
     }
@@ -65,7 +65,8 @@ int sChildOutcome::get_KillSignal() const
     return 0;
 }
 
-sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline)
+sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline,
+                                const std::atomic<bool>* cancel)
 {
     sChildOutcome outcome;
     const pid_t pid = fork();
@@ -109,6 +110,11 @@ sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& dea
         if (stop != sStopReason::NONE)
         {
             outcome.m_stopped = stop;
+            break;
+        }
+        if (cancel != nullptr && cancel->load())
+        {
+            outcome.m_cancelled = true;
             break;
         }
         sSleep_Milliseconds(pause);

@@ -9,6 +9,7 @@
 
 #include "foundation/run_control.h"
 
+#include <atomic>
 #include <string>
 
 namespace sMovra
@@ -22,6 +23,8 @@ struct sChildOutcome
     int m_wait_Status = 0;
     // NONE when the child ended by itself; else why we killed its group.
     sStopReason m_stopped = sStopReason::NONE;
+    // We killed its group because the caller's cancel flag was raised.
+    bool m_cancelled = false;
 
     // The command ended on its own with exit status 0.
     bool is_Success() const;
@@ -32,9 +35,11 @@ struct sChildOutcome
 };
 
 // Runs "/bin/sh -c command" and waits for it, checking the deadline and the
-// interruption every few milliseconds. Post: no process of the child's
-// group that we started is left running or unreaped.
-sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline);
+// interruption every few milliseconds, and the cancel flag when one is given
+// (another thread raises it when the answer is no longer wanted). Post: no
+// process of the child's group that we started is left running or unreaped.
+sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline,
+                                const std::atomic<bool>* cancel = nullptr);
 
 } // namespace sMovra
 

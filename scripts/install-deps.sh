@@ -3,7 +3,7 @@
 # requirements this Debian machine lacks. Safe to run again.
 set -euo pipefail
 
-packages=(cmake make g++ libgecode-dev libgtest-dev libbenchmark-dev minisat cadical chromium "$@")
+packages=(cmake make g++ libgecode-dev libgtest-dev libbenchmark-dev minisat cadical libcadical-dev chromium "$@")
 
 missing=()
 for package in "${packages[@]}"; do
