@@ -2,6 +2,7 @@
 
 #include "compressor/solution_compressor.h"
 #include "foundation/phase_statistics.h"
+#include "tools/mrp/sat_solving.h"
 #include "tools/mrp/tool_support.h"
 #include "tools/mrp/working_directory.h"
 
@@ -14,7 +15,7 @@ namespace
 {
 
 const char* const ENCODING_NAMES =
-    "inverse|advanced|differential|bijection|heuristic-differential|heuristic-bijection";
+    "inverse|advanced|differential|bijection|heuristic-differential|heuristic-bijection|direct";
 
 struct NamedEncoding
 {
@@ -29,6 +30,7 @@ const NamedEncoding ENCODINGS[] = {
     {"bijection", sMultirobotSolutionCompressor::ENCODING_BIJECTION},
     {"heuristic-differential", sMultirobotSolutionCompressor::ENCODING_HEURISTIC_DIFFERENTIAL},
     {"heuristic-bijection", sMultirobotSolutionCompressor::ENCODING_HEURISTIC_BIJECTION},
+    {"direct", sMultirobotSolutionCompressor::ENCODING_DIRECT},
 };
 
 // The option table accepts only the names above.
@@ -86,11 +88,6 @@ int run_Optimize(const ParsedOptions& options)
     const std::string instance_file = options.m_positional[0];
     const std::string solution_file = options.m_positional[1];
     const std::string output = sAbsolute_Path(options.get_Text("output"));
-    const std::string solver_path = sFind_Program(options.get_Text("sat-solver"));
-    if (solver_path.empty())
-    {
-        return report_Error(options.get_Text("sat-solver"), "SAT solver program not found (looked on PATH)");
-    }
     sGridInstance grid;
     sMultirobotSolution input;
     if (!load_Instance(instance_file, grid) || !load_Solution(solution_file, input) ||
@@ -104,14 +101,22 @@ int run_Optimize(const ParsedOptions& options)
     {
         report_Progress("compress has no multithreaded variant; it runs on one thread");
     }
-    sMultirobotSolutionCompressor compressor(solver_path,
+    // The optimal search writes the direct formulas unless told otherwise.
+    const bool optimal = method == "optimal";
+    const std::string encoding = optimal && !options.is_Given("encoding") ? "direct" : options.get_Text("encoding");
+    sMultirobotSolutionCompressor compressor(options.get_Text("sat-solver"),
                                              static_cast<sInt_32>(options.get_Integer("cpu-limit")),
                                              static_cast<sInt_32>(options.get_Integer("timeout")),
                                              static_cast<sInt_32>(options.get_Integer("makespan-limit")),
-                                             threads, encoding_Named(options.get_Text("encoding")));
+                                             threads, encoding_Named(encoding));
+    if (!setup_SATSolver(options.get_Text("sat-solver"), compressor))
+    {
+        return EXIT_FAILED;
+    }
     report_Progress(method + " of " + solution_file + " (makespan " + std::to_string(input.get_StepCount()) +
-                    ") with " + solver_path + " on " + std::to_string(threads) + " thread(s)");
+                    ") with " + compressor.m_sat_Solver_Path + " on " + std::to_string(threads) + " thread(s)");
     sMultirobotSolution optimized;
+    sOptimalSearchResult optimal_result;
     sInt_32 result;
     {
         sScopedWorkingDirectory working_directory;
@@ -121,7 +126,16 @@ int run_Optimize(const ParsedOptions& options)
                                                                      : working_directory.get_Path(),
                                 "cannot create the compressor's working directory");
         }
-        result = run_Method(compressor, method, threads > 1, grid.m_instance, input, optimized);
+        if (optimal)
+        {
+            result = run_OptimalImprovement(compressor, static_cast<sInt_32>(options.get_Integer("corridor")),
+                                            threads, grid.m_instance, input, optimal_result);
+            optimized = optimal_result.m_solution;
+        }
+        else
+        {
+            result = run_Method(compressor, method, threads > 1, grid.m_instance, input, optimized);
+        }
     }
     if (result != 0)
     {
@@ -137,12 +151,13 @@ int run_Optimize(const ParsedOptions& options)
         return report_Error(output, "cannot write the solution file");
     }
     const int lower_bound = calc_LowerBound(grid.m_instance);
-    report_Progress(
-        "wrote " + options.get_Text("output") + ": makespan " + std::to_string(input.get_StepCount()) +
-        " -> " + std::to_string(optimized.get_StepCount()) + ", lower bound " + std::to_string(lower_bound));
+    report_Progress("wrote " + options.get_Text("output") + ": makespan " + std::to_string(input.get_StepCount()) +
+                    " -> " + (optimal ? describe_Optimality(optimal_result) : std::to_string(optimized.get_StepCount())) +
+                    ", lower bound " + std::to_string(lower_bound));
     if (options.get_Flag("json"))
     {
-        print_JsonSummary("optimize", optimized, lower_bound, start_wall, start_cpu);
+        print_JsonSummary("optimize", optimized, lower_bound, start_wall, start_cpu,
+                          optimal ? int(optimal_result.m_proven_Optimal) : -1);
     }
     return EXIT_OK;
 }
@@ -158,13 +173,15 @@ Command optimize_Command()
              "Shorten a solution by asking a SAT solver whether stretches fit into fewer steps.",
              {
                  {"method", 'm', OptionKind::Choice, "optimize", 0, 0,
-                  "shorten|prime-shorten|optimize|prime-optimize|compress|deflate", "procedure"},
+                  "shorten|prime-shorten|optimize|prime-optimize|compress|deflate|optimal", "procedure"},
                  {"threads", 't', OptionKind::Integer, "1", 1, 256, nullptr,
                   "worker threads (above 1: the multithreaded variant)"},
                  {"encoding", 'e', OptionKind::Choice, "heuristic-differential", 0, 0, ENCODING_NAMES,
                   "SAT encoding (the default writes the smallest formulas)"},
                  {"sat-solver", 0, OptionKind::Text, "minisat", 0, 0, nullptr,
-                  "SAT solver program (minisat's command line and result file)"},
+                  "SAT solver program (minisat's command line and result file), or builtin"},
+                 {"corridor", 0, OptionKind::Integer, "6", -1, 100000, nullptr,
+                  "optimal: extra steps per robot in the formula tried first (-1: full formula only)"},
                  {"cpu-limit", 0, OptionKind::Integer, "-1", -1, 1000000, nullptr,
                   "CPU seconds per solver run (-1: no limit)"},
                  {"timeout", 0, OptionKind::Integer, "300", 0, 100000000, nullptr,

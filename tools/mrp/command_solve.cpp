@@ -6,6 +6,7 @@
 #include "search/solver_hcastar.h"
 #include "search/solver_id.h"
 #include "search/solver_whcastar.h"
+#include "tools/mrp/sat_solving.h"
 #include "tools/mrp/tool_support.h"
 
 #include <memory>
@@ -68,6 +69,10 @@ std::unique_ptr<sMultirobotSolver> make_Solver(const ParsedOptions& options, sAs
 
 int run_Solve(const ParsedOptions& options)
 {
+    if (options.get_Text("algorithm") == "sat")
+    {
+        return run_SATSolve(options);
+    }
     const double start_wall = sGet_WC_Seconds(), start_cpu = sGet_CPU_Seconds();
     const std::string& instance_file = options.m_positional[0];
     sGridInstance grid;
@@ -112,13 +117,13 @@ int run_Solve(const ParsedOptions& options)
 
 Command solve_Command()
 {
-    return {{"solve",
+    Command command = {{"solve",
              "INSTANCE",
              1,
              1,
              "Solve an instance with a search algorithm and write the solution.",
              {
-                 {"algorithm", 'a', OptionKind::Choice, "whcastar", 0, 0, "astar|hcastar|whcastar|id|idastar",
+                 {"algorithm", 'a', OptionKind::Choice, "whcastar", 0, 0, "astar|hcastar|whcastar|id|idastar|sat",
                   "search algorithm"},
                  {"heuristic", 0, OptionKind::Choice, "distance", 0, 0, "trivial|placement|distance",
                   "estimate of the A*-family searches"},
@@ -131,6 +136,8 @@ Command solve_Command()
                  {"json", 0, OptionKind::Flag, nullptr, 0, 0, nullptr, "add one JSON summary line"},
              }},
             run_Solve};
+    add_SATSolveOptions(command.m_spec.options);
+    return command;
 }
 
 } // namespace mrp

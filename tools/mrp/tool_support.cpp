@@ -70,13 +70,14 @@ int calc_LowerBound(const sMultirobotInstance& instance)
 }
 
 void print_JsonSummary(const std::string& command, const sMultirobotSolution& solution, int lower_bound,
-                       double start_wall, double start_cpu)
+                       double start_wall, double start_cpu, int proven_optimal)
 {
     const sSATCallTotals calls = sSum_SATCalls(*s_GlobalPhaseStatistics.m_root_Phase);
-    std::printf("{\"command\":\"%s\",\"makespan\":%d,\"moves\":%d,\"lower_bound\":%d,"
+    const char* proven = proven_optimal < 0 ? "" : proven_optimal > 0 ? ",\"proven_optimal\":true" : ",\"proven_optimal\":false";
+    std::printf("{\"command\":\"%s\",\"makespan\":%d,\"moves\":%d,\"lower_bound\":%d%s,"
                 "\"sat_calls\":{\"total\":%lld,\"sat\":%lld,\"unsat\":%lld,\"indet\":%lld},"
                 "\"wall_seconds\":%.3f,\"cpu_seconds\":%.3f}\n",
-                command.c_str(), solution.get_StepCount(), solution.get_MoveCount(), lower_bound,
+                command.c_str(), solution.get_StepCount(), solution.get_MoveCount(), lower_bound, proven,
                 static_cast<long long>(calls.m_total), static_cast<long long>(calls.m_satisfiable),
                 static_cast<long long>(calls.m_unsatisfiable), static_cast<long long>(calls.m_indeterminate),
                 sGet_WC_Seconds() - start_wall, sGet_CPU_Seconds() - start_cpu);

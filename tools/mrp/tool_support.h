@@ -56,9 +56,10 @@ bool check_Plan(const sMultirobotInstance& instance, const sMultirobotSolution& 
 int calc_LowerBound(const sMultirobotInstance& instance);
 
 // The JSON summary of one run: makespan, moves, lower bound, SAT solver calls
-// by answer (summed over every phase) and the seconds since start.
+// by answer (summed over every phase) and the seconds since start;
+// "proven_optimal" when proven_optimal is 0 (false) or 1 (true).
 void print_JsonSummary(const std::string& command, const sMultirobotSolution& solution, int lower_bound,
-                       double start_wall, double start_cpu);
+                       double start_wall, double start_cpu, int proven_optimal = -1);
 
 } // namespace mrp
 } // namespace sMovra
