@@ -86,7 +86,17 @@ private:
 
 } // namespace
 
-sBuiltinSATSolver::sBuiltinSATSolver() : m_solver(new CaDiCaL::Solver()), m_stop_Reason(sStopReason::NONE) {}
+sBuiltinSATSolver::sBuiltinSATSolver() : m_solver(new CaDiCaL::Solver()), m_stop_Reason(sStopReason::NONE)
+{
+    // Tuned for satisfiable formulas, and false first: in the one-hot
+    // formulas of the direct encoding nearly every variable is false. On the
+    // benchmark this made the hardest satisfiable corridor formulas some ten
+    // times faster than the default configuration.
+    m_solver->configure("sat");
+    m_solver->set("phase", 0);
+    // The library speaks on standard output otherwise; its messages are not ours to print.
+    m_solver->set("quiet", 1);
+}
 
 sBuiltinSATSolver::~sBuiltinSATSolver() = default;
 

@@ -118,6 +118,25 @@ private:
             }
             sink.add_Clause(m_clause.data(), sInt_32(m_clause.size()));
         }
+        // Implied by the clauses above, but the solver learns from it at once
+        // where a robot can have come from.
+        for (sInt_32 p = next_begin; p < next_end; ++p)
+        {
+            const sInt_32 vertex_id = m_layout.get_Vertex(p);
+            m_clause.assign(1, -m_layout.get_Variable(p));
+            if (m_current[vertex_id] != 0)
+            {
+                m_clause.push_back(m_current[vertex_id]);
+            }
+            for (sInt_32 k = m_layout.get_NeighborBegin(vertex_id); k < m_layout.get_NeighborEnd(vertex_id); ++k)
+            {
+                if (m_current[m_layout.get_Neighbor(k)] != 0)
+                {
+                    m_clause.push_back(m_current[m_layout.get_Neighbor(k)]);
+                }
+            }
+            sink.add_Clause(m_clause.data(), sInt_32(m_clause.size()));
+        }
         for (sInt_32 p = next_begin; p < next_end; ++p)
         {
             const sInt_32 vertex_id = m_layout.get_Vertex(p);

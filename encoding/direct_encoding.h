@@ -7,7 +7,8 @@
 //
 // - each robot stands on exactly one of its candidate vertices per layer
 //   (one clause, and a sequential at-most-one);
-// - a robot on v at t stands on v or a neighbour of v at t + 1;
+// - a robot on v at t stands on v or a neighbour of v at t + 1, and (implied,
+//   but it helps the solver) a robot on v at t + 1 stood on v or a neighbour;
 // - at most one robot stands on a vertex per layer (a sequential
 //   at-most-one whose last variable is the vertex's occupancy o(v, t));
 // - a robot entering u at t + 1 finds u empty at t: x(r, u, t + 1) implies
