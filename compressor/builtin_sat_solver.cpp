@@ -146,9 +146,11 @@ std::vector<sInt_32> sBuiltinSATSolver::get_Model(sInt_32 variable_count) const
 {
     std::vector<sInt_32> model;
     model.reserve(variable_count > 0 ? variable_count : 0);
+    // Variables the solver never heard of are free; false, as a model file would leave them.
+    const sInt_32 known = m_solver->vars();
     for (sInt_32 variable = 1; variable <= variable_count; ++variable)
     {
-        model.push_back(m_solver->val(variable) > 0 ? variable : -variable);
+        model.push_back(variable <= known && m_solver->val(variable) > 0 ? variable : -variable);
     }
     return model;
 }
