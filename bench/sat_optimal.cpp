@@ -147,10 +147,14 @@ private:
     int m_saved;
 };
 
-Compressor sMake_Compressor(const std::string& backend, Compressor::Encoding encoding, sInt_32 threads)
+// The procedures get the main job's settings: windows of at most 4 steps, 10
+// CPU seconds per call. The optimal search gets no limit per call: an
+// undecided makespan proves nothing.
+Compressor sMake_Compressor(const std::string& backend, Compressor::Encoding encoding, sInt_32 threads,
+                            bool optimal)
 {
-    // The main job's settings: windows of at most 4 steps, 10 CPU seconds per call.
-    Compressor compressor(backend == "builtin" ? "builtin" : "/usr/bin/minisat", 10, 3600, 4, threads, encoding);
+    Compressor compressor(backend == "builtin" ? "builtin" : "/usr/bin/minisat", optimal ? -1 : 10, 3600, 4, threads,
+                          encoding);
     compressor.m_sat_Backend = backend == "builtin" ? Compressor::BACKEND_BUILTIN : Compressor::BACKEND_PROGRAM;
     compressor.m_deadline = sDeadline::after(sCase_Seconds());
     return compressor;
@@ -177,7 +181,7 @@ void sRun_Case(benchmark::State& state, const std::string& procedure, const std:
     }
     for (auto _ : state)
     {
-        Compressor compressor = sMake_Compressor(backend, encoding, threads);
+        Compressor compressor = sMake_Compressor(backend, encoding, threads, !needs_Plan);
         const sSATCallTotals before = sSum_SATCalls(*s_GlobalPhaseStatistics.m_root_Phase);
         const double start = sGet_WC_Seconds();
         sOutcome outcome;

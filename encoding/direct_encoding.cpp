@@ -101,42 +101,10 @@ private:
         {
             m_next[m_layout.get_Vertex(p)] = m_layout.get_Variable(p);
         }
-        for (sInt_32 p = begin; p < end; ++p)
-        {
-            const sInt_32 vertex_id = m_layout.get_Vertex(p);
-            m_clause.assign(1, -m_layout.get_Variable(p));
-            if (m_next[vertex_id] != 0)
-            {
-                m_clause.push_back(m_next[vertex_id]);
-            }
-            for (sInt_32 k = m_layout.get_NeighborBegin(vertex_id); k < m_layout.get_NeighborEnd(vertex_id); ++k)
-            {
-                if (m_next[m_layout.get_Neighbor(k)] != 0)
-                {
-                    m_clause.push_back(m_next[m_layout.get_Neighbor(k)]);
-                }
-            }
-            sink.add_Clause(m_clause.data(), sInt_32(m_clause.size()));
-        }
+        emit_Reach(sink, begin, end, m_next);
         // Implied by the clauses above, but the solver learns from it at once
         // where a robot can have come from.
-        for (sInt_32 p = next_begin; p < next_end; ++p)
-        {
-            const sInt_32 vertex_id = m_layout.get_Vertex(p);
-            m_clause.assign(1, -m_layout.get_Variable(p));
-            if (m_current[vertex_id] != 0)
-            {
-                m_clause.push_back(m_current[vertex_id]);
-            }
-            for (sInt_32 k = m_layout.get_NeighborBegin(vertex_id); k < m_layout.get_NeighborEnd(vertex_id); ++k)
-            {
-                if (m_current[m_layout.get_Neighbor(k)] != 0)
-                {
-                    m_clause.push_back(m_current[m_layout.get_Neighbor(k)]);
-                }
-            }
-            sink.add_Clause(m_clause.data(), sInt_32(m_clause.size()));
-        }
+        emit_Reach(sink, next_begin, next_end, m_current);
         for (sInt_32 p = next_begin; p < next_end; ++p)
         {
             const sInt_32 vertex_id = m_layout.get_Vertex(p);
@@ -164,6 +132,30 @@ private:
         for (sInt_32 p = next_begin; p < next_end; ++p)
         {
             m_next[m_layout.get_Vertex(p)] = 0;
+        }
+    }
+
+    // For each position p of [begin, end) at vertex v: x(p) implies the robot
+    // on v or on a neighbour of v in the other layer (whose variables by
+    // vertex are given; 0 for none).
+    void emit_Reach(sClauseSink& sink, sInt_32 begin, sInt_32 end, const std::vector<sInt_32>& other_Layer)
+    {
+        for (sInt_32 p = begin; p < end; ++p)
+        {
+            const sInt_32 vertex_id = m_layout.get_Vertex(p);
+            m_clause.assign(1, -m_layout.get_Variable(p));
+            if (other_Layer[vertex_id] != 0)
+            {
+                m_clause.push_back(other_Layer[vertex_id]);
+            }
+            for (sInt_32 k = m_layout.get_NeighborBegin(vertex_id); k < m_layout.get_NeighborEnd(vertex_id); ++k)
+            {
+                if (other_Layer[m_layout.get_Neighbor(k)] != 0)
+                {
+                    m_clause.push_back(other_Layer[m_layout.get_Neighbor(k)]);
+                }
+            }
+            sink.add_Clause(m_clause.data(), sInt_32(m_clause.size()));
         }
     }
 
