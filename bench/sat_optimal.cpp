@@ -293,7 +293,7 @@ bool sRegister_All()
         }
     }
     const std::vector<std::pair<std::string, int>> compressed_instances = {
-        {"main-job", 0}, {"room-32-32-4", 10}, {"empty-16-16", 40}};
+        {"main-job", 0}, {"room-32-32-4", 10}, {"room-32-32-4", 20}, {"empty-16-16", 40}, {"random-32-32-10", 50}};
     const std::vector<std::pair<std::string, sProcedure>> procedures = {
         {"shorten", &Compressor::shorten_Solution_mt},
         {"optimize", &Compressor::optimize_Solution_mt},
