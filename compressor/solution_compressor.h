@@ -18,7 +18,9 @@
 // anything else, an empty file included, is an unrecognised answer). After
 // "SAT" come the literals of the model in increasing variable order, ended by
 // 0 or the end of the file; trailing variables may be missing and count false.
-// The exit status of the solver is ignored.
+// The exit status of the solver is ignored. With m_sat_Backend
+// BACKEND_BUILTIN the linked solver decides instead, in memory: no files and
+// no process, the same answers (run_SATAttempt).
 //
 // Working files: "<prefix>_<L>-<pid>.cnf|.txt" on the calling thread, and
 // "<prefix>_<L>-<pid>#<thread>.cnf|.txt" on worker thread <thread>. A stale
