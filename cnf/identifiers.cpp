@@ -60,10 +60,12 @@ sIndexableIdentifier::sIndexableIdentifier(sVariableStore_CNF* variable_Store, s
         const sIndexScope* scope = index_Scopes[k];
         m_index_Scopes.push_Clone(*scope);
         sIndex_iterator begin = scope->get_Begin();
-        bool integer_begin = typeid(*begin) == typeid(sIntegerIndex);
+        // Named first: typeid of a call result would evaluate the call inside typeid.
+        const sIndex& first_index = *begin;
+        bool integer_begin = typeid(first_index) == typeid(sIntegerIndex);
         m_integer_Scopes = m_integer_Scopes && integer_begin;
         m_scope_Layouts.emplace_back(
-            scope->get_Size(), integer_begin ? static_cast<const sIntegerIndex&>(*begin).get_Value() : 0);
+            scope->get_Size(), integer_begin ? static_cast<const sIntegerIndex&>(first_index).get_Value() : 0);
     }
     if (m_variable_Store != nullptr)
     {

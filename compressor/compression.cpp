@@ -1,6 +1,8 @@
 #include "compressor/shortening_support.h"
 #include "compressor/solution_compressor.h"
 
+#include "foundation/progress.h"
+
 #include <algorithm>
 
 namespace sMovra
@@ -27,8 +29,19 @@ sMultirobotSolutionCompressor::CompressionRecord::CompressionRecord(sInt_32 make
 namespace
 {
 
+// One more window of length 2 or more is final.
+void report_Cell(sInt_32 done, sInt_32 total)
+{
+    sProgressReport report;
+    report.m_stage = "compression";
+    report.m_done = done;
+    report.m_total = total;
+    sReport_Progress(report);
+}
+
 // Fills the table on the calling thread; every cell it stores holds a valid
 // solution of its window at the input's step indices, no longer than the window.
+// After a stop no solver is asked: the remaining cells are best splits.
 sInt_32 fill_CompressionTable(sMultirobotSolutionCompressor& compressor, const sMultirobotSolution& solution,
                               const sMultirobotSolutionCompressor::Arrangements_vector& unfolded_solution,
                               const sMultirobotSolutionCompressor::Distances_vector& distances,
@@ -37,6 +50,8 @@ sInt_32 fill_CompressionTable(sMultirobotSolutionCompressor& compressor, const s
 {
     typedef sMultirobotSolutionCompressor::CompressionRecord CompressionRecord;
     sInt_32 step_count = solution.get_StepCount();
+    const sInt_32 cell_count = step_count * (step_count - 1) / 2;
+    sInt_32 cells_done = 0;
 
     for (sInt_32 begin = 0; begin < step_count; ++begin)
     {
@@ -45,14 +60,17 @@ sInt_32 fill_CompressionTable(sMultirobotSolutionCompressor& compressor, const s
     }
     for (sInt_32 begin = 0; begin + 2 <= step_count; ++begin)
     {
-        sInt_32 makespan;
+        sInt_32 makespan = -1;
         sMultirobotSolution pair_solution;
-        sInt_32 result =
-            compressor.compute_OptimalSolution(unfolded_solution[begin], unfolded_solution[begin + 2],
-                                               environment, 3, makespan, pair_solution, -1);
-        if (result < 0)
+        if (!compressor.check_Stop())
         {
-            return result;
+            sInt_32 result =
+                compressor.compute_OptimalSolution(unfolded_solution[begin], unfolded_solution[begin + 2],
+                                                   environment, 3, makespan, pair_solution, -1);
+            if (result < 0)
+            {
+                return result;
+            }
         }
         // No answer, or an answer longer than the pair: the pair keeps its own
         // two steps, so no split ever sums a cost that has no moves behind it.
@@ -66,6 +84,7 @@ sInt_32 fill_CompressionTable(sMultirobotSolutionCompressor& compressor, const s
             table[begin][begin + 2] = CompressionRecord(makespan, begin, begin + 2, nullptr, nullptr,
                                                         sMultirobotSolution(begin, pair_solution));
         }
+        report_Cell(++cells_done, cell_count);
     }
     for (sInt_32 length = 3; length <= step_count; ++length)
     {
@@ -91,7 +110,8 @@ sInt_32 fill_CompressionTable(sMultirobotSolutionCompressor& compressor, const s
             // Only a makespan below the split's cost can win, so the search
             // asks for nothing longer, and none at all when the bound rules
             // out any gain.
-            if (lower_bound <= compressor.m_makespan_Limit && lower_bound < cell.m_makespan)
+            if (lower_bound <= compressor.m_makespan_Limit && lower_bound < cell.m_makespan &&
+                !compressor.check_Stop())
             {
                 sInt_32 upper_bound =
                     length < compressor.m_makespan_Limit ? length + 1 : compressor.m_makespan_Limit;
@@ -112,6 +132,7 @@ sInt_32 fill_CompressionTable(sMultirobotSolutionCompressor& compressor, const s
                 }
             }
             table[begin][end] = cell;
+            report_Cell(++cells_done, cell_count);
         }
     }
     return 0;
@@ -136,6 +157,13 @@ sInt_32 sMultirobotSolutionCompressor::compress_Solution(const sRobotArrangement
     environment.calc_AllPairsShortestPaths(distances);
 
     sInt_32 step_count = solution.get_StepCount();
+    // Nothing to gain: stopped before the start, or already at the bound.
+    if (check_Stop() ||
+        (m_stop_At_LowerBound &&
+         step_count <= calc_MakespanLowerBound(unfolded_solution.front(), unfolded_solution.back(), distances)))
+    {
+        return sDeliver_Shortening(initial_arrangement, solution, solution, environment, compressed_solution);
+    }
     CompressionTable_vector table(step_count + 1, CompressionRecords_vector(step_count + 1));
     for (sInt_32 begin = 0; begin <= step_count; ++begin)
     {

@@ -193,8 +193,17 @@ struct sProbeSlot
 
 sOptimalMakespanSearch::sOptimalMakespanSearch(const sMultirobotSolutionCompressor& compressor,
                                                const sOptimalSearchOptions& options)
-    : m_compressor(compressor), m_options(options), m_stop_Reason(sStopReason::NONE)
+    : m_compressor(compressor), m_options(options), m_stop_Reason(sStopReason::NONE), m_has_Unreadable(false)
 {
+}
+
+bool sOptimalMakespanSearch::get_UnreadableResult(sMultirobotSolutionCompressor::UnreadableResult& result) const
+{
+    if (m_has_Unreadable)
+    {
+        result = m_unreadable;
+    }
+    return m_has_Unreadable;
 }
 
 sInt_32 sOptimalMakespanSearch::solve_Instance(const sMultirobotInstance& instance, sInt_32 maximum_makespan,
@@ -218,6 +227,7 @@ sInt_32 sOptimalMakespanSearch::search(const sMultirobotInstance& instance, sInt
 {
     sPhaseGuard phase("optimal_search", true);
     m_stop_Reason = sStopReason::NONE;
+    m_has_Unreadable = false;
     const sDistanceBounds bounds = sCalc_DistanceBounds(instance);
     result.m_lower_Bound = bounds.m_largest;
     if (bounds.m_largest < 0)
@@ -330,6 +340,10 @@ sInt_32 sOptimalMakespanSearch::search(const sMultirobotInstance& instance, sInt
         if (m_stop_Reason == sStopReason::NONE)
         {
             m_stop_Reason = slot->m_compressor.get_StopReason();
+        }
+        if (!m_has_Unreadable)
+        {
+            m_has_Unreadable = slot->m_compressor.get_UnreadableResult(m_unreadable);
         }
     }
     result.m_proven_Optimal = result.m_makespan >= 0 && (result.m_makespan == bounds.m_largest ||

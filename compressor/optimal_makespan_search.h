@@ -69,6 +69,9 @@ public:
 
     // Why the last search ended early; NONE when it ran to its end.
     sStopReason get_StopReason() const { return m_stop_Reason; }
+    // The first result file of the last search that held no answer
+    // (sMultirobotSolutionCompressor::get_UnreadableResult); false for none.
+    bool get_UnreadableResult(sMultirobotSolutionCompressor::UnreadableResult& result) const;
 
 private:
     // The search over the makespans from the lower bound up to below
@@ -79,6 +82,8 @@ private:
     sMultirobotSolutionCompressor m_compressor;
     sOptimalSearchOptions m_options;
     sStopReason m_stop_Reason;
+    bool m_has_Unreadable;
+    sMultirobotSolutionCompressor::UnreadableResult m_unreadable;
 };
 
 } // namespace sMovra

@@ -1,6 +1,8 @@
 #include "compressor/shortening_support.h"
 #include "compressor/solution_compressor.h"
 
+#include "foundation/progress.h"
+
 #include <cstdio>
 #include <string>
 
@@ -10,13 +12,16 @@ namespace sMovra
 namespace
 {
 
-void print_ShorteningProgress(sInt_32 thread_id, sInt_32 position, sInt_32 step_count,
-                              const sMultirobotSolution& accumulated_solution)
+// Steps of the accumulated solution that hold moves: its true length so far.
+sInt_32 count_KeptSteps(const sMultirobotSolution& accumulated_solution)
+{
+    return accumulated_solution.get_StepCount() - accumulated_solution.calc_EmptySteps();
+}
+
+void print_ShorteningProgress(sInt_32 thread_id, sInt_32 position, sInt_32 step_count, sInt_32 kept_steps)
 {
     double progress = static_cast<double>(position) / step_count * 100.0;
-    double ratio =
-        static_cast<double>(accumulated_solution.get_StepCount() - accumulated_solution.calc_EmptySteps()) /
-        position * 100.0;
+    double ratio = static_cast<double>(kept_steps) / position * 100.0;
 
     if (thread_id == -1)
     {
@@ -44,6 +49,23 @@ typedef sInt_32 (sMultirobotSolutionCompressor::*WholeShortening)(const sRobotAr
                                                                   const sMultirobotSolution&,
                                                                   const sUndirectedGraph&,
                                                                   sMultirobotSolution&, sInt_32);
+
+// The window just finished, for whoever shows progress: on the calling
+// thread with the makespan the pass is heading for, on a worker with its
+// segment's position only.
+void report_ShorteningProgress(const std::string& phase_name, sInt_32 thread_id, sInt_32 position,
+                               sInt_32 step_count, sInt_32 kept_steps)
+{
+    sProgressReport report;
+    report.m_stage = thread_id == -1 ? phase_name : phase_name + " thread " + std::to_string(thread_id);
+    report.m_done = position;
+    report.m_total = step_count;
+    if (thread_id == -1)
+    {
+        report.m_best_Makespan = kept_steps + step_count - position;
+    }
+    sReport_Progress(report);
+}
 
 // What the window searches of one shortening pass read.
 struct ShorteningPass
@@ -196,9 +218,24 @@ sInt_32 run_Shortening(sMultirobotSolutionCompressor& compressor, const std::str
     ShorteningPass pass = {solution, environment, unfolded_solution, distances, thread_id};
 
     sInt_32 step_count = solution.get_StepCount();
+    // With m_stop_At_LowerBound the pass ends once the plan so far plus the
+    // input's rest is as short as the bound: no window can gain a step then.
+    const sInt_32 bound =
+        compressor.m_stop_At_LowerBound
+            ? sMultirobotSolutionCompressor::calc_MakespanLowerBound(unfolded_solution.front(),
+                                                                     unfolded_solution.back(), distances)
+            : -1;
     sMultirobotSolution accumulated_solution;
+    sInt_32 kept_steps = 0;
     for (sInt_32 begin = 0; begin < step_count;)
     {
+        if (compressor.check_Stop() || kept_steps + step_count - begin <= bound)
+        {
+            // The rest of the input stays as it is, at its own step indices.
+            accumulated_solution =
+                sMultirobotSolution(accumulated_solution, solution.extract_Subsolution(begin, step_count - 1));
+            break;
+        }
         sMultirobotSolution replacement;
         sInt_32 end;
         sInt_32 result = search(compressor, pass, begin, replacement, end);
@@ -207,7 +244,9 @@ sInt_32 run_Shortening(sMultirobotSolutionCompressor& compressor, const std::str
             return result;
         }
         accumulated_solution = sMultirobotSolution(accumulated_solution, replacement);
-        print_ShorteningProgress(thread_id, end, step_count, accumulated_solution);
+        kept_steps = count_KeptSteps(accumulated_solution);
+        print_ShorteningProgress(thread_id, end, step_count, kept_steps);
+        report_ShorteningProgress(phase_name, thread_id, end, step_count, kept_steps);
         begin = end;
     }
     accumulated_solution.remove_EmptySteps();
@@ -226,12 +265,12 @@ sInt_32 run_Optimization(sMultirobotSolutionCompressor& compressor, WholeShorten
         return sCOMPRESSOR_VERIFICATION_ERROR;
     }
     return sOptimize_Passwise(
-        texts,
+        compressor, texts,
         [&](const sMultirobotSolution& current_solution, sMultirobotSolution& next_solution) {
             return (compressor.*shortening)(initial_arrangement, current_solution, environment, next_solution,
                                             -1);
         },
-        compressor.m_total_Timeout, initial_arrangement, solution, environment, optimized_solution);
+        initial_arrangement, solution, environment, optimized_solution);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <pthread.h>
 
 namespace sMovra
@@ -129,9 +130,20 @@ void* run_Worker(void* argument, SegmentShortening shortening)
     sInt_32 thread_number = processing->m_ctx.m_thread_number;
     printf("Thread %d started ...\n", thread_number);
 
-    sInt_32 result = (processing->m_ctx.m_compressor->*shortening)(
-        processing->m_in.m_start_arrangement, processing->m_in.m_solution, *processing->m_in.m_graph,
-        processing->m_out.m_solution, thread_number);
+    sInt_32 result;
+    try
+    {
+        result = (processing->m_ctx.m_compressor->*shortening)(
+            processing->m_in.m_start_arrangement, processing->m_in.m_solution, *processing->m_in.m_graph,
+            processing->m_out.m_solution, thread_number);
+    }
+    catch (const std::exception&)
+    {
+        // The library throws nothing of its own; what the standard containers
+        // throw means that memory ran out. It must not end the process from
+        // a thread, so it becomes the worker's status.
+        result = sCOMPRESSOR_MEMORY_ERROR;
+    }
     processing->m_out.m_result = result < 0 ? result : 0;
     if (result >= 0)
     {
@@ -336,10 +348,10 @@ sInt_32 optimize_Passwise(Compressor& compressor, WholeShortening pass, const sO
         return result;
     }
     return sOptimize_Passwise(
-        texts,
+        compressor, texts,
         [&](const sMultirobotSolution& current_solution, sMultirobotSolution& next_solution)
         { return (compressor.*pass)(initial_arrangement, current_solution, environment, next_solution); },
-        compressor.m_total_Timeout, initial_arrangement, solution, environment, optimized_solution);
+        initial_arrangement, solution, environment, optimized_solution);
 }
 
 } // namespace
@@ -399,7 +411,8 @@ sInt_32 Compressor::primeShorten_Solution_mt(const sRobotArrangement& initial_ar
 
     // A batch of workers lasts as long as its slowest one; all of it is
     // joined before the next batch takes the slots.
-    for (size_t batch_begin = 0; batch_begin < stretches.size(); batch_begin += m_thread_Count)
+    // After a stop no further batch starts; the stretches left keep their steps.
+    for (size_t batch_begin = 0; batch_begin < stretches.size() && !check_Stop(); batch_begin += m_thread_Count)
     {
         size_t batch_end = std::min(stretches.size(), batch_begin + static_cast<size_t>(m_thread_Count));
         ProcessingArguments_vector arguments;

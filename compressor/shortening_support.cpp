@@ -2,6 +2,7 @@
 
 #include "analysis/solution_analyzer.h"
 #include "foundation/phase_statistics.h"
+#include "foundation/progress.h"
 
 #include <cstdio>
 
@@ -64,20 +65,59 @@ double sCalc_StepRatio(const sMultirobotSolution& solution, const sMultirobotSol
     return static_cast<double>(solution.get_StepCount()) / reference.get_StepCount() * 100.0;
 }
 
-sInt_32 sOptimize_Passwise(const sOptimizationTexts& texts, const sShorteningPass& pass,
-                           sInt_32 total_timeout, const sRobotArrangement& initial_arrangement,
+sInt_32 sCalc_PlanLowerBound(const sRobotArrangement& initial_arrangement, const sMultirobotSolution& solution,
+                             const sUndirectedGraph& environment)
+{
+    sRobotArrangement final_arrangement;
+    solution.execute_Solution(initial_arrangement, final_arrangement);
+    return sMultirobotSolutionCompressor::calc_MakespanLowerBound(initial_arrangement, final_arrangement,
+                                                                  environment);
+}
+
+namespace
+{
+
+// The bound a procedure may stop at, -1 when it must not stop there.
+sInt_32 calc_StoppingBound(const sMultirobotSolutionCompressor& compressor,
+                           const sRobotArrangement& initial_arrangement, const sMultirobotSolution& solution,
+                           const sUndirectedGraph& environment)
+{
+    return compressor.m_stop_At_LowerBound ? sCalc_PlanLowerBound(initial_arrangement, solution, environment) : -1;
+}
+
+bool is_AtBound(const sMultirobotSolution& solution, sInt_32 bound)
+{
+    return bound >= 0 && solution.get_StepCount() <= bound;
+}
+
+void report_Stage(const std::string& stage, const sMultirobotSolution& best_solution, bool improved)
+{
+    sProgressReport report;
+    report.m_stage = stage;
+    report.m_best_Makespan = best_solution.get_StepCount();
+    report.m_is_Event = improved;
+    sReport_Progress(report);
+}
+
+} // namespace
+
+sInt_32 sOptimize_Passwise(sMultirobotSolutionCompressor& compressor, const sOptimizationTexts& texts,
+                           const sShorteningPass& pass, const sRobotArrangement& initial_arrangement,
                            const sMultirobotSolution& solution, const sUndirectedGraph& environment,
                            sMultirobotSolution& optimized_solution)
 {
     sMultirobotSolution current_solution = solution;
-    sMultirobotSolution result_solution;
+    sMultirobotSolution result_solution = solution;
     sPhaseGuard phase(texts.m_phase, true);
+    const sInt_32 bound = calc_StoppingBound(compressor, initial_arrangement, solution, environment);
 
     printf("%s", texts.m_commenced);
     double start_seconds = sGet_WC_Seconds();
 
-    for (sInt_32 pass_number = 1;; ++pass_number)
+    for (sInt_32 pass_number = 1; !is_AtBound(solution, bound); ++pass_number)
     {
+        const std::string stage = "pass " + std::to_string(pass_number);
+        report_Stage(stage, current_solution, false);
         printf(texts.m_pass, pass_number);
 
         sMultirobotSolution next_solution;
@@ -95,6 +135,7 @@ sInt_32 sOptimize_Passwise(const sOptimizationTexts& texts, const sShorteningPas
         analyzer.analyze_Solution(next_solution, initial_arrangement, environment);
         analyzer.to_Screen("");
         s_GlobalPhaseStatistics.to_Screen("");
+        report_Stage(stage, next_solution, next_solution.get_StepCount() < current_solution.get_StepCount());
 
         if (next_solution.get_StepCount() >= current_solution.get_StepCount())
         {
@@ -103,7 +144,8 @@ sInt_32 sOptimize_Passwise(const sOptimizationTexts& texts, const sShorteningPas
                                   : current_solution;
             break;
         }
-        if (sGet_WC_Seconds() - start_seconds > total_timeout)
+        if (compressor.check_Stop() || is_AtBound(next_solution, bound) ||
+            sGet_WC_Seconds() - start_seconds > compressor.m_total_Timeout)
         {
             result_solution = next_solution;
             break;
@@ -128,9 +170,14 @@ sInt_32 sDeflate_Optimized(sMultirobotSolutionCompressor& compressor, sWholeOpti
     {
         return result;
     }
+    const sInt_32 bound = calc_StoppingBound(compressor, initial_arrangement, solution, environment);
+    // compressed_solution is a candidate only when the last cycle gained no step.
     sMultirobotSolution compressed_solution;
-    while (true)
+    bool compressed_is_Candidate = false;
+    for (sInt_32 cycle = 1; !compressor.check_Stop() && !is_AtBound(optimized_solution, bound); ++cycle)
     {
+        const std::string stage = "deflation cycle " + std::to_string(cycle);
+        report_Stage(stage, optimized_solution, false);
         compressed_solution = sMultirobotSolution();
         result = compressor.compress_Solution(initial_arrangement, optimized_solution, environment,
                                               compressed_solution);
@@ -140,13 +187,16 @@ sInt_32 sDeflate_Optimized(sMultirobotSolutionCompressor& compressor, sWholeOpti
         }
         if (compressed_solution.get_StepCount() >= optimized_solution.get_StepCount())
         {
+            compressed_is_Candidate = true;
             break;
         }
+        report_Stage(stage, compressed_solution, true);
         optimized_solution = compressed_solution;
     }
     const sMultirobotSolution& result_solution =
-        compressed_solution.get_MoveCount() < optimized_solution.get_MoveCount() ? compressed_solution
-                                                                                 : optimized_solution;
+        compressed_is_Candidate && compressed_solution.get_MoveCount() < optimized_solution.get_MoveCount()
+            ? compressed_solution
+            : optimized_solution;
     return sDeliver_Shortening(initial_arrangement, solution, result_solution, environment,
                                deflated_solution);
 }

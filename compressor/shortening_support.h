@@ -65,21 +65,32 @@ typedef std::function<sInt_32(const sMultirobotSolution& current_solution,
 
 // The optimisation loop, in the phase of texts (entered here): passes until
 // one gains no step (the result is then whichever of the pass's input and
-// output has fewer moves, its input on a tie) or until more than
-// total_timeout seconds have passed since the start (tested between passes).
-// After each pass it prints the analyses of the input solution and of the
-// pass's result and the phase statistics. A pass's negative code ends it;
-// the result goes out through sDeliver_Shortening. Pre: solution is
-// executable from the initial arrangement.
-sInt_32 sOptimize_Passwise(const sOptimizationTexts& texts, const sShorteningPass& pass,
-                           sInt_32 total_timeout, const sRobotArrangement& initial_arrangement,
+// output has fewer moves, its input on a tie) or until more than the
+// compressor's m_total_Timeout seconds have passed since the start (tested
+// between passes). After each pass it prints the analyses of the input
+// solution and of the pass's result and the phase statistics. After a stop
+// of the compressor (check_Stop), and with m_stop_At_LowerBound once a pass
+// reaches the lower bound, no further pass starts and the last pass's result
+// stands; with m_stop_At_LowerBound an input already at its bound runs no
+// pass. A pass's negative code ends it; the result goes out through
+// sDeliver_Shortening. Pre: solution is executable from the initial
+// arrangement.
+sInt_32 sOptimize_Passwise(sMultirobotSolutionCompressor& compressor, const sOptimizationTexts& texts,
+                           const sShorteningPass& pass, const sRobotArrangement& initial_arrangement,
                            const sMultirobotSolution& solution, const sUndirectedGraph& environment,
                            sMultirobotSolution& optimized_solution);
+
+// The makespan lower bound of a whole plan, from the initial arrangement to
+// the one the plan ends in (counts the move executions of one replay).
+sInt_32 sCalc_PlanLowerBound(const sRobotArrangement& initial_arrangement, const sMultirobotSolution& solution,
+                             const sUndirectedGraph& environment);
 
 // Deflation in the phase "deflation" (entered here): the given optimisation
 // of the compressor, then compress_Solution again and again until it gains no
 // step; the result is the last two candidates' one with fewer moves, the
-// optimised one on a tie. Negative codes end it at once.
+// optimised one on a tie. After a stop, and with m_stop_At_LowerBound once the
+// plan is at its bound, no further compression cycle starts. Negative codes
+// end it at once.
 typedef sInt_32 (sMultirobotSolutionCompressor::*sWholeOptimization)(const sRobotArrangement&,
                                                                      const sMultirobotSolution&,
                                                                      const sUndirectedGraph&,

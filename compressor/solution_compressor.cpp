@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -83,7 +84,10 @@ sMultirobotSolutionCompressor::sMultirobotSolutionCompressor(const std::string& 
       m_sat_Solver_Path(sat_solver_path),
       m_thread_Count(thread_count),
       m_encoding(encoding),
-      m_stop_Reason(int(sStopReason::NONE))
+      m_stop_At_Unreadable(false),
+      m_stop_At_LowerBound(false),
+      m_stop_Reason(int(sStopReason::NONE)),
+      m_has_Unreadable(false)
 {
 }
 
@@ -98,7 +102,10 @@ sMultirobotSolutionCompressor::sMultirobotSolutionCompressor(const sMultirobotSo
       m_corridor(compressor.m_corridor),
       m_deadline(compressor.m_deadline),
       m_working_Folder(compressor.m_working_Folder),
-      m_stop_Reason(int(sStopReason::NONE))
+      m_stop_At_Unreadable(compressor.m_stop_At_Unreadable),
+      m_stop_At_LowerBound(compressor.m_stop_At_LowerBound),
+      m_stop_Reason(int(sStopReason::NONE)),
+      m_has_Unreadable(false)
 {
 }
 
@@ -114,6 +121,8 @@ sMultirobotSolutionCompressor& sMultirobotSolutionCompressor::operator=(const sM
     m_corridor = compressor.m_corridor;
     m_deadline = compressor.m_deadline;
     m_working_Folder = compressor.m_working_Folder;
+    m_stop_At_Unreadable = compressor.m_stop_At_Unreadable;
+    m_stop_At_LowerBound = compressor.m_stop_At_LowerBound;
     return *this;
 }
 
@@ -137,6 +146,27 @@ sInt_32 sMultirobotSolutionCompressor::calc_MakespanLowerBound(const sRobotArran
             {
                 lower_bound = distance;
             }
+        }
+    }
+    return lower_bound;
+}
+
+sInt_32 sMultirobotSolutionCompressor::calc_MakespanLowerBound(const sRobotArrangement& initial_arrangement,
+                                                               const sRobotArrangement& goal_arrangement,
+                                                               const sUndirectedGraph& environment)
+{
+    sInt_32 lower_bound = 0;
+    sInt_32 robot_count = initial_arrangement.get_RobotCount();
+    sUndirectedGraph::Distances_vector distances;
+
+    for (sInt_32 robot_id = 1; robot_id <= robot_count; ++robot_id)
+    {
+        sInt_32 initial_location = initial_arrangement.get_RobotLocation(robot_id);
+        sInt_32 goal_location = goal_arrangement.get_RobotLocation(robot_id);
+        if (initial_location >= 0 && goal_location >= 0 && initial_location != goal_location)
+        {
+            environment.calc_SingleSourceShortestPaths(initial_location, distances);
+            lower_bound = std::max(lower_bound, distances[goal_location]);
         }
     }
     return lower_bound;
@@ -371,7 +401,56 @@ void sNote_Stop(std::atomic<int>& stop_reason, sStopReason reason)
     stop_reason.compare_exchange_strong(expected, int(reason));
 }
 
+// The start of an open file, at most limit bytes, as they are.
+std::string sRead_FirstBytes(FILE* file, size_t limit)
+{
+    std::string bytes(limit, '\0');
+    rewind(file);
+    bytes.resize(fread(&bytes[0], 1, limit, file));
+    return bytes;
+}
+
 } // namespace
+
+bool sMultirobotSolutionCompressor::is_Stopped() const
+{
+    return get_StopReason() != sStopReason::NONE || (m_stop_At_Unreadable && m_has_Unreadable.load());
+}
+
+bool sMultirobotSolutionCompressor::check_Stop()
+{
+    const sStopReason stop = sCheck_Stop(m_deadline);
+    if (stop != sStopReason::NONE)
+    {
+        sNote_Stop(m_stop_Reason, stop);
+    }
+    return is_Stopped();
+}
+
+bool sMultirobotSolutionCompressor::get_UnreadableResult(UnreadableResult& result) const
+{
+    if (!m_has_Unreadable.load())
+    {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_unreadable_Mutex);
+    result = m_unreadable_Result;
+    return true;
+}
+
+void sMultirobotSolutionCompressor::note_Unreadable(const std::string& command,
+                                                    const std::string& first_bytes,
+                                                    bool file_missing)
+{
+    std::lock_guard<std::mutex> lock(m_unreadable_Mutex);
+    if (!m_has_Unreadable.load())
+    {
+        m_unreadable_Result.m_command = command;
+        m_unreadable_Result.m_first_Bytes = first_bytes;
+        m_unreadable_Result.m_file_Missing = file_missing;
+        m_has_Unreadable.store(true);
+    }
+}
 
 sInt_32 sMultirobotSolutionCompressor::run_SATAttempt(const sMultirobotInstance& instance,
                                                       sInt_32 layer_count,
@@ -379,14 +458,7 @@ sInt_32 sMultirobotSolutionCompressor::run_SATAttempt(const sMultirobotInstance&
                                                       Answer& answer,
                                                       sInt_32 thread_id)
 {
-    sStopReason stop = sCheck_Stop(m_deadline);
-    if (stop != sStopReason::NONE)
-    {
-        sNote_Stop(m_stop_Reason, stop);
-        answer = ANSWER_STOPPED;
-        return 0;
-    }
-    if (m_cancel_Flag != nullptr && m_cancel_Flag->load())
+    if (check_Stop() || (m_cancel_Flag != nullptr && m_cancel_Flag->load()))
     {
         answer = ANSWER_STOPPED;
         return 0;
@@ -439,8 +511,8 @@ sInt_32 sMultirobotSolutionCompressor::decide_ByProgram(const sMultirobotInstanc
     {
         return result;
     }
-    const sChildOutcome outcome =
-        sRun_ShellCommand(calc_SATCommand(cnf_filename, output_filename), m_deadline, m_cancel_Flag);
+    const std::string command = calc_SATCommand(cnf_filename, output_filename);
+    const sChildOutcome outcome = sRun_ShellCommand(command, m_deadline, m_cancel_Flag);
     if (!outcome.m_started)
     {
         return sCOMPRESSOR_SYSTEM_CALL_ERROR;
@@ -468,9 +540,14 @@ sInt_32 sMultirobotSolutionCompressor::decide_ByProgram(const sMultirobotInstanc
     FILE* output_file = fopen(output_filename.c_str(), "r");
     if (output_file == NULL)
     {
+        note_Unreadable(command, "", true);
         return sCOMPRESSOR_OPEN_ERROR;
     }
     answer = read_Answer(output_file);
+    if (answer == ANSWER_UNRECOGNISED)
+    {
+        note_Unreadable(command, sRead_FirstBytes(output_file, UNREADABLE_BYTES_LIMIT), false);
+    }
     fclose(output_file);
 
     return remove_WorkingFile(cnf_filename);

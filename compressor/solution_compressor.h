@@ -87,6 +87,8 @@ constexpr sInt_32 sCOMPRESSOR_VERIFICATION_ERROR = -6008;
 // or a multithreaded variant lacks m_thread_Count >= 1 and m_makespan_Limit
 // >= 1 (returned before any thread starts).
 constexpr sInt_32 sCOMPRESSOR_CONFIGURATION_ERROR = -6009;
+// A worker thread ran out of memory; its segment was not shortened.
+constexpr sInt_32 sCOMPRESSOR_MEMORY_ERROR = -6010;
 
 class sMultirobotSolutionCompressor
 {
@@ -146,6 +148,18 @@ public:
     };
 
     typedef std::set<AttemptDatabaseRecord> AttemptDatabase_set;
+
+    // The first attempt whose result could not be used: its first word was
+    // not SAT, UNSAT or INDET, or it wrote no result file at all.
+    struct UnreadableResult
+    {
+        // The command line handed to the shell.
+        std::string m_command;
+        // The start of the result file, at most UNREADABLE_BYTES_LIMIT bytes
+        // as they were (empty for a missing file).
+        std::string m_first_Bytes;
+        bool m_file_Missing = false;
+    };
 
     // One cell of the compression table: the best known solution of the
     // window [m_begin, m_end] at the input's step indices (defined in
@@ -264,6 +278,8 @@ public:
 
     // Longest answer word ("INDET", "UNSAT"); a longer word is unrecognised.
     static const sInt_32 ANSWER_WORD_LIMIT = 5;
+    // How much of an unreadable result file is kept for the message about it.
+    static const sInt_32 UNREADABLE_BYTES_LIMIT = 64;
 
 public:
     // Stores the configuration; the attempt database starts empty. A CPU limit
@@ -285,6 +301,11 @@ public:
     static sInt_32 calc_MakespanLowerBound(const sRobotArrangement& initial_arrangement,
                                            const sRobotArrangement& goal_arrangement,
                                            const Distances_vector& distances);
+    // The same bound from one breadth-first search per robot, for graphs too
+    // large for an all-pairs table.
+    static sInt_32 calc_MakespanLowerBound(const sRobotArrangement& initial_arrangement,
+                                           const sRobotArrangement& goal_arrangement,
+                                           const sUndirectedGraph& environment);
 
     /* ---- solver protocol (solution_compressor.cpp) ---- */
 
@@ -314,6 +335,16 @@ public:
 
     // Why attempts stopped being run, NONE while they still run.
     sStopReason get_StopReason() const { return sStopReason(m_stop_Reason.load()); }
+    // Whether attempts have stopped being run: a stop reason is recorded, or
+    // m_stop_At_Unreadable is set and an unreadable result was met.
+    bool is_Stopped() const;
+    // Records a passed m_deadline or a requested interruption as the stop
+    // reason, then answers is_Stopped. The procedures ask it between windows
+    // and passes, so that a stop ends them with the best plan so far.
+    bool check_Stop();
+    // The first unreadable result of any attempt of this compressor; false
+    // while there was none. Thread-safe.
+    bool get_UnreadableResult(UnreadableResult& result) const;
 
     // Reads the first word of an open result file, never more than
     // ANSWER_WORD_LIMIT + 1 characters of it.
@@ -329,7 +360,9 @@ public:
     // and removes the CNF file. Only a satisfiable answer assigns the
     // attempt's context to final_encoding_context. The result file is left
     // for the caller. Returns 0, the encoder's code, -6001, -6002, -6006, or
-    // -6009 for an encoding value that names no encoding.
+    // -6009 for an encoding value that names no encoding. An unrecognised
+    // answer and a missing result file (-6002) are recorded as the
+    // compressor's unreadable result when they are the first.
     //
     // The solver runs in a process group of its own. With an interruption
     // requested or m_deadline passed, before or while the solver runs, the
@@ -554,6 +587,14 @@ public:
     // with -6008 before any solver run. A procedure that entered a phase
     // leaves it on every return. thread_id -1: own phase and plain progress
     // lines; a worker's number: no phase, thread progress lines.
+    //
+    // Stops (check_Stop: m_deadline passed, an interruption, an unreadable
+    // result with m_stop_At_Unreadable) end every procedure early with status
+    // 0 and the best verified plan so far: a pass keeps the rest of its input
+    // from the window where it stopped, an optimisation loop starts no further
+    // pass, compression asks no further window and deflation starts no
+    // further cycle. All of them report progress through sReport_Progress:
+    // per window (pass position or compression cell) and per pass or cycle.
 
     // One greedy pass: from each position the longest window the solver can
     // still solve within m_makespan_Limit replaces the input's steps.
@@ -701,6 +742,16 @@ public:
     // current directory. Lets callers keep their current directory and run
     // compressors side by side in folders of their own. Copied.
     std::string m_working_Folder;
+    // Stop all further attempts at the first unreadable result, instead of
+    // skipping an unrecognised answer as the protocol does. Off by default;
+    // copied.
+    bool m_stop_At_Unreadable;
+    // The procedures stop as soon as their plan is as short as its makespan
+    // lower bound: a plan already there is returned at once, no further pass
+    // or compression cycle follows one that reaches it, and a pass keeps the
+    // rest of its input once the plan so far can only end at the bound. Off
+    // by default (then every pass runs, and may still trade moves); copied.
+    bool m_stop_At_LowerBound;
     // Why attempts stopped (an sStopReason); not copied.
     std::atomic<int> m_stop_Reason;
 
@@ -708,6 +759,13 @@ public:
     // through lookup_Attempt / insert_Attempt while workers may run.
     AttemptDatabase_set m_attempt_Database;
     mutable std::mutex m_attempt_Database_Mutex;
+
+private:
+    // The first unreadable result; not copied.
+    void note_Unreadable(const std::string& command, const std::string& first_bytes, bool file_missing);
+    std::atomic<bool> m_has_Unreadable;
+    UnreadableResult m_unreadable_Result;
+    mutable std::mutex m_unreadable_Mutex;
 };
 
 } // namespace sMovra

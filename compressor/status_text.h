@@ -6,14 +6,24 @@
 // top layer because it knows the codes of every layer below.
 
 #include "foundation/definitions.h"
+#include "foundation/run_control.h"
+#include "search/search_limits.h"
 
 #include <string>
 
 namespace sMovra
 {
 
-// What went wrong, without the file name; "error N" for a code it does not know.
+// What went wrong, without the file name; "unknown status N" for a code that
+// no part of the library returns.
 std::string sDescribe_Status(sInt_32 code);
+
+// Why long work stopped early ("deadline reached", "interrupted"); "" for NONE.
+std::string sDescribe_StopReason(sStopReason reason);
+
+// How a search ended, in a few words that begin with what a user looks for:
+// "no solution", "time limit reached", "state limit reached", ...
+std::string sDescribe_Outcome(sSearchOutcome outcome);
 
 } // namespace sMovra
 

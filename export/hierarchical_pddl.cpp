@@ -1,5 +1,6 @@
-#include "export/hierarchical_relocation_instance.h"
+#include "export/pddl_problem.h"
 #include "export/pddl_writing.h"
+#include "foundation/file_access.h"
 
 namespace sMovra
 {
@@ -9,6 +10,7 @@ namespace
 
 const std::vector<sPDDLLine> HIERARCHICAL_DOMAIN = {
     {0, "(define (domain hierarchical_relocation)"},
+    {1, "(:requirements :strips)"},
     {1, "(:predicates"},
     {2, "(adjacent ?u ?v)"},
     {2, "(object_location ?o ?v)"},
@@ -39,10 +41,12 @@ const std::vector<sPDDLLine> HIERARCHICAL_DOMAIN = {
 };
 
 // Locations of the first `count` objects and agents (the initial arrangement's
-// counts), then the vacancy facts vertex by vertex, objects before agents.
-// An entity that stands nowhere gets no location fact: "v-1" would name no object.
+// counts), then, for a state, the vacancy facts vertex by vertex, objects
+// before agents. An entity that stands nowhere gets no location fact: "v-1"
+// would name no object. A goal gets no vacancy facts: it constrains only what
+// it places, so an entity it leaves unplaced may end anywhere.
 void collect_Arrangement(const sHierarchicalArrangement& arrangement, sInt_32 object_count,
-                         sInt_32 agent_count, sInt_32 vertex_count, std::vector<std::string>& facts)
+                         sInt_32 agent_count, sInt_32 vertex_count, bool vacancies, std::vector<std::string>& facts)
 {
     for (sInt_32 object = 1; object <= object_count; ++object)
     {
@@ -61,7 +65,7 @@ void collect_Arrangement(const sHierarchicalArrangement& arrangement, sInt_32 ob
             facts.push_back(sPDDL_Fact("agent_location", sPDDL_Name('a', agent), sPDDL_Name('v', location)));
         }
     }
-    for (sInt_32 vertex = 0; vertex < vertex_count; ++vertex)
+    for (sInt_32 vertex = 0; vacancies && vertex < vertex_count; ++vertex)
     {
         sInt_32 object, agent;
         arrangement.get_VertexOccupancy(vertex, object, agent);
@@ -85,12 +89,19 @@ void sHierarchicalRelocationInstance::to_Stream_domainPDDL(FILE* output, const s
 
 void sHierarchicalRelocationInstance::to_Stream_problemPDDL(FILE* output, const std::string& indent) const
 {
-    const sInt_32 object_count = m_initial_arrangement.get_ObjectCount();
-    const sInt_32 agent_count = m_initial_arrangement.get_AgentCount();
-    const sInt_32 vertex_count = m_environment.get_VertexCount();
+    sWrite_ProblemPDDL(output, *this, "hierarchical_relocation_instance", indent);
+}
+
+void sWrite_ProblemPDDL(FILE* output, const sHierarchicalRelocationInstance& instance,
+                        const std::string& problem_name, const std::string& indent)
+{
+    const sHierarchicalArrangement& initial = instance.m_initial_arrangement;
+    const sInt_32 object_count = initial.get_ObjectCount();
+    const sInt_32 agent_count = initial.get_AgentCount();
+    const sInt_32 vertex_count = instance.m_environment.get_VertexCount();
 
     std::vector<std::string> objects;
-    sCollect_PDDL_Vertices(m_environment, objects);
+    sCollect_PDDL_Vertices(instance.m_environment, objects);
     for (sInt_32 object = 1; object <= object_count; ++object)
     {
         objects.push_back(sPDDL_Name('o', object));
@@ -101,14 +112,21 @@ void sHierarchicalRelocationInstance::to_Stream_problemPDDL(FILE* output, const 
     }
 
     std::vector<std::string> init_facts;
-    sCollect_PDDL_Adjacency(m_environment, init_facts);
-    collect_Arrangement(m_initial_arrangement, object_count, agent_count, vertex_count, init_facts);
+    sCollect_PDDL_Adjacency(instance.m_environment, init_facts);
+    collect_Arrangement(initial, object_count, agent_count, vertex_count, true, init_facts);
 
     std::vector<std::string> goal_facts;
-    collect_Arrangement(m_goal_arrangement, object_count, agent_count, vertex_count, goal_facts);
+    collect_Arrangement(instance.m_goal_arrangement, object_count, agent_count, vertex_count, false, goal_facts);
 
-    sWrite_PDDL_Problem(output, indent, "hierarchical_relocation_instance", "hierarchical_relocation",
-                        objects, init_facts, goal_facts);
+    sWrite_PDDL_Problem(output, indent, problem_name, "hierarchical_relocation", objects, init_facts,
+                        goal_facts);
+}
+
+sInt_32 sWrite_ProblemPDDL(const std::string& file_name, const sHierarchicalRelocationInstance& instance,
+                           const std::string& problem_name, const std::string& indent)
+{
+    return sWrite_ToFile(file_name, sHierarchicalRelocationInstance::RESULT_PDDL_FILE_ERROR,
+                         [&](FILE* file) { sWrite_ProblemPDDL(file, instance, problem_name, indent); });
 }
 
 } // namespace sMovra

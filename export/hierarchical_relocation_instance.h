@@ -41,7 +41,9 @@ public:
     // The fixed domain: move_agent and move_combined; the same for every instance.
     virtual void to_Stream_domainPDDL(FILE* output, const std::string& indent = "") const;
     // Objects, adjacency both ways, locations and per-vertex vacancy facts of
-    // the initial arrangement; the goal fixes objects, agents and vacancies.
+    // the initial arrangement; the goal fixes where the goal arrangement
+    // places objects and agents, and nothing else, so an entity it leaves
+    // unplaced may end anywhere.
     virtual void to_Stream_problemPDDL(FILE* output, const std::string& indent = "") const;
     // There is no CNF form of this model: writes nothing.
     virtual void to_Stream_CNFsat(FILE* output, sInt_32 parameter, const std::string& indent = "") const;

@@ -1,5 +1,6 @@
+#include "export/pddl_problem.h"
 #include "export/pddl_writing.h"
-#include "multirobot/multirobot_instance.h"
+#include "foundation/file_access.h"
 
 namespace sMovra
 {
@@ -9,6 +10,7 @@ namespace
 
 const std::vector<sPDDLLine> MULTIROBOT_DOMAIN = {
     {0, "(define (domain multirobot)"},
+    {1, "(:requirements :strips)"},
     {1, "(:predicates"},
     {2, "(adjacent ?u ?v)"},
     {2, "(robot_location ?r ?v)"},
@@ -60,24 +62,37 @@ void sMultirobotInstance::to_Stream_domainPDDL(FILE* output, const std::string& 
 
 void sMultirobotInstance::to_Stream_problemPDDL(FILE* output, const std::string& indent) const
 {
-    const sInt_32 robot_count = m_initial_arrangement.get_RobotCount();
-    const sInt_32 vertex_count = m_environment.get_VertexCount();
+    sWrite_ProblemPDDL(output, *this, "multirobot_instance", indent);
+}
+
+void sWrite_ProblemPDDL(FILE* output, const sMultirobotInstance& instance, const std::string& problem_name,
+                        const std::string& indent)
+{
+    const sInt_32 robot_count = instance.m_initial_arrangement.get_RobotCount();
+    const sInt_32 vertex_count = instance.m_environment.get_VertexCount();
 
     std::vector<std::string> objects;
-    sCollect_PDDL_Vertices(m_environment, objects);
+    sCollect_PDDL_Vertices(instance.m_environment, objects);
     for (sInt_32 robot = 1; robot <= robot_count; ++robot)
     {
         objects.push_back(sPDDL_Name('r', robot));
     }
 
     std::vector<std::string> init_facts;
-    sCollect_PDDL_Adjacency(m_environment, init_facts);
-    collect_Arrangement(m_initial_arrangement, robot_count, vertex_count, init_facts);
+    sCollect_PDDL_Adjacency(instance.m_environment, init_facts);
+    collect_Arrangement(instance.m_initial_arrangement, robot_count, vertex_count, init_facts);
 
     std::vector<std::string> goal_facts;
-    collect_Arrangement(m_goal_arrangement, robot_count, vertex_count, goal_facts);
+    collect_Arrangement(instance.m_goal_arrangement, robot_count, vertex_count, goal_facts);
 
-    sWrite_PDDL_Problem(output, indent, "multirobot_instance", "multirobot", objects, init_facts, goal_facts);
+    sWrite_PDDL_Problem(output, indent, problem_name, "multirobot", objects, init_facts, goal_facts);
+}
+
+sInt_32 sWrite_ProblemPDDL(const std::string& file_name, const sMultirobotInstance& instance,
+                           const std::string& problem_name, const std::string& indent)
+{
+    return sWrite_ToFile(file_name, sMultirobotInstance::INSTANCE_PDDL_FILE_ERROR,
+                         [&](FILE* file) { sWrite_ProblemPDDL(file, instance, problem_name, indent); });
 }
 
 } // namespace sMovra

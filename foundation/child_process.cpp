@@ -65,6 +65,61 @@ int sChildOutcome::get_KillSignal() const
     return 0;
 }
 
+void sEnter_OwnProcessGroup()
+{
+    // Own group first, so that a kill of the group can never miss a grandchild.
+    setpgid(0, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGPIPE, SIG_DFL);
+}
+
+int sWait_ChildGroup(pid_t pid, const sDeadline& deadline, sStopReason& stopped,
+                     const std::atomic<bool>* cancel, bool* cancelled)
+{
+    stopped = sStopReason::NONE;
+    long pause = 1;
+    while (true)
+    {
+        // Look without reaping: while the exited child is a zombie its id,
+        // and so its group's id, cannot be given to another process.
+        siginfo_t info;
+        info.si_pid = 0;
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno != EINTR)
+        {
+            break;
+        }
+        if (info.si_pid == pid)
+        {
+            break;
+        }
+        stopped = sCheck_Stop(deadline);
+        if (stopped != sStopReason::NONE)
+        {
+            break;
+        }
+        if (cancel != nullptr && cancel->load())
+        {
+            if (cancelled != nullptr)
+            {
+                *cancelled = true;
+            }
+            break;
+        }
+        sSleep_Milliseconds(pause);
+        pause = pause < 20 ? pause * 2 : 20;
+    }
+    // The whole group goes: the solver on a stop, and on a normal end any
+    // grandchild that outlived the shell (something started in the background).
+    kill(-pid, SIGKILL);
+    int status = 0;
+    sReap(pid, status, 0);
+    return status;
+}
+
 sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline,
                                 const std::atomic<bool>* cancel)
 {
@@ -76,56 +131,14 @@ sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& dea
     }
     if (pid == 0)
     {
-        // Own group first, so that a kill of the group can never miss a grandchild.
-        setpgid(0, 0);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        signal(SIGINT, SIG_DFL);
-        signal(SIGTERM, SIG_DFL);
-        signal(SIGPIPE, SIG_DFL);
+        sEnter_OwnProcessGroup();
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     // Both sides set the group: whichever runs first, the group exists before we might kill it.
     setpgid(pid, pid);
     outcome.m_started = true;
-
-    long pause = 1;
-    while (true)
-    {
-        // Look without reaping: while the exited child is a zombie its id,
-        // and so its group's id, cannot be given to another process.
-        siginfo_t info;
-        info.si_pid = 0;
-        if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno != EINTR)
-        {
-            break;
-        }
-        if (info.si_pid == pid)
-        {
-            break;
-        }
-        const sStopReason stop = sCheck_Stop(deadline);
-        if (stop != sStopReason::NONE)
-        {
-            outcome.m_stopped = stop;
-            break;
-        }
-        if (cancel != nullptr && cancel->load())
-        {
-            outcome.m_cancelled = true;
-            break;
-        }
-        sSleep_Milliseconds(pause);
-        pause = pause < 20 ? pause * 2 : 20;
-    }
-    // The whole group goes: the solver on a stop, and on a normal end any
-    // grandchild that outlived the shell (something started in the background).
-    kill(-pid, SIGKILL);
-    int status = 0;
-    sReap(pid, status, 0);
-    outcome.m_wait_Status = status;
+    outcome.m_wait_Status = sWait_ChildGroup(pid, deadline, outcome.m_stopped, cancel, &outcome.m_cancelled);
     return outcome;
 }
 

@@ -9,7 +9,10 @@
 
 #include "foundation/run_control.h"
 
+#include <sys/types.h>
+
 #include <atomic>
+
 #include <string>
 
 namespace sMovra
@@ -34,9 +37,22 @@ struct sChildOutcome
     int get_KillSignal() const;
 };
 
-// Runs "/bin/sh -c command" and waits for it, checking the deadline and the
-// interruption every few milliseconds, and the cancel flag when one is given
-// (another thread raises it when the answer is no longer wanted). Post: no
+// In a freshly forked child, before exec: a process group of its own, no
+// blocked signals and the default actions for SIGINT, SIGTERM and SIGPIPE.
+// Only async-signal-safe calls, so it may follow a fork in a threaded process.
+void sEnter_OwnProcessGroup();
+
+// Waits for a started child that leads its own process group, checking the
+// deadline and the interruption every few milliseconds; on a stop the whole
+// group is killed. Either way the group is killed once the child has ended
+// (so nothing it started in the background outlives it) and the child is
+// reaped. Returns the wait status; stopped tells whether we killed it. A
+// cancel flag, when given, is watched too (another thread raises it when the
+// answer is no longer wanted); cancelled then tells whether it ended the wait.
+int sWait_ChildGroup(pid_t pid, const sDeadline& deadline, sStopReason& stopped,
+                     const std::atomic<bool>* cancel = nullptr, bool* cancelled = nullptr);
+
+// Runs "/bin/sh -c command" and waits for it with sWait_ChildGroup. Post: no
 // process of the child's group that we started is left running or unreaped.
 sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline,
                                 const std::atomic<bool>* cancel = nullptr);

@@ -4,6 +4,8 @@
 #include <sys/times.h>
 #include <unistd.h>
 
+#include <mutex>
+
 namespace sMovra
 {
 
@@ -45,7 +47,14 @@ sPhaseStatistics::Phase::Phase(const std::string& name, Phase* parent_phase)
 namespace
 {
 constexpr char ROOT_PHASE_TEXT[] = "root_phase";
-}
+
+// Phase changes and reports of every statistics object. A host may run
+// procedures on several threads at once (two optimisations called from two
+// Python threads), each of them changing phases: the tree and the clock stay
+// sound, though the phases of such runs then nest into each other.
+std::mutex s_phase_Mutex;
+typedef std::lock_guard<std::mutex> sPhaseLock;
+} // namespace
 
 // Defined before the global object: static initialisation runs in this order.
 const std::string sPhaseStatistics::ROOT_PHASE_NAME = ROOT_PHASE_TEXT;
@@ -75,9 +84,16 @@ double sPhaseStatistics::get_CPU_Seconds()
     return sGet_CPU_Seconds();
 }
 
+// Counters are reached through this on every thread, so the pointer is read
+// and written atomically; the field keeps its plain type for its readers.
 sPhaseStatistics::Phase* sPhaseStatistics::get_CurrentPhase()
 {
-    return m_current_Phase;
+    return __atomic_load_n(&m_current_Phase, __ATOMIC_ACQUIRE);
+}
+
+void sPhaseStatistics::set_CurrentPhase(Phase* phase)
+{
+    __atomic_store_n(&m_current_Phase, phase, __ATOMIC_RELEASE);
 }
 
 void sPhaseStatistics::stamp_Start()
@@ -96,6 +112,7 @@ void sPhaseStatistics::charge_CurrentPhase()
 
 void sPhaseStatistics::enter_Phase(const std::string& phase_name)
 {
+    sPhaseLock lock(s_phase_Mutex);
     if (phase_name == m_current_Phase->m_name)
     {
         return;
@@ -107,35 +124,44 @@ void sPhaseStatistics::enter_Phase(const std::string& phase_name)
     {
         sub_phase.reset(new Phase(phase_name, m_current_Phase));
     }
-    m_current_Phase = sub_phase.get();
+    set_CurrentPhase(sub_phase.get());
     stamp_Start();
 }
 
 void sPhaseStatistics::leave_Phase()
 {
+    sPhaseLock lock(s_phase_Mutex);
+    step_Out();
+}
+
+void sPhaseStatistics::step_Out()
+{
     charge_CurrentPhase();
     if (m_current_Phase->m_parent_Phase != nullptr)
     {
-        m_current_Phase = m_current_Phase->m_parent_Phase;
+        set_CurrentPhase(m_current_Phase->m_parent_Phase);
     }
     stamp_Start();
 }
 
 void sPhaseStatistics::enter_Root()
 {
+    sPhaseLock lock(s_phase_Mutex);
     while (m_current_Phase->m_parent_Phase != nullptr)
     {
-        leave_Phase();
+        step_Out();
     }
 }
 
 void sPhaseStatistics::suspend_CurrentPhase()
 {
+    sPhaseLock lock(s_phase_Mutex);
     charge_CurrentPhase();
 }
 
 void sPhaseStatistics::restart_CurrentPhase()
 {
+    sPhaseLock lock(s_phase_Mutex);
     stamp_Start();
 }
 
@@ -146,6 +172,7 @@ void sPhaseStatistics::to_Screen(const std::string& indent)
 
 void sPhaseStatistics::to_Stream(FILE* output, const std::string& indent)
 {
+    sPhaseLock lock(s_phase_Mutex);
     charge_CurrentPhase();
     fprintf(output, "%sPhase statistics (current phase = '%s') [\n", indent.c_str(),
             m_current_Phase->m_name.c_str());

@@ -5,9 +5,11 @@
 // eight event counters, and the process-wide instance s_GlobalPhaseStatistics.
 //
 // Time goes to the current phase only, so a phase's times exclude those of its
-// sub-phases. Phase changes and reports belong to one controlling thread; the
-// counters of a phase are atomic, so worker threads may add to the current
-// phase's counters at the same time, e.g.
+// sub-phases. Phase changes and reports normally come from one controlling
+// thread; they are serialised, so a host running procedures on several
+// threads stays sound (their phases then nest into each other). The counters
+// of a phase are atomic, so worker threads may add to the current phase's
+// counters at the same time, e.g.
 //     s_GlobalPhaseStatistics.get_CurrentPhase()->m_move_Executions++;
 
 #include "foundation/definitions.h"
@@ -99,6 +101,9 @@ public:
 private:
     void stamp_Start();
     void charge_CurrentPhase();
+    void set_CurrentPhase(Phase* phase);
+    // leave_Phase without taking the lock.
+    void step_Out();
 
 public:
     Phase* m_current_Phase;

@@ -1,7 +1,8 @@
 #ifndef MOVRA_FUZZ_FUZZ_INPUT_H
 #define MOVRA_FUZZ_FUZZ_INPUT_H
 
-// Hands a fuzzer's bytes to a reader as a seekable standard I/O stream.
+// Hands a fuzzer's bytes to a reader as a seekable standard I/O stream, and
+// a check that stops the run when a reader broke its promise.
 
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,15 @@ template <typename Read> void sRead_FuzzInput(const uint8_t* data, size_t size, 
     }
     read(stream);
     std::fclose(stream);
+}
+
+// Aborts, which the fuzzer reports with the input, unless the condition holds.
+inline void sFuzz_Require(bool condition)
+{
+    if (!condition)
+    {
+        std::abort();
+    }
 }
 
 } // namespace sMovra

@@ -1,5 +1,6 @@
 #include "graph/grid_graph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -66,35 +67,7 @@ sInt_32 label_Regions(sInt_32 width, sInt_32 height, const std::vector<bool>& fr
 sGridGraph::sGridGraph(sInt_32 width, sInt_32 height, double blocked_share, sUInt_64 seed, bool connected_only)
     : m_width(width), m_height(height)
 {
-    const sInt_32 cell_count = width * height;
-    const double share = blocked_share > 0.0 ? (blocked_share < 1.0 ? blocked_share : 1.0) : 0.0;
-    const sInt_32 blocked_count = static_cast<sInt_32>(std::llround(share * cell_count));
-
-    // Partial Fisher-Yates: the first blocked_count entries become a uniform sample.
-    std::vector<sInt_32> cells(cell_count);
-    for (sInt_32 cell = 0; cell < cell_count; ++cell)
-    {
-        cells[cell] = cell;
-    }
-    std::vector<bool> free(cell_count, true);
-    sSplitMix64 generator(seed);
-    for (sInt_32 i = 0; i < blocked_count; ++i)
-    {
-        const sInt_32 j = i + static_cast<sInt_32>(generator.next_Below(cell_count - i));
-        std::swap(cells[i], cells[j]);
-        free[cells[i]] = false;
-    }
-
-    if (connected_only)
-    {
-        std::vector<sInt_32> labels;
-        const sInt_32 kept_region = label_Regions(width, height, free, labels);
-        for (sInt_32 cell = 0; cell < cell_count; ++cell)
-        {
-            free[cell] = free[cell] && labels[cell] == kept_region;
-        }
-    }
-    build_Graph(free);
+    build_Graph(draw_FreeCells(width, height, blocked_share, seed, connected_only));
 }
 
 sGridGraph::sGridGraph(sInt_32 width, sInt_32 height, const std::vector<bool>& free_cells)
@@ -105,30 +78,60 @@ sGridGraph::sGridGraph(sInt_32 width, sInt_32 height, const std::vector<bool>& f
 
 void sGridGraph::build_Graph(const std::vector<bool>& free)
 {
-    const sInt_32 cell_count = m_width * m_height;
-    m_cell_Vertices.assign(cell_count, BLOCKED_CELL);
+    number_Cells(free, m_cell_Vertices, m_vertex_Cells);
+    m_graph.add_Vertices(static_cast<sInt_32>(m_vertex_Cells.size()));
+    visit_Edges(m_width, m_height, m_cell_Vertices, m_vertex_Cells,
+                [this](sInt_32 u, sInt_32 v) { m_graph.add_Edge(u, v); });
+}
+
+std::vector<bool> sGridGraph::draw_FreeCells(sInt_32 width, sInt_32 height, double blocked_share, sUInt_64 seed,
+                                             bool connected_only)
+{
+    const sInt_32 cell_count = width * height;
+    const double share = blocked_share > 0.0 ? (blocked_share < 1.0 ? blocked_share : 1.0) : 0.0;
+    const sInt_32 blocked_count = static_cast<sInt_32>(std::llround(share * cell_count));
+
+    std::vector<bool> free(cell_count, true);
+    {
+        // Partial Fisher-Yates: the first blocked_count entries become a uniform sample.
+        std::vector<sInt_32> cells(cell_count);
+        for (sInt_32 cell = 0; cell < cell_count; ++cell)
+        {
+            cells[cell] = cell;
+        }
+        sSplitMix64 generator(seed);
+        for (sInt_32 i = 0; i < blocked_count; ++i)
+        {
+            const sInt_32 j = i + static_cast<sInt_32>(generator.next_Below(cell_count - i));
+            std::swap(cells[i], cells[j]);
+            free[cells[i]] = false;
+        }
+    }
+    if (connected_only)
+    {
+        std::vector<sInt_32> labels;
+        const sInt_32 kept_region = label_Regions(width, height, free, labels);
+        for (sInt_32 cell = 0; cell < cell_count; ++cell)
+        {
+            free[cell] = free[cell] && labels[cell] == kept_region;
+        }
+    }
+    return free;
+}
+
+void sGridGraph::number_Cells(const std::vector<bool>& free, std::vector<sInt_32>& cell_Vertices,
+                              std::vector<sInt_32>& vertex_Cells)
+{
+    const sInt_32 cell_count = static_cast<sInt_32>(free.size());
+    cell_Vertices.assign(cell_count, BLOCKED_CELL);
+    vertex_Cells.clear();
+    vertex_Cells.reserve(std::count(free.begin(), free.end(), true));
     for (sInt_32 cell = 0; cell < cell_count; ++cell)
     {
         if (free[cell])
         {
-            m_cell_Vertices[cell] = static_cast<sInt_32>(m_vertex_Cells.size());
-            m_vertex_Cells.push_back(cell);
-        }
-    }
-
-    m_graph.add_Vertices(static_cast<sInt_32>(m_vertex_Cells.size()));
-    for (sInt_32 vertex_id = 0; vertex_id < m_graph.get_VertexCount(); ++vertex_id)
-    {
-        const sInt_32 column = get_VertexColumn(vertex_id), row = get_VertexRow(vertex_id);
-        const sInt_32 right = get_CellVertex(column + 1, row);
-        if (right != BLOCKED_CELL)
-        {
-            m_graph.add_Edge(vertex_id, right);
-        }
-        const sInt_32 below = get_CellVertex(column, row + 1);
-        if (below != BLOCKED_CELL)
-        {
-            m_graph.add_Edge(vertex_id, below);
+            cell_Vertices[cell] = static_cast<sInt_32>(vertex_Cells.size());
+            vertex_Cells.push_back(cell);
         }
     }
 }

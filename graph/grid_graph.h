@@ -56,6 +56,36 @@ public:
     // The map as text, one line per row: '.' for a free cell, '@' for a blocked one.
     std::string to_String_map() const;
 
+    // The pieces of the constructors, for those who need the grid without
+    // its graph (a generator writing a huge grid straight to a file).
+    //
+    // The free cells (row-major) the seeded constructor keeps.
+    static std::vector<bool> draw_FreeCells(sInt_32 width, sInt_32 height, double blocked_share, sUInt_64 seed,
+                                            bool connected_only);
+    // Vertex ids of the free cells in row-major order: cell -> vertex
+    // (BLOCKED_CELL for a blocked cell) and vertex -> cell.
+    static void number_Cells(const std::vector<bool>& free, std::vector<sInt_32>& cell_Vertices,
+                             std::vector<sInt_32>& vertex_Cells);
+    // Calls visit(u, v) for every edge {u, v} in the order the graph adds
+    // them: vertex by vertex, first to the right neighbour, then to the one below.
+    template <typename Visit>
+    static void visit_Edges(sInt_32 width, sInt_32 height, const std::vector<sInt_32>& cell_Vertices,
+                            const std::vector<sInt_32>& vertex_Cells, Visit visit)
+    {
+        for (size_t vertex = 0; vertex < vertex_Cells.size(); ++vertex)
+        {
+            const sInt_32 cell = vertex_Cells[vertex], column = cell % width, row = cell / width;
+            if (column + 1 < width && cell_Vertices[cell + 1] != BLOCKED_CELL)
+            {
+                visit(static_cast<sInt_32>(vertex), cell_Vertices[cell + 1]);
+            }
+            if (row + 1 < height && cell_Vertices[cell + width] != BLOCKED_CELL)
+            {
+                visit(static_cast<sInt_32>(vertex), cell_Vertices[cell + width]);
+            }
+        }
+    }
+
 private:
     // Numbers the free cells and joins side neighbours. Pre: the graph is empty.
     void build_Graph(const std::vector<bool>& free);

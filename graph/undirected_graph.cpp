@@ -1,5 +1,8 @@
 #include "graph/undirected_graph.h"
 
+#include "graph/breadth_first_search.h"
+#include "graph/neighbor_table.h"
+
 namespace sMovra
 {
 
@@ -215,42 +218,11 @@ bool sUndirectedGraph::is_Adjacent(sInt_32 vertex_u_id, sInt_32 vertex_v_id) con
     return false;
 }
 
-namespace
-{
-
-// Hop distances by breadth-first search: with unit lengths each vertex is
-// settled at its first visit. for_each_neighbor(vertex, visit) calls visit
-// with every neighbour id; queue is scratch space kept by the caller.
-template <typename Neighbors>
-void search_Breadth_First(sInt_32 vertex_count, sInt_32 source_id, const Neighbors& for_each_neighbor,
-                          std::vector<sInt_32>& queue, sUndirectedGraph::Distances_vector& distances)
-{
-    distances.assign(vertex_count, -1);
-    distances[source_id] = 0;
-    queue.clear();
-    queue.push_back(source_id);
-
-    for (size_t head = 0; head < queue.size(); ++head)
-    {
-        const sInt_32 vertex_id = queue[head];
-        const sInt_32 next_distance = distances[vertex_id] + 1;
-        for_each_neighbor(vertex_id, [&](sInt_32 target_id) {
-            if (distances[target_id] == -1)
-            {
-                distances[target_id] = next_distance;
-                queue.push_back(target_id);
-            }
-        });
-    }
-}
-
-} // namespace
-
 void sUndirectedGraph::calc_SingleSourceShortestPaths(sInt_32 source_id, Distances_vector& distances) const
 {
     std::vector<sInt_32> queue;
     queue.reserve(m_Vertices.size());
-    search_Breadth_First(
+    sSearch_BreadthFirst(
         get_VertexCount(), source_id,
         [this](sInt_32 vertex_id, const auto& visit) {
             for (const sArc* arc : m_Vertices[vertex_id].m_Neighbors)
@@ -263,25 +235,13 @@ void sUndirectedGraph::calc_SingleSourceShortestPaths(sInt_32 source_id, Distanc
 
 void sUndirectedGraph::calc_AllPairsShortestPaths(Distances_2d_vector& distances) const
 {
-    // V searches over the same adjacency: lay it out flat once (offsets into
-    // one array of neighbour ids) instead of chasing list nodes V times.
+    // V searches over the same adjacency: lay it out flat once instead of
+    // chasing list nodes V times.
     const sInt_32 vertex_count = get_VertexCount();
-    std::vector<sInt_32> offsets(vertex_count + 1, 0);
-    std::vector<sInt_32> targets;
-    targets.reserve(2 * m_Edges.size());
-    for (sInt_32 vertex_id = 0; vertex_id < vertex_count; ++vertex_id)
-    {
-        for (const sArc* arc : m_Vertices[vertex_id].m_Neighbors)
-        {
-            targets.push_back(arc->m_target->m_id);
-        }
-        offsets[vertex_id + 1] = static_cast<sInt_32>(targets.size());
-    }
-    const auto flat_neighbors = [&offsets, &targets](sInt_32 vertex_id, const auto& visit) {
-        for (sInt_32 i = offsets[vertex_id]; i < offsets[vertex_id + 1]; ++i)
-        {
-            visit(targets[i]);
-        }
+    sNeighborTable table;
+    table.build_Table(*this);
+    const auto flat_neighbors = [&table](sInt_32 vertex_id, const auto& visit) {
+        table.visit_Neighbors(vertex_id, visit);
     };
 
     // Rows are overwritten whole, so their storage is reused across calls.
@@ -290,7 +250,7 @@ void sUndirectedGraph::calc_AllPairsShortestPaths(Distances_2d_vector& distances
     queue.reserve(vertex_count);
     for (sInt_32 source_id = 0; source_id < vertex_count; ++source_id)
     {
-        search_Breadth_First(vertex_count, source_id, flat_neighbors, queue, distances[source_id]);
+        sSearch_BreadthFirst(vertex_count, source_id, flat_neighbors, queue, distances[source_id]);
     }
 }
 

@@ -65,11 +65,22 @@ bool sGridMap::is_Passable(int x, int y) const
 
 int sGridMap::from_File(const std::string& path, sGridReadError& error)
 {
-    std::ifstream input(path);
-    if (!input)
+    std::ifstream input;
+    if (!sOpen_TextFile(path, "map file", input, error))
     {
-        return fail(error, GRID_BENCHMARK_OPEN_ERROR, 0, "cannot open the map file");
+        return GRID_BENCHMARK_OPEN_ERROR;
     }
+    return from_Stream(input, error);
+}
+
+int sGridMap::from_Stream(std::istream& input, sGridReadError& error)
+{
+    const int result = read_Map(input, error);
+    return sHas_ReadFailed(input, error) ? GRID_BENCHMARK_OPEN_ERROR : result;
+}
+
+int sGridMap::read_Map(std::istream& input, sGridReadError& error)
+{
     std::string line;
     int line_number = 0;
     auto next_line = [&]()
@@ -143,11 +154,19 @@ int sGridMap::from_File(const std::string& path, sGridReadError& error)
 int sRead_Scenario(const std::string& path, std::vector<sScenarioAgent>& agents, sGridReadError& error)
 {
     agents.clear();
-    std::ifstream input(path);
-    if (!input)
+    std::ifstream input;
+    if (!sOpen_TextFile(path, "scenario file", input, error))
     {
-        return fail(error, GRID_BENCHMARK_OPEN_ERROR, 0, "cannot open the scenario file");
+        return GRID_BENCHMARK_OPEN_ERROR;
     }
+    return sRead_ScenarioStream(input, agents, error);
+}
+
+namespace
+{
+
+int read_Agents(std::istream& input, std::vector<sScenarioAgent>& agents, sGridReadError& error)
+{
     std::string line;
     int line_number = 0;
     while (std::getline(input, line))
@@ -189,14 +208,58 @@ int sRead_Scenario(const std::string& path, std::vector<sScenarioAgent>& agents,
                 return fail(error, GRID_SCENARIO_CELL_ERROR, line_number, "coordinate out of range");
             }
         }
+        if (width < 1 || width > limit || height < 1 || height > limit)
+        {
+            return fail(error, GRID_SCENARIO_FORMAT_ERROR, line_number, "map width or height out of range");
+        }
         agents.push_back({static_cast<int>(start_x), static_cast<int>(start_y), static_cast<int>(goal_x),
-                          static_cast<int>(goal_y), line_number});
+                          static_cast<int>(goal_y), line_number, map_name, static_cast<int>(width),
+                          static_cast<int>(height)});
     }
     if (line_number == 0)
     {
         return fail(error, GRID_SCENARIO_FORMAT_ERROR, 0, "the scenario file is empty");
     }
     return 0;
+}
+
+std::string base_Name(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+int sRead_ScenarioStream(std::istream& input, std::vector<sScenarioAgent>& agents, sGridReadError& error)
+{
+    agents.clear();
+    int result = read_Agents(input, agents, error);
+    if (sHas_ReadFailed(input, error))
+    {
+        result = GRID_BENCHMARK_OPEN_ERROR;
+    }
+    if (result != 0)
+    {
+        agents.clear();
+    }
+    return result;
+}
+
+bool sFind_ScenarioMapMismatch(const std::string& map_path, const std::vector<sScenarioAgent>& agents,
+                               int agent_count, sGridReadError& warning)
+{
+    const std::string map_name = base_Name(map_path);
+    for (int i = 0; i < agent_count && i < static_cast<int>(agents.size()); ++i)
+    {
+        if (base_Name(agents[i].m_map_name) != map_name)
+        {
+            fail(warning, 0, agents[i].m_line,
+                 "the scenario is meant for the map " + agents[i].m_map_name + ", not " + map_name);
+            return true;
+        }
+    }
+    return false;
 }
 
 namespace
@@ -239,6 +302,13 @@ int sImport_GridBenchmark(const sGridMap& map, const std::vector<sScenarioAgent>
     for (int robot = 1; robot <= agent_count; ++robot)
     {
         const sScenarioAgent& agent = agents[robot - 1];
+        if (agent.m_map_width != map.m_width || agent.m_map_height != map.m_height)
+        {
+            return fail(error, GRID_SCENARIO_MAP_ERROR, agent.m_line,
+                        "the line is meant for a map of " + std::to_string(agent.m_map_width) + " x " +
+                            std::to_string(agent.m_map_height) + " cells, the map has " +
+                            std::to_string(map.m_width) + " x " + std::to_string(map.m_height));
+        }
         const sInt_32 start =
             agent_Vertex(grid, agent.m_start_x, agent.m_start_y, agent.m_line, "start", error);
         if (start < 0)

@@ -29,15 +29,27 @@ std::vector<sInt_32> draw_DistinctVertices(sInt_32 vertex_count, sInt_32 robot_c
 
 } // namespace
 
-sInt_32 sGenerate_GridInstance(sInt_32 width, sInt_32 height, double blocked_share, sInt_32 robot_count,
-                               sUInt_64 seed, sGridInstance& grid_instance)
+sInt_64 sGridInstanceDraw::calc_EdgeCount() const
+{
+    sInt_64 count = 0;
+    sGridGraph::visit_Edges(m_width, m_height, m_cell_Vertices, m_vertex_Cells,
+                            [&count](sInt_32, sInt_32) { ++count; });
+    return count;
+}
+
+sInt_32 sDraw_GridInstance(sInt_32 width, sInt_32 height, double blocked_share, sInt_32 robot_count,
+                           sUInt_64 seed, sGridInstanceDraw& draw)
 {
     if (width < 1 || height < 1 || robot_count < 0)
     {
         return sGRID_INSTANCE_SIZE_ERROR;
     }
-    const sGridGraph grid(width, height, blocked_share, seed, true);
-    const sInt_32 vertex_count = grid.get_Graph().get_VertexCount();
+    sGridInstanceDraw drawn;
+    drawn.m_width = width;
+    drawn.m_height = height;
+    sGridGraph::number_Cells(sGridGraph::draw_FreeCells(width, height, blocked_share, seed, true),
+                             drawn.m_cell_Vertices, drawn.m_vertex_Cells);
+    const sInt_32 vertex_count = drawn.get_VertexCount();
     if (robot_count > vertex_count)
     {
         return sGRID_INSTANCE_ROBOTS_ERROR;
@@ -45,17 +57,37 @@ sInt_32 sGenerate_GridInstance(sInt_32 width, sInt_32 height, double blocked_sha
     // A stream of its own, so that the robots do not repeat the draws that
     // blocked the cells.
     sSplitMix64 random(seed ^ 0xA5A5A5A5A5A5A5A5ULL);
-    const std::vector<sInt_32> starts = draw_DistinctVertices(vertex_count, robot_count, random);
-    const std::vector<sInt_32> goals = draw_DistinctVertices(vertex_count, robot_count, random);
+    drawn.m_initial_arrangement =
+        sMake_Arrangement(vertex_count, draw_DistinctVertices(vertex_count, robot_count, random));
+    drawn.m_goal_arrangement =
+        sMake_Arrangement(vertex_count, draw_DistinctVertices(vertex_count, robot_count, random));
+    draw = std::move(drawn);
+    return 0;
+}
 
+sInt_32 sGenerate_GridInstance(sInt_32 width, sInt_32 height, double blocked_share, sInt_32 robot_count,
+                               sUInt_64 seed, sGridInstance& grid_instance)
+{
+    sGridInstanceDraw draw;
+    const sInt_32 result = sDraw_GridInstance(width, height, blocked_share, robot_count, seed, draw);
+    if (result != 0)
+    {
+        return result;
+    }
     grid_instance.m_width = width;
     grid_instance.m_height = height;
-    grid_instance.m_instance = sMultirobotInstance(grid.get_Graph(), sMake_Arrangement(vertex_count, starts),
-                                                   sMake_Arrangement(vertex_count, goals));
+    // Built in place: a copy of a large graph costs as much as the graph.
+    sMultirobotInstance& instance = grid_instance.m_instance;
+    instance.m_environment = sUndirectedGraph();
+    instance.m_environment.add_Vertices(draw.get_VertexCount());
+    sGridGraph::visit_Edges(width, height, draw.m_cell_Vertices, draw.m_vertex_Cells,
+                            [&instance](sInt_32 u, sInt_32 v) { instance.m_environment.add_Edge(u, v); });
+    instance.m_initial_arrangement = std::move(draw.m_initial_arrangement);
+    instance.m_goal_arrangement = std::move(draw.m_goal_arrangement);
     grid_instance.m_vertex_Cells.clear();
-    for (sInt_32 v = 0; v < vertex_count; ++v)
+    for (const sInt_32 cell : draw.m_vertex_Cells)
     {
-        grid_instance.m_vertex_Cells.push_back({grid.get_VertexColumn(v), grid.get_VertexRow(v)});
+        grid_instance.m_vertex_Cells.push_back({cell % width, cell / width});
     }
     return 0;
 }

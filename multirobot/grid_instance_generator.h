@@ -38,11 +38,33 @@ struct sGridInstance
     std::vector<sGridCell> m_vertex_Cells; // vertex id -> its cell
 };
 
+// A generated instance without its graph, which follows from the cells: its
+// vertices are the kept cells in row-major order, its edges join side
+// neighbours (sGridGraph::visit_Edges gives them in the graph's order). A few
+// dozen bytes per cell where the graph takes about 400 per vertex, so that
+// the largest grids can be written to a file.
+struct sGridInstanceDraw
+{
+    sInt_32 m_width = 0;
+    sInt_32 m_height = 0;
+    std::vector<sInt_32> m_cell_Vertices; // cell index -> vertex id, sGridGraph::BLOCKED_CELL if none
+    std::vector<sInt_32> m_vertex_Cells;  // vertex id -> cell index (row * width + column)
+    sRobotArrangement m_initial_arrangement;
+    sRobotArrangement m_goal_arrangement;
+
+    sInt_32 get_VertexCount() const { return static_cast<sInt_32>(m_vertex_Cells.size()); }
+    sInt_64 calc_EdgeCount() const;
+};
+
 // Builds the instance into grid_instance and returns 0, or returns a negative
 // code above and leaves grid_instance unchanged. blocked_share is the share of
 // cells blocked before the largest region is taken, clamped to 0 ... 1.
 sInt_32 sGenerate_GridInstance(sInt_32 width, sInt_32 height, double blocked_share, sInt_32 robot_count,
                                sUInt_64 seed, sGridInstance& grid_instance);
+// The same instance (same arguments, same vertices, robots and edges) as a
+// draw; the same codes.
+sInt_32 sDraw_GridInstance(sInt_32 width, sInt_32 height, double blocked_share, sInt_32 robot_count,
+                           sUInt_64 seed, sGridInstanceDraw& draw);
 
 } // namespace sMovra
 

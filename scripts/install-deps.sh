@@ -3,7 +3,8 @@
 # requirements this Debian machine lacks. Safe to run again.
 set -euo pipefail
 
-packages=(cmake make g++ libgecode-dev libgtest-dev libbenchmark-dev minisat cadical libcadical-dev chromium "$@")
+packages=(cmake make g++ clang libclang-rt-dev libgecode-dev libgtest-dev libbenchmark-dev nlohmann-json3-dev
+  minisat cadical libcadical-dev chromium pybind11-dev python3-dev python3-pytest python3-venv python3-pip "$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -44,24 +44,21 @@ sInt_32 sAstarHeuristic_Placement::calc_Heuristic(const sRobotArrangement& curre
 
 void sAstarHeuristic_Distance::setup_Instance(const sMultirobotInstance& instance)
 {
-    const sUndirectedGraph& graph = instance.m_environment;
-    sInt_32 vertex_count = graph.get_VertexCount();
-
-    m_distance_Matrix.clear();
-    m_distance_Matrix.reserve(vertex_count);
-    for (sInt_32 vertex_id = 0; vertex_id < vertex_count; ++vertex_id)
+    m_distance_Matrix.setup_Graph(instance.m_environment);
+    const std::vector<sInt_32>& goal_locations = instance.m_goal_arrangement.m_robot_Locations;
+    for (size_t robot_id = 1; robot_id < goal_locations.size(); ++robot_id)
     {
-        std::vector<sInt_32> row;
-        graph.calc_SingleSourceShortestPaths(vertex_id, row);
-        m_distance_Matrix.push_back(std::move(row));
+        if (goal_locations[robot_id] >= 0)
+        {
+            m_distance_Matrix.add_Target(goal_locations[robot_id]);
+        }
     }
 }
 
 sInt_32 sAstarHeuristic_Distance::calc_Heuristic(sInt_32 vertex_id, sInt_32 goal_vertex_id) const
 {
-    // Hops are symmetric; reading the goal's row keeps one row in cache while
-    // a robot is searched.
-    return m_distance_Matrix[goal_vertex_id][vertex_id];
+    // Hops are symmetric, and the goals' rows are the ones computed in advance.
+    return m_distance_Matrix.get_Distance(vertex_id, goal_vertex_id);
 }
 
 sInt_32 sAstarHeuristic_Distance::calc_Heuristic(const sRobotArrangement& current,
@@ -74,7 +71,7 @@ sInt_32 sAstarHeuristic_Distance::calc_Heuristic(const sRobotArrangement& curren
 
     for (sInt_32 robot_id = 1; robot_id <= robot_count; ++robot_id)
     {
-        distance += m_distance_Matrix[locations[robot_id]][goal_locations[robot_id]];
+        distance += m_distance_Matrix.get_Distance(locations[robot_id], goal_locations[robot_id]);
     }
     return distance;
 }
@@ -83,17 +80,17 @@ void sAstarHeuristic_Distance::to_String_matrix(const std::string& indent) const
 {
     printf("%sDistance matrix:\n", indent.c_str());
     printf("%s\t", indent.c_str());
-    if (!m_distance_Matrix.empty())
+    // Every row has one entry per vertex; rows not needed before are
+    // computed (and kept) for the print.
+    sInt_32 vertex_count = static_cast<sInt_32>(m_distance_Matrix.size());
+    for (sInt_32 column = 0; column < vertex_count; ++column)
     {
-        for (size_t column = 0; column < m_distance_Matrix[0].size(); ++column)
-        {
-            printf("%d\t", static_cast<sInt_32>(column));
-        }
+        printf("%d\t", column);
     }
     printf("\n");
-    for (size_t row = 0; row < m_distance_Matrix.size(); ++row)
+    for (sInt_32 row = 0; row < vertex_count; ++row)
     {
-        printf("%s%d:\t", indent.c_str(), static_cast<sInt_32>(row));
+        printf("%s%d:\t", indent.c_str(), row);
         for (sInt_32 distance : m_distance_Matrix[row])
         {
             printf("%d\t", distance);

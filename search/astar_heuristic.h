@@ -1,6 +1,7 @@
 #ifndef MOVRA_SEARCH_ASTAR_HEURISTIC_H
 #define MOVRA_SEARCH_ASTAR_HEURISTIC_H
 
+#include "graph/distance_table.h"
 #include "multirobot/multirobot_instance.h"
 
 #include <string>
@@ -50,7 +51,9 @@ public:
 class sAstarHeuristic_Distance : public sAstarHeuristic
 {
 public:
-    // Rebuilds the matrix: one row of single-source distances per vertex.
+    // Forgets the previous instance's distances and computes the rows of the
+    // robots' goals; any other row is computed when an estimate or the print
+    // first needs it.
     void setup_Instance(const sMultirobotInstance& instance) override;
     sInt_32 calc_Heuristic(sInt_32 vertex_id, sInt_32 goal_vertex_id) const override;
     sInt_32 calc_Heuristic(const sRobotArrangement& current, const sRobotArrangement& goal) const override;
@@ -60,8 +63,9 @@ public:
     // matrix prints the title and an empty header line.
     void to_String_matrix(const std::string& indent) const;
 
-    // Row i, column j: hops from vertex i to vertex j, -1 when unreachable.
-    std::vector<std::vector<sInt_32>> m_distance_Matrix;
+    // Row i, column j: hops from vertex i to vertex j, -1 when unreachable;
+    // one row per vertex of the instance last set up.
+    sDistanceTable m_distance_Matrix;
 };
 
 } // namespace sMovra

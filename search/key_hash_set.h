@@ -22,6 +22,8 @@ public:
     bool insert_Key(sUInt_64 key);
     bool contains_Key(sUInt_64 key) const;
     sUInt_64 get_KeyCount() const { return m_key_Count; }
+    // Bytes held, for measurements.
+    sUInt_64 get_MemoryBytes() const { return m_Slots.capacity() * sizeof(sUInt_64); }
     // Appends every key, in no particular order.
     void collect_Keys(std::vector<sUInt_64>& keys) const;
 

@@ -36,6 +36,23 @@ public:
     sSearchLimits m_limits;
     // Set by solve_Instance; solvers that do not tell report GAVE_UP for false.
     sSearchOutcome m_outcome = sSearchOutcome::GAVE_UP;
+
+protected:
+    // Starts the count of expansions for a new solve_Instance.
+    void begin_Search();
+    // Asked before each expansion, which m_expansion_Count counts afterwards:
+    // true when the search must stop, m_outcome then telling why. The deadline
+    // and interruptions are asked every 1024 expansions (the first one
+    // included), which costs nothing next to the expansions; the state cap
+    // (stored_states against m_limits.m_max_States) every time.
+    bool is_LimitReached(sUInt_64 stored_states);
+    bool is_Stopped() const { return m_limit_Reached; }
+    // What solve_Instance returns: sets m_outcome to SOLVED when found, keeps
+    // the outcome of a limit that stopped the search, and else sets failure.
+    bool end_Search(bool found, sSearchOutcome failure);
+
+private:
+    bool m_limit_Reached = false;
 };
 
 } // namespace sMovra

@@ -12,8 +12,6 @@ namespace sMovra
 namespace
 {
 
-const sInt_32 INITIAL_SLOT_BITS = 10;
-const sUInt_64 EMPTY_SLOT = ~static_cast<sUInt_64>(0);
 
 // Shared by every A* solver of the process and never reset.
 sProgressCounter& sAstar_Progress()
@@ -34,7 +32,7 @@ sUInt_64 sNext_RandomWord(sUInt_64& state)
 } // namespace
 
 sMultirobotSolver_Astar::sMultirobotSolver_Astar()
-    : m_heuristic(nullptr), m_robot_Count(0), m_slot_Shift(64 - INITIAL_SLOT_BITS), m_closed_Count(0)
+    : m_heuristic(nullptr), m_robot_Count(0), m_closed_Count(0)
 {
 }
 
@@ -71,14 +69,11 @@ void sMultirobotSolver_Astar::clear_Search()
     }
     m_production_Moves.clear_Moves();
     m_open_Queue.clear_Queue();
-    m_state_Locations.clear();
+    m_States.reset_Store(m_robot_Count);
     m_state_Costs.clear();
     m_state_Productions.clear();
-    m_state_Hashes.clear();
-    m_state_Slots.assign(static_cast<size_t>(1) << INITIAL_SLOT_BITS, EMPTY_SLOT);
-    m_slot_Shift = 64 - INITIAL_SLOT_BITS;
     m_closed_Count = 0;
-    m_expansion_Count = 0;
+    begin_Search();
     m_work_Arrangement = m_instance.m_initial_arrangement;
 }
 
@@ -88,12 +83,16 @@ bool sMultirobotSolver_Astar::solve_Instance(sMultirobotSolution& solution)
     sInt_32 initial_cost =
         m_heuristic->calc_Heuristic(m_instance.m_initial_arrangement, m_instance.m_goal_arrangement);
     sUInt_64 initial_hash = calc_Hash(m_work_Arrangement.m_robot_Locations);
-    add_State(find_Slot(initial_hash, m_work_Arrangement.m_robot_Locations.data() + 1), initial_hash,
-              initial_cost, -1);
+    m_States.add_Configuration(m_work_Arrangement.m_robot_Locations.data() + 1, initial_hash);
+    add_State(initial_cost, -1);
 
     sProgressCounter& progress = sAstar_Progress();
     while (!m_open_Queue.is_Empty())
     {
+        if (is_LimitReached(m_state_Costs.size()))
+        {
+            return end_Search(false, sSearchOutcome::NO_SOLUTION);
+        }
         if (progress.count_Step())
         {
             printf("Open/close/exp size (steps): %lu/%lu/%lu (%llu)\n",
@@ -104,10 +103,10 @@ bool sMultirobotSolver_Astar::solve_Instance(sMultirobotSolution& solution)
         }
         if (expand_Arrangement(static_cast<sInt_32>(m_open_Queue.pop_State()), solution))
         {
-            return true;
+            return end_Search(true, sSearchOutcome::SOLVED);
         }
     }
-    return false;
+    return end_Search(false, sSearchOutcome::NO_SOLUTION);
 }
 
 bool sMultirobotSolver_Astar::expand_Arrangement(sInt_32 state, sMultirobotSolution& solution)
@@ -123,7 +122,7 @@ bool sMultirobotSolver_Astar::expand_Arrangement(sInt_32 state, sMultirobotSolut
     {
         placed_count += (locations[robot_id] == goal_locations[robot_id]) ? 1 : 0;
     }
-    sUInt_64 hash = m_state_Hashes[state];
+    sUInt_64 hash = m_States.get_Hash(state);
     sInt_32 cost = m_state_Costs[state];
     sInt_32 production = m_state_Productions[state];
     sInt_32 vertex_count = m_neighbor_Table.get_VertexCount();
@@ -160,12 +159,13 @@ bool sMultirobotSolver_Astar::expand_Arrangement(sInt_32 state, sMultirobotSolut
                 break;
             }
             sUInt_64 next_hash = hash ^ robot_keys[vertex_id] ^ robot_keys[next_vertex];
-            sInt_32 slot = find_Slot(next_hash, locations.data() + 1);
-            if (m_state_Slots[slot] == EMPTY_SLOT)
+            bool added = false;
+            m_States.insert_Configuration(locations.data() + 1, next_hash, added);
+            if (added)
             {
                 sInt_32 next_cost =
                     cost + m_heuristic->calc_Heuristic(m_work_Arrangement, m_instance.m_goal_arrangement);
-                add_State(slot, next_hash, next_cost, m_production_Moves.add_Move(production, move));
+                add_State(next_cost, m_production_Moves.add_Move(production, move));
             }
             occupancy[next_vertex] = sRobotArrangement::VACANT_VERTEX;
             locations[robot_id] = vertex_id;
@@ -194,7 +194,7 @@ void sMultirobotSolver_Astar::load_Arrangement(sInt_32 state)
 {
     std::vector<sInt_32>& locations = m_work_Arrangement.m_robot_Locations;
     std::vector<sInt_32>& occupancy = m_work_Arrangement.m_vertex_Occupancy;
-    const sInt_32* state_locations = m_state_Locations.data() + static_cast<size_t>(state) * m_robot_Count;
+    const sInt_32* state_locations = m_States.get_Configuration(state);
 
     for (sInt_32 robot_id = 1; robot_id <= m_robot_Count; ++robot_id)
     {
@@ -218,64 +218,12 @@ sUInt_64 sMultirobotSolver_Astar::calc_Hash(const std::vector<sInt_32>& location
     return hash;
 }
 
-sInt_32 sMultirobotSolver_Astar::find_Slot(sUInt_64 hash, const sInt_32* locations) const
+void sMultirobotSolver_Astar::add_State(sInt_32 cost, sInt_32 production)
 {
-    sUInt_64 mask = m_state_Slots.size() - 1;
-    sUInt_64 slot = hash >> m_slot_Shift;
-    sUInt_64 tag = hash << 32;
-
-    for (;; slot = (slot + 1) & mask)
-    {
-        sUInt_64 entry = m_state_Slots[slot];
-        if (entry == EMPTY_SLOT)
-        {
-            return static_cast<sInt_32>(slot);
-        }
-        // The tag spares most mismatches a look at the state's locations.
-        if ((entry & 0xFFFFFFFF00000000ULL) == tag)
-        {
-            const sInt_32* state_locations =
-                m_state_Locations.data() + static_cast<size_t>(entry & 0xFFFFFFFFULL) * m_robot_Count;
-            if (std::equal(locations, locations + m_robot_Count, state_locations))
-            {
-                return static_cast<sInt_32>(slot);
-            }
-        }
-    }
-}
-
-void sMultirobotSolver_Astar::add_State(sInt_32 slot, sUInt_64 hash, sInt_32 cost, sInt_32 production)
-{
-    const sInt_32* locations = m_work_Arrangement.m_robot_Locations.data() + 1;
     sInt_32 state = static_cast<sInt_32>(m_state_Costs.size());
-    m_state_Slots[slot] = (hash << 32) | static_cast<sUInt_32>(state);
-    m_state_Locations.insert(m_state_Locations.end(), locations, locations + m_robot_Count);
     m_state_Costs.push_back(cost);
     m_state_Productions.push_back(production);
-    m_state_Hashes.push_back(hash);
     m_open_Queue.push_State(cost, static_cast<sUInt_32>(state));
-
-    // Keep the load at most one half, where linear probing stays short.
-    if (2 * m_state_Costs.size() > m_state_Slots.size())
-    {
-        grow_Slots();
-    }
-}
-
-void sMultirobotSolver_Astar::grow_Slots()
-{
-    m_state_Slots.assign(m_state_Slots.size() * 2, EMPTY_SLOT);
-    --m_slot_Shift;
-    sUInt_64 mask = m_state_Slots.size() - 1;
-    for (size_t state = 0; state < m_state_Hashes.size(); ++state)
-    {
-        sUInt_64 slot = m_state_Hashes[state] >> m_slot_Shift;
-        while (m_state_Slots[slot] != EMPTY_SLOT)
-        {
-            slot = (slot + 1) & mask;
-        }
-        m_state_Slots[slot] = (m_state_Hashes[state] << 32) | static_cast<sUInt_32>(state);
-    }
 }
 
 } // namespace sMovra

@@ -1,9 +1,10 @@
 #ifndef MOVRA_SEARCH_SOLVER_ASTAR_H
 #define MOVRA_SEARCH_SOLVER_ASTAR_H
 
+#include "graph/neighbor_table.h"
 #include "search/astar_heuristic.h"
+#include "search/configuration_store.h"
 #include "search/multirobot_solver.h"
-#include "search/neighbor_table.h"
 #include "search/open_queue.h"
 #include "search/production_moves.h"
 
@@ -31,7 +32,9 @@ public:
     // Also sets up the heuristic.
     void setup_Instance(const sMultirobotInstance& instance) override;
     // False, with the solution untouched, when every reachable arrangement was
-    // expanded without generating the goal. Each call searches afresh.
+    // expanded without generating the goal (outcome NO_SOLUTION) or a limit
+    // stopped the search; the state cap counts the arrangements generated.
+    // Each call searches afresh.
     bool solve_Instance(sMultirobotSolution& solution) override;
 
     // next becomes arrangement with the robot moved to target (the source is
@@ -49,11 +52,8 @@ private:
     sInt_32 collect_Solution(sInt_32 production, sMultirobotSolution& solution);
     void load_Arrangement(sInt_32 state);
     sUInt_64 calc_Hash(const std::vector<sInt_32>& locations) const;
-    // The slot holding the state with these robot locations, or the empty slot where it belongs.
-    sInt_32 find_Slot(sUInt_64 hash, const sInt_32* locations) const;
-    // Opens the working arrangement as a new state in its empty slot.
-    void add_State(sInt_32 slot, sUInt_64 hash, sInt_32 cost, sInt_32 production);
-    void grow_Slots();
+    // Opens the state just stored in m_States with its key and production.
+    void add_State(sInt_32 cost, sInt_32 production);
 
     sNeighborTable m_neighbor_Table;
     sProductionMoves m_production_Moves;
@@ -61,15 +61,11 @@ private:
     sRobotArrangement m_work_Arrangement;
     std::vector<sMultirobotSolution::Move> m_path_Moves;
 
-    // State n: robot r at m_state_Locations[n * R + r - 1], its key and production.
+    // State n: robot r at m_States' configuration n, index r - 1; its key and production.
     sInt_32 m_robot_Count;
-    std::vector<sInt_32> m_state_Locations;
+    sConfigurationStore m_States;
     std::vector<sInt_32> m_state_Costs;
     std::vector<sInt_32> m_state_Productions;
-    std::vector<sUInt_64> m_state_Hashes;
-    std::vector<sUInt_64>
-        m_state_Slots; // open addressing: low hash half << 32 | state number; all ones empty
-    sInt_32 m_slot_Shift;
     sUInt_64 m_closed_Count;
     std::vector<sUInt_64> m_location_Keys; // random word per (robot, vertex), XORed into a state's hash
 };

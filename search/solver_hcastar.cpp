@@ -78,17 +78,20 @@ void sMultirobotSolver_HCAstar::setup_Instance(const sMultirobotInstance& instan
 
 bool sMultirobotSolver_HCAstar::solve_Instance(sMultirobotSolution& solution)
 {
-    m_expansion_Count = 0;
+    begin_Search();
     sInt_32 robot_count = m_instance.m_initial_arrangement.get_RobotCount();
     for (sInt_32 robot_id = 1; robot_id <= robot_count; ++robot_id)
     {
         if (!solve_Robot(robot_id, solution))
         {
-            printf("Robot %d not solved\n", robot_id);
-            return false;
+            if (!is_Stopped())
+            {
+                printf("Robot %d not solved\n", robot_id);
+            }
+            return end_Search(false, sSearchOutcome::GAVE_UP);
         }
     }
-    return true;
+    return end_Search(true, sSearchOutcome::SOLVED);
 }
 
 bool sMultirobotSolver_HCAstar::solve_Robot(sInt_32 robot_id, sMultirobotSolution& solution)
@@ -104,6 +107,10 @@ bool sMultirobotSolver_HCAstar::solve_Robot(sInt_32 robot_id, sMultirobotSolutio
     sInt_32 step_bound = m_latest_Reservation + m_neighbor_Table.get_VertexCount();
     while (m_search.has_Open())
     {
+        if (is_LimitReached(m_search.get_StateCount()))
+        {
+            return false;
+        }
         StateRecord state = m_search.pop_Open();
         if (state.m_step < step_bound && expand_State(robot_id, state, solution))
         {

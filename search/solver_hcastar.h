@@ -1,9 +1,9 @@
 #ifndef MOVRA_SEARCH_SOLVER_HCASTAR_H
 #define MOVRA_SEARCH_SOLVER_HCASTAR_H
 
+#include "graph/neighbor_table.h"
 #include "search/astar_heuristic.h"
 #include "search/multirobot_solver.h"
-#include "search/neighbor_table.h"
 #include "search/reservation_table.h"
 #include "search/space_time_search.h"
 
@@ -41,6 +41,8 @@ public:
     void setup_Instance(const sMultirobotInstance& instance) override;
     // Plans robots 1..N; at the first that fails prints "Robot %d not solved"
     // and returns false, keeping the moves of the robots planned before it.
+    // A limit stops it without that line; the state cap counts the states of
+    // one robot's search.
     bool solve_Instance(sMultirobotSolution& solution) override;
     // Plans one robot against the reservations; on success its moves are in
     // the solution and its path is reserved.

@@ -76,8 +76,12 @@ void sMultirobotSolver_Deepening::flush_MoveExecutions()
     m_pending_Moves = 0;
 }
 
-void sMultirobotSolver_Deepening::count_Node(sProgressCounter& progress, sInt_32 depth, sInt_32 limit)
+bool sMultirobotSolver_Deepening::count_Node(sProgressCounter& progress, sInt_32 depth, sInt_32 limit)
 {
+    if (is_LimitReached(0))
+    {
+        return false;
+    }
     ++m_expansion_Count;
     if (progress.count_Step())
     {
@@ -88,6 +92,7 @@ void sMultirobotSolver_Deepening::count_Node(sProgressCounter& progress, sInt_32
         }
         printf(" %d/%d (%llu)\n", depth, limit, static_cast<unsigned long long>(progress.m_step_Count));
     }
+    return true;
 }
 
 void sMultirobotSolver_ID::setup_Solver(sInt_32 depth_limit)
@@ -97,10 +102,11 @@ void sMultirobotSolver_ID::setup_Solver(sInt_32 depth_limit)
 
 bool sMultirobotSolver_ID::solve_Instance(sMultirobotSolution& solution)
 {
-    m_expansion_Count = 0;
+    begin_Search();
+    m_failure = sSearchOutcome::GAVE_UP;
     bool solved = deepen_Limit(solution);
     flush_MoveExecutions();
-    return solved;
+    return end_Search(solved, m_failure);
 }
 
 bool sMultirobotSolver_ID::deepen_Limit(sMultirobotSolution& solution)
@@ -112,8 +118,13 @@ bool sMultirobotSolver_ID::deepen_Limit(sMultirobotSolution& solution)
         {
             return true;
         }
+        if (is_Stopped())
+        {
+            return false;
+        }
         if (!m_limit_Cut || limit >= m_longest_Plan)
         {
+            m_failure = sSearchOutcome::NO_SOLUTION;
             return false;
         }
     }
@@ -122,8 +133,10 @@ bool sMultirobotSolver_ID::deepen_Limit(sMultirobotSolution& solution)
 
 bool sMultirobotSolver_ID::search_Goal(sInt_32 depth, sInt_32 limit, sMultirobotSolution& solution)
 {
-    count_Node(sID_Progress(), depth, limit);
-
+    if (!count_Node(sID_Progress(), depth, limit))
+    {
+        return false;
+    }
     if (m_placed_Count == get_RobotCount())
     {
         return true;
@@ -161,10 +174,11 @@ void sMultirobotSolver_IDAstar::setup_Instance(const sMultirobotInstance& instan
 
 bool sMultirobotSolver_IDAstar::solve_Instance(sMultirobotSolution& solution)
 {
-    m_expansion_Count = 0;
+    begin_Search();
+    m_failure = sSearchOutcome::GAVE_UP;
     bool solved = deepen_Bound(solution);
     flush_MoveExecutions();
-    return solved;
+    return end_Search(solved, m_failure);
 }
 
 bool sMultirobotSolver_IDAstar::deepen_Bound(sMultirobotSolution& solution)
@@ -177,10 +191,15 @@ bool sMultirobotSolver_IDAstar::deepen_Bound(sMultirobotSolution& solution)
         {
             return true;
         }
+        if (is_Stopped())
+        {
+            return false;
+        }
         // When no plan short enough to matter was pruned, all of them have
         // been searched (and when nothing was pruned, next_bound stays at INT_MAX).
         if (!m_plan_Pruned || next_bound == INT_MAX)
         {
+            m_failure = sSearchOutcome::NO_SOLUTION;
             return false;
         }
         bound = next_bound;
@@ -191,8 +210,10 @@ bool sMultirobotSolver_IDAstar::deepen_Bound(sMultirobotSolution& solution)
 bool sMultirobotSolver_IDAstar::search_Goal(sInt_32 depth, sInt_32 bound, sInt_32& next_bound,
                                             sMultirobotSolution& solution)
 {
-    count_Node(sIDAstar_Progress(), depth, bound);
-
+    if (!count_Node(sIDAstar_Progress(), depth, bound))
+    {
+        return false;
+    }
     if (m_placed_Count == get_RobotCount())
     {
         return true;

@@ -1,9 +1,9 @@
 #ifndef MOVRA_SEARCH_SOLVER_ID_H
 #define MOVRA_SEARCH_SOLVER_ID_H
 
+#include "graph/neighbor_table.h"
 #include "search/astar_heuristic.h"
 #include "search/multirobot_solver.h"
-#include "search/neighbor_table.h"
 #include "search/progress_counter.h"
 
 namespace sMovra
@@ -31,6 +31,7 @@ public:
 
 protected:
     sInt_32 m_longest_Plan; // number of distinct arrangements minus one, at most INT_MAX - 1
+    sSearchOutcome m_failure = sSearchOutcome::GAVE_UP; // why a search without plan ended
     // The move without its count, which the searches add up and hand over at the end.
     void shift_Robot(sInt_32 robot_id, sInt_32 source_vertex_id, sInt_32 target_vertex_id)
     {
@@ -54,7 +55,8 @@ protected:
     }
     // Makes every possible move in turn, robots in number order and arcs in
     // neighbour-list order, and hands it to descend; takes the move back
-    // unless descend answers true, which ends the tries with true.
+    // unless descend answers true, which ends the tries with true; a limit
+    // that stopped the search ends them with false.
     template <typename Descend> bool try_Moves(Descend descend)
     {
         const std::vector<sInt_32>& occupancy = m_current_Arrangement.m_vertex_Occupancy;
@@ -75,13 +77,18 @@ protected:
                     return true;
                 }
                 shift_Robot(robot_id, next_vertex, vertex_id);
+                if (is_Stopped())
+                {
+                    return false;
+                }
             }
         }
         return false;
     }
     void flush_MoveExecutions();
-    // Counts one node of the search and prints the progress line when it is due.
-    void count_Node(sProgressCounter& progress, sInt_32 depth, sInt_32 limit);
+    // Counts one node of the search and prints the progress line when it is
+    // due; false, counting nothing, when a limit stops the search.
+    bool count_Node(sProgressCounter& progress, sInt_32 depth, sInt_32 limit);
     sInt_32 get_RobotCount() const { return m_robot_Count; }
 
     sNeighborTable m_neighbor_Table;
@@ -95,7 +102,8 @@ private:
 // m_depth_Limit. A limit of 0 fails at once, even on a solved instance. It
 // also stops, failing, after an iteration that the limit did not cut, or once
 // the limit reaches the number of distinct arrangements minus one: a shortest
-// solution never visits an arrangement twice.
+// solution never visits an arrangement twice. Both of those prove that no
+// solution exists (outcome NO_SOLUTION); the depth limit ends with GAVE_UP.
 class sMultirobotSolver_ID : public sMultirobotSolver_Deepening
 {
 public:
@@ -117,7 +125,8 @@ private:
 // (so the trivial heuristic lets bound b make b + 1 moves). Stops, failing,
 // when the bound passes a non-negative m_depth_Limit, or after an iteration
 // that pruned no move within the number of distinct arrangements (nothing at
-// all, for a start where no robot can move).
+// all, for a start where no robot can move), which proves that no solution
+// exists (NO_SOLUTION); the depth limit ends with GAVE_UP.
 class sMultirobotSolver_IDAstar : public sMultirobotSolver_Deepening
 {
 public:

@@ -30,10 +30,10 @@ void sMultirobotSolver_WHCAstar::setup_Instance(const sMultirobotInstance& insta
 bool sMultirobotSolver_WHCAstar::solve_Instance(sMultirobotSolution& solution)
 {
     s_GlobalPhaseStatistics.enter_Phase("WHCA*_solving");
-    m_expansion_Count = 0;
+    begin_Search();
     bool solved = solve_Windows(solution);
     s_GlobalPhaseStatistics.leave_Phase();
-    return solved;
+    return end_Search(solved, sSearchOutcome::GAVE_UP);
 }
 
 bool sMultirobotSolver_WHCAstar::solve_Windows(sMultirobotSolution& solution)
@@ -130,7 +130,7 @@ bool sMultirobotSolver_WHCAstar::solve_Robot(sInt_32 robot_id, sMultirobotSoluti
     m_search_Steps = 1;
 
     bool planned = false;
-    while (m_search.has_Open())
+    while (m_search.has_Open() && !is_LimitReached(m_search.get_StateCount()))
     {
         StateRecord state = m_search.pop_Open();
         if (state.m_step >= m_window_Size)

@@ -1,9 +1,9 @@
 #ifndef MOVRA_SEARCH_SOLVER_WHCASTAR_H
 #define MOVRA_SEARCH_SOLVER_WHCASTAR_H
 
+#include "graph/neighbor_table.h"
 #include "search/astar_heuristic.h"
 #include "search/multirobot_solver.h"
-#include "search/neighbor_table.h"
 #include "search/reservation_table.h"
 #include "search/space_time_search.h"
 
@@ -34,7 +34,9 @@ public:
     // True once an executed half window leaves every robot on its goal; false
     // when a window cannot be planned or m_max_Iterations windows did not
     // suffice, with the executed prefixes kept in the solution. Moves the
-    // instance's initial arrangement along to the arrangement reached.
+    // instance's initial arrangement along to the arrangement reached. A
+    // limit makes the window fail; the state cap counts the states of one
+    // robot's search.
     bool solve_Instance(sMultirobotSolution& solution) override;
     // Plans one window for all robots into a window solution whose step 0 is now.
     virtual bool solve_Window(sMultirobotSolution& window_solution);

@@ -40,6 +40,8 @@ public:
     StateRecord produce_State(const StateRecord& parent, sInt_32 robot_id, sInt_32 vertex_id, sInt_32 cost);
     void open_State(const StateRecord& state);
     bool has_Open() const { return !m_open_Queue.is_Empty(); }
+    // States opened in this search, expanded ones included.
+    sUInt_64 get_StateCount() const { return m_open_States.size(); }
     // Removes and returns the first state in expansion order.
     StateRecord pop_Open();
     // The moves leading from the start to the state, in chronological order.

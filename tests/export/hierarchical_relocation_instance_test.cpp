@@ -12,6 +12,7 @@ namespace
 
 const char* const HIERARCHICAL_DOMAIN_TEXT =
     "(define (domain hierarchical_relocation)\n"
+    "    (:requirements :strips)\n"
     "    (:predicates\n"
     "        (adjacent ?u ?v)\n"
     "        (object_location ?o ?v)\n"
@@ -168,11 +169,6 @@ TEST(HierarchicalRelocationInstance, ProblemListsObjectsFactsAndGoal)
                                  "        (object_location o1 v2)\n"
                                  "        (agent_location a1 v1)\n"
                                  "        (agent_location a2 v3)\n"
-                                 "        (no_object v0)\n"
-                                 "        (no_agent v0)\n"
-                                 "        (no_object v1)\n"
-                                 "        (no_agent v2)\n"
-                                 "        (no_object v3)\n"
                                  "    ))\n"
                                  ")\n";
     EXPECT_EQ(problem_text(delivery_instance()), expected);
@@ -181,7 +177,7 @@ TEST(HierarchicalRelocationInstance, ProblemListsObjectsFactsAndGoal)
     EXPECT_EQ(problem_text(delivery_instance(), "\t"), sPrefix_Lines(expected, "\t"));
 }
 
-TEST(HierarchicalRelocationInstance, InstanceWithoutAgentsHasOneNoAgentFactPerVertex)
+TEST(HierarchicalRelocationInstance, InstanceWithoutAgentsHasOneNoAgentFactPerVertexInitially)
 {
     sHierarchicalArrangement initial(2, 1, 0), goal(2, 1, 0);
     initial.place_Object(1, 0);
@@ -204,9 +200,6 @@ TEST(HierarchicalRelocationInstance, InstanceWithoutAgentsHasOneNoAgentFactPerVe
                                       "    )\n"
                                       "    (:goal (and \n"
                                       "        (object_location o1 v1)\n"
-                                      "        (no_object v0)\n"
-                                      "        (no_agent v0)\n"
-                                      "        (no_agent v1)\n"
                                       "    ))\n"
                                       ")\n");
 }
@@ -249,6 +242,32 @@ TEST(HierarchicalRelocationInstance, PlannerReadsFilesAndAcceptsOnlyLegalPlans)
         ASSERT_EQ(sRead_PDDL_Plan(c.first, plan), "");
         EXPECT_EQ(sPDDLSimulator(domain, problem).run_Plan(plan).find(c.second), 0u) << c.first;
     }
+}
+
+// A goal that places the object and agent 1 but leaves agent 2 unplaced: any
+// end of agent 2 will do. On the path 0-1-2-3 with vertex 4 beside 2, agent 2
+// must step aside before agent 1 carries the object from 0 to 3; vacancy
+// facts in the goal would leave agent 2 nowhere to end and no plan at all.
+TEST(HierarchicalRelocationInstance, GoalWithAnUnplacedAgentIsSatisfiable)
+{
+    sHierarchicalArrangement initial(5, 1, 2), goal(5, 1, 2);
+    initial.place_Object(1, 0);
+    initial.place_Agent(1, 0);
+    initial.place_Agent(2, 2);
+    goal.place_Object(1, 3);
+    goal.place_Agent(1, 3);
+    const sHierarchicalRelocationInstance instance(sMake_Graph(5, {{0, 1}, {1, 2}, {2, 3}, {2, 4}}), initial,
+                                                   goal);
+
+    sPDDLDomain domain;
+    ASSERT_EQ(sRead_PDDL_Domain(domain_text(instance), domain), "");
+    sPDDLProblem problem;
+    ASSERT_EQ(sRead_PDDL_Problem(problem_text(instance), domain, problem), "");
+    std::vector<sPDDLStep> plan;
+    ASSERT_EQ(sFind_PDDL_Plan(domain, problem, 100000, plan), "");
+    EXPECT_EQ(sPDDLSimulator(domain, problem).run_Plan(plan), "");
+    ASSERT_EQ(plan.size(), 4u);
+    EXPECT_EQ(sPDDL_Ground(plan[0].m_action, plan[0].m_arguments), "(move_agent a2 v2 v4)");
 }
 
 TEST(HierarchicalRelocationInstance, FileFormsReportUnopenableFiles)

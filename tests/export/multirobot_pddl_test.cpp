@@ -1,3 +1,4 @@
+#include "export/pddl_problem.h"
 #include "multirobot/multirobot_instance.h"
 #include "search/astar_heuristic.h"
 #include "search/solver_astar.h"
@@ -14,6 +15,7 @@ namespace
 
 const char* const MULTIROBOT_DOMAIN_TEXT =
     "(define (domain multirobot)\n"
+    "    (:requirements :strips)\n"
     "    (:predicates\n"
     "        (adjacent ?u ?v)\n"
     "        (robot_location ?r ?v)\n"
@@ -111,6 +113,36 @@ TEST(MultirobotPDDL, PathProblemText)
     EXPECT_EQ(instance.to_File_problemPDDL("no_such_directory/problem.pddl"), -4002);
     EXPECT_EQ(instance.to_File_domainPDDL("no_such_directory/domain.pddl"), -4002);
     EXPECT_FALSE(sFile_Exists("no_such_directory/problem.pddl"));
+}
+
+// Problems of different instances are told apart by name; the text is the same otherwise.
+TEST(MultirobotPDDL, NamedProblemDiffersOnlyInItsName)
+{
+    const sMultirobotInstance instance = make_instance(3, {{0, 1}, {1, 2}}, {0}, {2});
+    const std::string text = problem_text(instance, "  ");
+    const std::string named =
+        sCapture_Stream([&](FILE* output) { sWrite_ProblemPDDL(output, instance, "corridor-3", "  "); });
+    EXPECT_EQ(named, "  (define (problem corridor-3)\n" + text.substr(text.find('\n') + 1));
+    ASSERT_EQ(sWrite_ProblemPDDL("named.pddl", instance, "corridor-3", "  "), 0);
+    EXPECT_EQ(sRead_File("named.pddl"), named);
+    EXPECT_EQ(sWrite_ProblemPDDL("no_such_directory/named.pddl", instance, "corridor-3"), -4002);
+
+    const std::pair<const char*, const char*> names[] = {
+        {"inst.txt", "inst"},
+        {"runs/room-32-32-4.scen.txt", "room-32-32-4_scen"},
+        {"R&D <1>.txt", "R_D__1_"},
+        {"7x7.txt", "problem_7x7"},
+        {"noext", "noext"},
+        {".hidden", "problem__hidden"},
+    };
+    for (const auto& name : names)
+    {
+        EXPECT_EQ(sPDDL_ProblemName(name.first), name.second) << name.first;
+        EXPECT_TRUE(sIs_PDDLName(sPDDL_ProblemName(name.first))) << name.first;
+    }
+    EXPECT_FALSE(sIs_PDDLName("two words"));
+    EXPECT_FALSE(sIs_PDDLName("-lead"));
+    EXPECT_FALSE(sIs_PDDLName(""));
 }
 
 TEST(MultirobotPDDL, AdjacencyFollowsEdgeOrderAndOrientation)

@@ -11,6 +11,7 @@ namespace
 {
 
 const char* const DOMAIN = "(define (domain toy)\n"
+                           "  (:requirements :strips)\n"
                            "  (:predicates (at ?x ?y) (free ?y))\n"
                            "  (:action go :parameters (?x ?a ?b)\n"
                            "    :precondition (and (at ?x ?a) (free ?b))\n"
@@ -49,6 +50,18 @@ TEST(PDDLReader, AcceptsAndSimulatesAWellFormedPair)
 
     sPDDLSimulator fresh(domain, problem);
     EXPECT_EQ(fresh.run_Plan({}), "the goal is not reached");
+
+    // The planner finds the one-step plan; a goal no action reaches has none.
+    std::vector<sPDDLStep> found;
+    EXPECT_EQ(sFind_PDDL_Plan(domain, problem, 1000, found), "");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(sPDDL_Ground(found[0].m_action, found[0].m_arguments), "(go t a b)");
+    sPDDLProblem stuck;
+    ASSERT_EQ(sRead_PDDL_Problem("(define (problem q) (:domain toy) (:objects t a b) (:init (at t a))"
+                                 " (:goal (at t b)))",
+                                 domain, stuck),
+              "");
+    EXPECT_EQ(sFind_PDDL_Plan(domain, stuck, 1000, found).find("no plan"), 0u);
 }
 
 TEST(PDDLReader, RejectsBrokenDomains)
@@ -85,6 +98,8 @@ TEST(PDDLReader, RejectsBrokenDomains)
         {"(define (domain d) (:predicates (p ?x)))", "no action"},
         {"(define (problem d) (:predicates (p ?x)))", "expected (domain NAME)"},
         {"(define (domain d) (:predicates (p ?x)) [a])", "unexpected character '['"},
+        {"(define (domain d) (:requirements :typing) (:predicates (p ?x)))", "unsupported requirement :typing"},
+        {"(define (domain d) (:predicates (p ?x)) (:requirements :strips))", "in this order"},
     };
     for (const auto& c : cases)
     {

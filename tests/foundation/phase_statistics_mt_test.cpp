@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -60,4 +63,49 @@ TEST(PhaseStatisticsThreads, ConcurrentAdditionsAreAllCounted)
         const sInt_64 extra = counter == &Phase::m_produced_CNF_Clauses ? sInt_64(ROUNDS) * THREADS * (THREADS + 1) / 2 : 0;
         EXPECT_EQ((phase->*counter).load(), sInt_64(THREADS) * ROUNDS + extra);
     }
+}
+
+// Two hosts' threads, each running a procedure that enters, reports and
+// leaves phases, the way two optimisations called from two Python threads do.
+// The phases nest into each other, but the tree stays whole and every thread
+// that left all its phases finds the root current at the end.
+TEST(PhaseStatisticsThreads, TwoControllingThreadsKeepTheTreeSound)
+{
+    const int ROUNDS = 2000;
+    sPhaseStatistics statistics;
+    FILE* sink = std::fopen("/dev/null", "w");
+    ASSERT_NE(nullptr, sink);
+
+    auto controller = [&](const std::string& own_name) {
+        for (int round = 0; round < ROUNDS; ++round)
+        {
+            statistics.enter_Phase(round % 2 == 0 ? own_name : std::string("shared"));
+            statistics.enter_Phase(own_name + "_" + std::to_string(round % 7));
+            ++statistics.get_CurrentPhase()->m_move_Executions;
+            if (round % 50 == 0)
+            {
+                statistics.to_Stream(sink);
+            }
+            statistics.leave_Phase();
+            statistics.suspend_CurrentPhase();
+            statistics.restart_CurrentPhase();
+            statistics.leave_Phase();
+        }
+    };
+    std::thread first(controller, "first"), second(controller, "second");
+    first.join();
+    second.join();
+    std::fclose(sink);
+
+    EXPECT_EQ(statistics.m_root_Phase, statistics.get_CurrentPhase());
+    std::function<sInt_64(const Phase&)> count_Moves = [&](const Phase& phase) {
+        sInt_64 moves = phase.m_move_Executions;
+        for (const auto& sub_phase : phase.m_sub_Phases)
+        {
+            EXPECT_EQ(&phase, sub_phase.second->m_parent_Phase);
+            moves += count_Moves(*sub_phase.second);
+        }
+        return moves;
+    };
+    EXPECT_EQ(2 * ROUNDS, count_Moves(*statistics.m_root_Phase));
 }

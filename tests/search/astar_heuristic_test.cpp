@@ -1,3 +1,5 @@
+#include "foundation/split_mix64.h"
+#include "multirobot/grid_instance_generator.h"
 #include "search/astar_heuristic.h"
 #include "search/search_fixtures.h"
 
@@ -82,6 +84,64 @@ TEST(AstarHeuristic, DistanceMatrixPrintsTabSeparatedRows)
     sAstarHeuristic_Distance empty;
     empty.setup_Instance(sMultirobotInstance());
     EXPECT_EQ("Distance matrix:\n\t\n", sCapture_Stdout([&] { empty.to_String_matrix(""); }));
+}
+
+// The estimates as the all-pairs matrix gives them, for the robots' own goals
+// and for any other vertex, on random grid instances.
+TEST(AstarHeuristic, DistanceEstimatesAreTheAllPairsDistances)
+{
+    for (sUInt_64 seed = 1; seed <= 30; ++seed)
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        sGridInstance grid;
+        ASSERT_EQ(0, sGenerate_GridInstance(3 + seed % 7, 2 + seed % 5, 0.2, 1 + seed % 6, seed, grid));
+        const sMultirobotInstance& instance = grid.m_instance;
+        sUndirectedGraph::Distances_2d_vector matrix;
+        instance.m_environment.calc_AllPairsShortestPaths(matrix);
+        sAstarHeuristic_Distance distance;
+        distance.setup_Instance(instance);
+
+        sSplitMix64 random(seed);
+        sInt_32 vertex_count = instance.m_environment.get_VertexCount();
+        sRobotArrangement current = instance.m_initial_arrangement;
+        for (sInt_32 trial = 0; trial < 20; ++trial)
+        {
+            sInt_32 vertex = static_cast<sInt_32>(random.next_Below(vertex_count));
+            sInt_32 target = static_cast<sInt_32>(random.next_Below(vertex_count));
+            EXPECT_EQ(matrix[vertex][target], distance.calc_Heuristic(vertex, target));
+
+            const sRobotArrangement& goal = instance.m_goal_arrangement;
+            sInt_32 expected = 0;
+            for (sInt_32 robot = 1; robot <= current.get_RobotCount(); ++robot)
+            {
+                expected += matrix[current.get_RobotLocation(robot)][goal.get_RobotLocation(robot)];
+            }
+            EXPECT_EQ(expected, distance.calc_Heuristic(current, goal));
+            // Another arrangement: a robot moves to a vacant vertex.
+            sInt_32 robot = 1 + static_cast<sInt_32>(random.next_Below(current.get_RobotCount()));
+            if (current.get_VertexOccupancy(vertex) == sRobotArrangement::VACANT_VERTEX)
+            {
+                current.move_Robot(robot, vertex);
+            }
+        }
+        // The print shows the whole matrix, as it always did.
+        std::string expected_print = "Distance matrix:\n\t";
+        for (sInt_32 column = 0; column < vertex_count; ++column)
+        {
+            expected_print += std::to_string(column) + "\t";
+        }
+        expected_print += "\n";
+        for (sInt_32 row = 0; row < vertex_count; ++row)
+        {
+            expected_print += std::to_string(row) + ":\t";
+            for (sInt_32 entry : matrix[row])
+            {
+                expected_print += std::to_string(entry) + "\t";
+            }
+            expected_print += "\n";
+        }
+        EXPECT_EQ(expected_print, sCapture_Stdout([&] { distance.to_String_matrix(""); }));
+    }
 }
 
 } // namespace

@@ -120,6 +120,55 @@ inline sInt_32 sCount_FewestMoves(const sMultirobotInstance& instance)
     return -1;
 }
 
+// Fewest steps from the initial to the goal arrangement when every robot of
+// a step waits or moves to a neighbour vacant at the start of the step, two
+// never ending on one vertex; -1 when the goal cannot be reached. For tiny
+// instances: each step tries every combination of the robots' choices.
+inline sInt_32 sCount_LeastMakespan(const sMultirobotInstance& instance)
+{
+    typedef std::vector<sInt_32> Locations;
+    const sUndirectedGraph& graph = instance.m_environment;
+    const Locations goal = instance.m_goal_arrangement.m_robot_Locations;
+    std::map<Locations, sInt_32> steps{{instance.m_initial_arrangement.m_robot_Locations, 0}};
+    std::vector<Locations> layer{instance.m_initial_arrangement.m_robot_Locations};
+
+    for (size_t next = 0; next < layer.size(); ++next)
+    {
+        const Locations current = layer[next];
+        if (current == goal)
+        {
+            return steps[current];
+        }
+        Locations successor = current;
+        std::function<void(size_t)> choose = [&](size_t robot) {
+            if (robot == current.size())
+            {
+                if (steps.emplace(successor, steps[current] + 1).second)
+                {
+                    layer.push_back(successor);
+                }
+                return;
+            }
+            choose(robot + 1); // waits
+            for (const sArc* arc : graph.get_Vertex(current[robot])->m_Neighbors)
+            {
+                sInt_32 target = arc->m_target->m_id;
+                bool vacant = std::find(current.begin() + 1, current.end(), target) == current.end() &&
+                              std::find(successor.begin() + 1, successor.begin() + robot, target) ==
+                                  successor.begin() + robot;
+                if (vacant)
+                {
+                    successor[robot] = target;
+                    choose(robot + 1);
+                    successor[robot] = current[robot];
+                }
+            }
+        };
+        choose(1);
+    }
+    return -1;
+}
+
 // What the call prints on standard output.
 inline std::string sCapture_Stdout(const std::function<void()>& call)
 {

@@ -270,6 +270,21 @@ std::string read_Predicates(const Node& section, sPDDLDomain& domain)
     return "";
 }
 
+// Only what this reader understands may be required.
+std::string read_Requirements(const Node& section)
+{
+    for (size_t i = 1; i < section.m_items.size(); ++i)
+    {
+        const Node& requirement = section.m_items[i];
+        if (requirement.m_list || requirement.m_name != ":strips")
+        {
+            return at_Line(requirement.m_line, "unsupported requirement " +
+                                                   (requirement.m_list ? std::string("(...)") : requirement.m_name));
+        }
+    }
+    return "";
+}
+
 std::string read_Action(const Node& section, sPDDLDomain& domain)
 {
     const std::vector<Node>& items = section.m_items;
@@ -357,7 +372,11 @@ std::string sRead_PDDL_Domain(const std::string& text, sPDDLDomain& domain)
     for (size_t i = 2; i < form.m_items.size(); ++i)
     {
         const Node& section = form.m_items[i];
-        if (is_Section(section, ":predicates") && !predicates_read && domain.m_actions.empty())
+        if (i == 2 && is_Section(section, ":requirements"))
+        {
+            error = read_Requirements(section);
+        }
+        else if (is_Section(section, ":predicates") && !predicates_read && domain.m_actions.empty())
         {
             predicates_read = true;
             error = read_Predicates(section, domain);
@@ -368,8 +387,8 @@ std::string sRead_PDDL_Domain(const std::string& text, sPDDLDomain& domain)
         }
         else
         {
-            error =
-                at_Line(section.m_line, "expected one (:predicates ...) followed by (:action ...) sections");
+            error = at_Line(section.m_line, "expected an optional (:requirements ...), one (:predicates ...) "
+                                            "and (:action ...) sections, in this order");
         }
         if (!error.empty())
         {
@@ -548,6 +567,11 @@ std::string sPDDLSimulator::run_Plan(const std::vector<sPDDLStep>& plan)
     return is_GoalReached() ? "" : "the goal is not reached";
 }
 
+void sPDDLSimulator::set_State(const std::set<std::string>& state)
+{
+    m_state = state;
+}
+
 bool sPDDLSimulator::is_GoalReached() const
 {
     for (const sPDDLLiteral& literal : m_problem.m_goal)
@@ -559,6 +583,97 @@ bool sPDDLSimulator::is_GoalReached() const
         }
     }
     return true;
+}
+
+namespace
+{
+
+// Every step of every action over every choice of objects.
+std::vector<sPDDLStep> ground_Steps(const sPDDLDomain& domain, const sPDDLProblem& problem)
+{
+    std::vector<sPDDLStep> steps;
+    for (const auto& named : domain.m_actions)
+    {
+        const size_t arity = named.second.m_parameters.size();
+        std::vector<size_t> choice(arity, 0);
+        while (true)
+        {
+            sPDDLStep step{named.first, {}};
+            for (size_t index : choice)
+            {
+                step.m_arguments.push_back(problem.m_objects[index]);
+            }
+            steps.push_back(step);
+            size_t position = 0;
+            while (position < arity && ++choice[position] == problem.m_objects.size())
+            {
+                choice[position++] = 0;
+            }
+            if (position == arity)
+            {
+                break;
+            }
+        }
+    }
+    return steps;
+}
+
+std::string state_Key(const std::set<std::string>& state)
+{
+    std::string key;
+    for (const std::string& fact : state)
+    {
+        key += fact;
+    }
+    return key;
+}
+
+} // namespace
+
+std::string sFind_PDDL_Plan(const sPDDLDomain& domain, const sPDDLProblem& problem, size_t max_states,
+                            std::vector<sPDDLStep>& plan)
+{
+    plan.clear();
+    if (problem.m_objects.empty())
+    {
+        return sPDDLSimulator(domain, problem).is_GoalReached() ? "" : "no plan: there are no objects";
+    }
+    const std::vector<sPDDLStep> steps = ground_Steps(domain, problem);
+    // Each state reached, with the state it was reached from and the step taken.
+    struct Reached
+    {
+        std::set<std::string> m_state;
+        size_t m_parent;
+        size_t m_step;
+    };
+    std::vector<Reached> reached{{problem.m_init, 0, 0}};
+    std::set<std::string> seen{state_Key(problem.m_init)};
+    sPDDLSimulator simulator(domain, problem);
+    for (size_t head = 0; head < reached.size(); ++head)
+    {
+        simulator.set_State(reached[head].m_state);
+        if (simulator.is_GoalReached())
+        {
+            for (size_t at = head; at != 0; at = reached[at].m_parent)
+            {
+                plan.insert(plan.begin(), steps[reached[at].m_step]);
+            }
+            return "";
+        }
+        for (size_t step = 0; step < steps.size(); ++step)
+        {
+            simulator.set_State(reached[head].m_state);
+            if (simulator.apply_Step(steps[step]).empty() && seen.insert(state_Key(simulator.get_State())).second)
+            {
+                if (reached.size() >= max_states)
+                {
+                    return "gave up after " + std::to_string(max_states) + " states";
+                }
+                reached.push_back({simulator.get_State(), head, step});
+            }
+        }
+    }
+    return "no plan: the goal is unreachable (" + std::to_string(reached.size()) + " states)";
 }
 
 } // namespace sMovra

@@ -1,8 +1,9 @@
 #ifndef MOVRA_TESTS_SUPPORT_PDDL_READER_H
 #define MOVRA_TESTS_SUPPORT_PDDL_READER_H
 
-// A small, strict reader of untyped STRIPS PDDL with negative literals, and a
-// plan simulator over what it read. It checks what a planner would refuse:
+// A small, strict reader of untyped STRIPS PDDL with negative literals, a
+// plan simulator over what it read and a breadth-first planner for small
+// problems. It checks what a planner would refuse:
 // balanced parentheses, the define/domain/problem structure, declared
 // predicates of the right arity, action variables bound by parameters, problem
 // facts over declared objects. Names are read case-insensitively, as planners do.
@@ -77,12 +78,18 @@ public:
     std::string run_Plan(const std::vector<sPDDLStep>& plan);
     bool is_GoalReached() const;
     const std::set<std::string>& get_State() const { return m_state; }
+    void set_State(const std::set<std::string>& state);
 
 private:
     const sPDDLDomain& m_domain;
     const sPDDLProblem& m_problem;
     std::set<std::string> m_state;
 };
+
+// A shortest plan by breadth-first search over at most max_states states;
+// "" when one is found, else why not ("no plan: ...", "gave up ...").
+std::string sFind_PDDL_Plan(const sPDDLDomain& domain, const sPDDLProblem& problem, size_t max_states,
+                            std::vector<sPDDLStep>& plan);
 
 // "(p a b)": the key of a ground atom in states and initial facts.
 std::string sPDDL_Ground(const std::string& predicate, const std::vector<std::string>& arguments);

@@ -15,4 +15,20 @@ namespace sMovra
     return ::testing::AssertionFailure() << fault;
 }
 
+::testing::AssertionResult sIs_StrictPlan(const sMultirobotInstance& instance,
+                                          const sMultirobotSolution& solution)
+{
+    ::testing::AssertionResult executable = sIs_ExecutablePlan(instance, solution);
+    if (!executable)
+    {
+        return executable;
+    }
+    std::string fault = sFind_FollowingMove(instance.m_initial_arrangement, solution);
+    if (fault.empty())
+    {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << fault;
+}
+
 } // namespace sMovra

@@ -16,6 +16,18 @@ std::string sShorteningWorkspace::make_LoggingSolver() const
                                               "budget='" +
                                               calc_Path("indet_budget") +
                                               "'\n"
+                                              "if read calls action 2>/dev/null < '" +
+                                              calc_Path("stop_plan") +
+                                              "' && [ $(wc -l < '" + calc_Path("solver.log") +
+                                              "') -gt \"$calls\" ]; then\n"
+                                              "    case $action in\n"
+                                              "    kill) kill -TERM $$ ;;\n"
+                                              "    hang) exec sleep 60 ;;\n"
+                                              "    silent) exit 0 ;;\n"
+                                              "    huge) head -c 100000000 /dev/zero | tr '\\0' S > \"$result\"; exit 0 ;;\n"
+                                              "    *) printf '%s\\n' \"$action\" > \"$result\"; exit 0 ;;\n"
+                                              "    esac\n"
+                                              "fi\n"
                                               "n=$(cat \"$budget\" 2>/dev/null || echo 0)\n"
                                               "if [ \"$n\" -gt 0 ]; then\n"
                                               "    echo $((n - 1)) > \"$budget\"\n"
@@ -28,6 +40,11 @@ std::string sShorteningWorkspace::make_LoggingSolver() const
 void sShorteningWorkspace::set_IndeterminateAnswers(int count) const
 {
     write_File("indet_budget", sInt_32_to_String(count) + "\n");
+}
+
+void sShorteningWorkspace::set_StopAfter(int calls, const std::string& action) const
+{
+    write_File("stop_plan", sInt_32_to_String(calls) + " " + action + "\n");
 }
 
 int sShorteningWorkspace::count_SolverCalls() const

@@ -30,9 +30,15 @@ public:
 protected:
     // A stand-in for the SAT solver that logs every call and runs the real
     // minisat, except for the next n calls set by set_IndeterminateAnswers(n),
-    // which it answers "INDET". Returns its path.
+    // which it answers "INDET", and every call after the first n set by
+    // set_StopAfter(n, action). Returns its path.
     std::string make_LoggingSolver() const;
     void set_IndeterminateAnswers(int count) const;
+    // action "kill": the solver kills itself with SIGTERM (an interruption of
+    // the run); "hang": it sleeps for a minute; "silent": it writes no result
+    // file; "huge": one word of 100 MB; any other word is written as the
+    // whole result file.
+    void set_StopAfter(int calls, const std::string& action) const;
     // Calls of the logging solver so far.
     int count_SolverCalls() const;
 

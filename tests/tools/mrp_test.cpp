@@ -100,7 +100,7 @@ TEST_F(MrpTest, UsageErrorsGiveOneLineAndExitTwo)
         {"generate --colour red", 2, "unknown option '--colour'"},
         {"solve", 2, "expected INSTANCE, got 0 arguments"},
         {"solve inst.txt --algorithm dijkstra", 2,
-         "--algorithm expects one of astar|hcastar|whcastar|id|idastar"},
+         "--algorithm expects one of lacam|astar|hcastar|whcastar|id|idastar"},
         {"solve inst.txt --window", 2, "--window needs an integer"},
         {"encode inst.txt", 2, "--layers is required"},
         {"verify a b c", 2, "expected INSTANCE SOLUTION, got 3 arguments"},
@@ -150,7 +150,8 @@ TEST_F(MrpTest, EverySolverPlanPassesVerify)
     // ID searches sequential moves without an estimate, so it gets the smaller instance.
     ASSERT_EQ(0, mrp("generate --width 4 --height 4 --blocked 0 --robots 3 --seed 5 -o four.txt").m_exit_code);
     ASSERT_EQ(0, mrp("generate --width 3 --height 3 --blocked 0 --robots 2 --seed 5 -o three.txt").m_exit_code);
-    const char* const runs[][2] = {{"astar", "four.txt"},
+    const char* const runs[][2] = {{"lacam", "four.txt"},
+                                   {"astar", "four.txt"},
                                    {"hcastar", "four.txt"},
                                    {"whcastar", "four.txt"},
                                    {"idastar", "four.txt"},
@@ -164,6 +165,72 @@ TEST_F(MrpTest, EverySolverPlanPassesVerify)
         sCommandRun verify = mrp("verify " + instance + " sol.txt");
         EXPECT_EQ(0, verify.m_exit_code) << run[0] << ": " << verify.m_err;
         EXPECT_NE(std::string::npos, verify.m_out.find("valid: ")) << run[0];
+    }
+}
+
+// A path of `length` vertices on which robots 1 and 2, side by side at one
+// end, would have to swap: no plan exists.
+std::string swap_Instance(int length)
+{
+    std::string text = "Multirobot instance\nV =\n(0:-1)[1:2:-1]\n(1:-1)[2:1:-1]\n";
+    for (int vertex = 2; vertex < length; ++vertex)
+    {
+        text += "(" + std::to_string(vertex) + ":-1)[0:0:-1]\n";
+    }
+    text += "E =\n";
+    for (int vertex = 1; vertex < length; ++vertex)
+    {
+        text += "{" + std::to_string(vertex) + "," + std::to_string(vertex - 1) + "} (-1)\n";
+    }
+    return text;
+}
+
+TEST_F(MrpTest, SolveDefaultsToTheConfigurationPlanner)
+{
+    ASSERT_EQ(0, mrp("generate --width 8 --height 8 --robots 30 --seed 2 -o inst.txt").m_exit_code);
+    sCommandRun solve = mrp("solve inst.txt -o sol.txt --json");
+    ASSERT_EQ(0, solve.m_exit_code) << solve.m_err;
+    EXPECT_NE(std::string::npos, solve.m_err.find("with lacam")) << solve.m_err;
+    EXPECT_NE(std::string::npos, solve.m_err.find("mrp: lacam, best makespan ")) << solve.m_err;
+    EXPECT_EQ(0, mrp("verify inst.txt sol.txt").m_exit_code);
+
+    // The same seed gives the same plan; refinement keeps a valid one and reports its improvements.
+    ASSERT_EQ(0, mrp("solve inst.txt --seed 4 -o a.txt").m_exit_code);
+    ASSERT_EQ(0, mrp("solve inst.txt --seed 4 -o b.txt").m_exit_code);
+    EXPECT_EQ(sRead_File("a.txt"), sRead_File("b.txt"));
+    sCommandRun refine = mrp("solve inst.txt --refine --time-limit 0.5 -o r.txt");
+    ASSERT_EQ(0, refine.m_exit_code) << refine.m_err;
+    EXPECT_NE(std::string::npos, refine.m_err.find("mrp: lacam, best makespan ")) << refine.m_err;
+    EXPECT_EQ(0, mrp("verify inst.txt r.txt").m_exit_code);
+}
+
+TEST_F(MrpTest, SearchesEndWithDistinctResults)
+{
+    ASSERT_EQ(0, mrp("generate --width 8 --height 8 --robots 30 --seed 2 -o inst.txt").m_exit_code);
+    write_File("swap.txt", swap_Instance(3));
+    write_File("long.txt", swap_Instance(12));
+    struct Case
+    {
+        const char* arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"solve swap.txt", "mrp: swap.txt: lacam: no solution"},
+        {"solve swap.txt --algorithm astar", "mrp: swap.txt: astar: no solution"},
+        {"solve inst.txt --max-states 3", "mrp: inst.txt: lacam: state limit reached"},
+        {"solve inst.txt --algorithm astar --max-states 3", "mrp: inst.txt: astar: state limit reached"},
+        // Iterative deepening would try every plan up to length 131: no end in sight.
+        {"solve long.txt --algorithm id --depth-limit -1 -t 0.2", "mrp: long.txt: id: time limit reached"},
+        {"solve swap.txt --algorithm hcastar", "mrp: swap.txt: hcastar found no solution within its limits"},
+    };
+    for (const Case& test : cases)
+    {
+        sCommandRun run = mrp(std::string(test.arguments) + " -o out.txt");
+        EXPECT_EQ(1, run.m_exit_code) << test.arguments;
+        const std::string last_line = run.m_err.substr(run.m_err.rfind("mrp: ", run.m_err.size() - 2));
+        EXPECT_EQ(0u, last_line.find(test.error)) << test.arguments << ": " << run.m_err;
+        EXPECT_EQ(1, count_Lines(last_line)) << test.arguments;
+        EXPECT_FALSE(file_Exists("out.txt")) << test.arguments;
     }
 }
 
@@ -197,9 +264,9 @@ TEST_F(MrpTest, BadFilesGiveOneErrorLineNamingTheFile)
     };
     const Case cases[] = {
         {"solve missing.txt", "mrp: missing.txt: cannot open the file"},
-        {"solve edges.txt", "mrp: edges.txt: an edge names a vertex that does not exist"},
-        {"solve robots.txt", "mrp: robots.txt: "},
-        {"verify inst.txt truncated.txt", "mrp: truncated.txt: fewer move lines than the length line states"},
+        {"solve edges.txt", "mrp: edges.txt:5: edge {1,7} names vertex 7, which does not exist: the vertices are 0 to 1"},
+        {"solve robots.txt", "mrp: robots.txt:3: robot 2 in the goal arrangement, which places 1 robot (numbered from 1)"},
+        {"verify inst.txt truncated.txt", "mrp: truncated.txt:2: the length line states 3 moves, the file holds 1"},
         {"analyze inst.txt missing.txt", "mrp: missing.txt: cannot open the file"},
         {"optimize inst.txt sol.txt --sat-solver no-such-solver-here", "mrp: no-such-solver-here: SAT solver "
                                                                        "program not found"},
@@ -284,7 +351,7 @@ TEST_F(MrpTest, OptimizeShortensWithMinisatAndCleansUp)
             environment);
         ASSERT_EQ(0, optimize.m_exit_code) << method << ": " << optimize.m_err;
         EXPECT_EQ(0, mrp("verify inst.txt opt.txt").m_exit_code) << method;
-        EXPECT_NE(std::string::npos, optimize.m_out.find("{\"command\":\"optimize\",\"makespan\":")) << method;
+        EXPECT_EQ(0u, optimize.m_out.find("{\"command\":\"optimize\",\"status\":\"ok\",")) << method;
         EXPECT_EQ(0, count_Entries(m_directory + "/tmp")) << method;
         EXPECT_FALSE(file_Exists("compress")) << method;
     }
@@ -313,7 +380,7 @@ TEST_F(MrpTest, ExportsAnalysisAndJson)
     sCommandRun analyze = mrp("analyze inst.txt sol.txt --json");
     ASSERT_EQ(0, analyze.m_exit_code) << analyze.m_err;
     EXPECT_EQ(0u, analyze.m_out.find("Multirobot solution analysis: (\n"));
-    EXPECT_NE(std::string::npos, analyze.m_out.find("\n{\"command\":\"analyze\",\"makespan\":"));
+    EXPECT_NE(std::string::npos, analyze.m_out.find("\n{\"command\":\"analyze\",\"status\":\"ok\","));
     sCommandRun solve = mrp("solve inst.txt --json -o sol2.txt");
     EXPECT_NE(std::string::npos, solve.m_out.find("\"sat_calls\":{\"total\":0,")) << solve.m_out;
 }

@@ -4,8 +4,11 @@
 #include "multirobot/instance_file.h"
 #include "multirobot/multirobot_solution.h"
 #include "support/command_run.h"
+#include "support/mrp_workspace.h"
 #include "support/stream_capture.h"
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,11 +38,6 @@ std::ostream& operator<<(std::ostream& output, const sGridCell& cell)
 
 namespace
 {
-
-sCommandRun mrp(const std::string& arguments)
-{
-    return sRun_Command(MOVRA_MRP " " + arguments);
-}
 
 int count_Of(const std::string& text, const std::string& part)
 {
@@ -86,18 +84,9 @@ std::string format_Centre(const sGridCell& cell)
     return std::to_string(cell.m_column) + ".5," + std::to_string(cell.m_row) + ".5";
 }
 
-class RenderTest : public ::testing::Test
+class RenderTest : public sMrpWorkspace
 {
 protected:
-    void SetUp() override
-    {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_directory = std::string(MOVRA_BINARY_DIR) + "/tests/work/render/" + info->test_suite_name() + "." +
-                      info->name();
-        std::system(("rm -rf '" + m_directory + "' && mkdir -p '" + m_directory + "'").c_str());
-        ASSERT_EQ(0, chdir(m_directory.c_str()));
-    }
-
     // A generated instance with a WHCA* plan, both also read back here.
     void make_Plan(const std::string& generate_options)
     {
@@ -122,7 +111,6 @@ protected:
         return cells;
     }
 
-    std::string m_directory;
     sGridInstance m_grid;
     sMultirobotSolution m_solution;
 };
@@ -135,10 +123,16 @@ TEST_F(RenderTest, SvgShowsBlockedCellsAndEveryRobotsStartGoalAndPath)
     const std::string svg = sRead_File("plan.svg");
     const int robot_count = m_grid.m_instance.m_initial_arrangement.get_RobotCount();
 
-    EXPECT_EQ(robot_count, count_Of(svg, "<circle "));
+    EXPECT_EQ(robot_count, count_Of(svg, "<circle id="));
     EXPECT_EQ(robot_count, count_Of(svg, "<rect id=\"goal-"));
     EXPECT_EQ(1, count_Of(svg, "class=\"blocked\""));
-    EXPECT_EQ(2 * robot_count, count_Of(svg, "<text ")) << "a number on every start and goal";
+    EXPECT_EQ(2 * robot_count, count_Of(svg, "<text x=")) << "a number on every start and goal";
+    // The plan ends with every robot on its goal, and the legend says what the marks mean.
+    EXPECT_EQ(robot_count, count_Of(svg, "class=\"arrived\""));
+    for (const char* key : {">start<", ">goal<", ">arrived<", ">direction of travel<"})
+    {
+        EXPECT_EQ(1, count_Of(svg, key)) << key;
+    }
 
     // The blocked runs cover exactly the cells that are no vertex.
     std::vector<int> covered(m_grid.m_width * m_grid.m_height, 0);
@@ -195,25 +189,45 @@ TEST_F(RenderTest, SvgShowsBlockedCellsAndEveryRobotsStartGoalAndPath)
             << "robot " << robot << ": " << points;
         EXPECT_EQ(moves[robot], count_Of(points, " ")) << "one point per move: " << points;
         // Every segment joins neighbouring cells.
-        int last_column = -1, last_row = -1;
+        std::vector<std::pair<int, int>> cells;
         const std::string separated = " " + points;
         for (const char* point : find_After(separated, " "))
         {
             int column = 0, row = 0;
             ASSERT_EQ(2, std::sscanf(point, "%d.5,%d.5", &column, &row)) << points;
-            if (last_column >= 0)
+            if (!cells.empty())
             {
-                EXPECT_EQ(1, std::abs(column - last_column) + std::abs(row - last_row)) << points;
+                EXPECT_EQ(1, std::abs(column - cells.back().first) + std::abs(row - cells.back().second)) << points;
             }
-            last_column = column, last_row = row;
+            cells.emplace_back(column, row);
         }
+        // One arrowhead per straight run; the first points along the first move.
+        auto move_At = [&cells](size_t i)
+        { return std::make_pair(cells[i].first - cells[i - 1].first, cells[i].second - cells[i - 1].second); };
+        int runs = 0;
+        size_t first_run_end = 0;
+        for (size_t i = 1; i < cells.size(); ++i)
+        {
+            runs += i == 1 || move_At(i) != move_At(i - 1);
+            first_run_end = runs == 1 ? i : first_run_end;
+        }
+        const std::string arrows = get_Attribute(svg, "arrows-" + number, "d");
+        EXPECT_EQ(runs, count_Of(arrows, "M")) << arrows;
+        double tip_x = 0, tip_y = 0;
+        ASSERT_EQ(2, std::sscanf(arrows.c_str(), "M%lf %lf", &tip_x, &tip_y)) << arrows;
+        EXPECT_NEAR((cells[0].first + cells[first_run_end].first) / 2.0 + 0.5 + 0.24 * move_At(1).first, tip_x, 1e-6)
+            << arrows;
+        EXPECT_NEAR((cells[0].second + cells[first_run_end].second) / 2.0 + 0.5 + 0.24 * move_At(1).second, tip_y,
+                    1e-6)
+            << arrows;
     }
 
     // The instance alone: the same markers, no paths.
     ASSERT_EQ(0, mrp("render inst.txt -o instance.svg").m_exit_code);
     const std::string instance_svg = sRead_File("instance.svg");
     EXPECT_EQ(0, count_Of(instance_svg, "<polyline"));
-    EXPECT_EQ(robot_count, count_Of(instance_svg, "<circle "));
+    EXPECT_EQ(0, count_Of(instance_svg, ">direction of travel<"));
+    EXPECT_EQ(robot_count, count_Of(instance_svg, "<circle id="));
     EXPECT_EQ(get_Attribute(svg, "start-1", "cx"), get_Attribute(instance_svg, "start-1", "cx"));
 }
 
@@ -226,14 +240,63 @@ TEST_F(RenderTest, LargeMapStaysCompact)
     const std::string svg = sRead_File("big.svg"), html = sRead_File("big.html");
     // One element per robot marker and a handful besides: the 6000-odd
     // blocked cells are one path, and labels and grid lines would be noise.
-    EXPECT_EQ(300, count_Of(svg, "<circle "));
+    EXPECT_EQ(300, count_Of(svg, "<circle id="));
     EXPECT_EQ(1, count_Of(svg, "class=\"blocked\""));
-    EXPECT_EQ(0, count_Of(svg, "<text "));
+    EXPECT_EQ(0, count_Of(svg, "<text x="));
     EXPECT_EQ(0, count_Of(svg, "class=\"grid\""));
     EXPECT_GT(700, count_Of(svg, "<"));
     EXPECT_GT(1000000u, svg.size());
     EXPECT_GT(1000000u, html.size());
-    EXPECT_NE(std::string::npos, svg.find("width=\"960\" height=\"960\" viewBox=\"0 0 256 256\""));
+    // The grid is 960 pixels square; the legend adds a band of 28 pixels below.
+    EXPECT_NE(std::string::npos, svg.find("width=\"960\" height=\"988\" viewBox=\"0 0 256 263.4667\""));
+}
+
+// CIE L*a*b* of an sRGB colour "#rrggbb", for colour distances as people see them.
+std::array<double, 3> to_Lab(const std::string& colour)
+{
+    double linear[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        const double value = std::stoi(colour.substr(1 + 2 * k, 2), nullptr, 16) / 255.0;
+        linear[k] = value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    }
+    const double xyz[3] = {(0.4124 * linear[0] + 0.3576 * linear[1] + 0.1805 * linear[2]) / 0.95047,
+                           0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2],
+                           (0.0193 * linear[0] + 0.1192 * linear[1] + 0.9505 * linear[2]) / 1.08883};
+    double f[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        f[k] = xyz[k] > 0.008856 ? std::cbrt(xyz[k]) : 7.787 * xyz[k] + 16.0 / 116;
+    }
+    return {116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])};
+}
+
+// Robots whose numbers lie close, and those whose golden-angle hues come
+// close (8 and 13 apart: the issue's 1 and 9, 2 and 10), stay told apart.
+TEST_F(RenderTest, PaletteTellsNearbyNumbersApart)
+{
+    ASSERT_EQ(0, mrp("generate --width 8 --height 8 --blocked 0 --robots 50 -o fifty.txt").m_exit_code);
+    ASSERT_EQ(0, mrp("render fifty.txt -o fifty.svg").m_exit_code);
+    const std::string svg = sRead_File("fifty.svg");
+    std::vector<std::array<double, 3>> colours;
+    for (int robot = 1; robot <= 50; ++robot)
+    {
+        const std::string fill = get_Attribute(svg, "start-" + std::to_string(robot), "fill");
+        ASSERT_EQ(7u, fill.size()) << robot;
+        colours.push_back(to_Lab(fill));
+    }
+    double closest = 1e9;
+    for (int i = 0; i < 50; ++i)
+    {
+        for (int j = i + 1; j < 50 && j <= i + 13; ++j)
+        {
+            const double distance = std::hypot(colours[i][0] - colours[j][0], colours[i][1] - colours[j][1],
+                                               colours[i][2] - colours[j][2]);
+            EXPECT_LT(15, distance) << "robots " << i + 1 << " and " << j + 1;
+            closest = std::min(closest, distance);
+        }
+    }
+    std::printf("closest colours of robots at most 13 apart: delta E %.1f\n", closest);
 }
 
 TEST_F(RenderTest, PageNeedsNoNetworkAndFileNamesAreEscaped)
@@ -287,7 +350,7 @@ TEST_F(RenderTest, FaultsGiveOneLineAndNoPicture)
         {"render inst.txt jump.txt -o out.svg", 1, "mrp: jump.txt: "},
         {"render inst.txt missing.txt -o out.svg", 1, "mrp: missing.txt: cannot open the file"},
         {"render inst.txt sol.txt -o no/such/dir/out.svg", 1,
-         "mrp: no/such/dir/out.svg: cannot open the file"},
+         "mrp: no/such/dir/out.svg: cannot write into the folder no/such/dir (No such file or directory)"},
     };
     for (const Case& test : cases)
     {
@@ -319,6 +382,13 @@ protected:
         }
         make_Plan("--width 6 --height 6 --blocked 0.1 --robots 6 --seed 3");
         ASSERT_EQ(0, mrp("render inst.txt sol.txt -o plan.html").m_exit_code);
+        // The SVG picture has the page's colours, one per start disc.
+        ASSERT_EQ(0, mrp("render inst.txt -o colours.svg").m_exit_code);
+        const std::string svg = sRead_File("colours.svg");
+        for (int robot = 1; robot <= m_grid.m_instance.m_initial_arrangement.get_RobotCount(); ++robot)
+        {
+            m_colours.push_back(get_Attribute(svg, "start-" + std::to_string(robot), "fill"));
+        }
     }
 
     static std::string find_OnPath(const std::string& program)
@@ -350,8 +420,11 @@ protected:
         return run.m_out;
     }
 
+    std::vector<std::string> probe_Canvas(int step, const std::vector<std::array<double, 2>>& points);
+
     std::string m_chromium;
     int m_runs = 0;
+    std::vector<std::string> m_colours; // per robot, as the page has them
 };
 
 // "robot R: COLUMN,ROW" lines, one per robot, as a list of cells.
@@ -394,49 +467,103 @@ TEST_F(RenderBrowserTest, PageOpensAtTheStepItsAddressNames)
     }
 }
 
-// A probe page holds the plan's page in a frame and reads the canvas back at
-// the cells where the plan puts each robot.
-TEST_F(RenderBrowserTest, CanvasPaintsEachRobotOnItsCell)
+// The colours the page paints at the given points (in cells: column 2.5 is
+// the middle of column 2) at a step, read back by a probe page that holds
+// the plan's page in a frame.
+std::vector<std::string> RenderBrowserTest::probe_Canvas(int step, const std::vector<std::array<double, 2>>& points)
 {
-    const int step = 3;
-    std::string expected;
-    for (const sGridCell& cell : get_CellsAfter(step))
+    std::string list;
+    for (const std::array<double, 2>& point : points)
     {
-        expected += "[" + std::to_string(cell.m_column) + "," + std::to_string(cell.m_row) + "],";
+        list += "[" + std::to_string(point[0]) + "," + std::to_string(point[1]) + "],";
     }
     std::ofstream("probe.html") << R"(<!DOCTYPE html><html><body><pre id="probe">not loaded</pre><script>
-const expected = [)" << expected << R"(];
+const points = [)" << list << R"(];
 const frame = document.createElement("iframe");
 frame.width = 800; frame.height = 800;
 frame.onload = () => {
   const page = frame.contentWindow, canvas = page.document.getElementById("view");
   const scene = page.eval("scene"), cell = canvas.width / scene.width, context = canvas.getContext("2d");
   const hex = (v) => v.toString(16).padStart(2, "0");
-  document.getElementById("probe").textContent = expected.map(([column, row], r) => {
-    // Below the centre, clear of the robot's number but inside its disc.
-    const pixel = context.getImageData(Math.floor((column + 0.5) * cell), Math.floor((row + 0.8) * cell), 1, 1).data;
-    return "robot " + (r + 1) + " shows #" + hex(pixel[0]) + hex(pixel[1]) + hex(pixel[2]) + " wants " + scene.colours[r];
+  document.getElementById("probe").textContent = points.map(([x, y], i) => {
+    const pixel = context.getImageData(Math.floor(x * cell), Math.floor(y * cell), 1, 1).data;
+    return "point " + i + " shows #" + hex(pixel[0]) + hex(pixel[1]) + hex(pixel[2]);
   }).join("\n");
 };
-frame.src = "plan.html#step=)" << step
-                                << R"(";
+frame.src = "plan.html#step=)" << step << R"(";
 document.body.appendChild(frame);
 </script></body></html>)";
-
     const std::string dom = dump_Dom("probe.html", "--allow-file-access-from-files");
-    int robots = 0;
-    for (const char* line : find_After(dom, "robot "))
+    std::vector<std::string> colours;
+    for (const char* line : find_After(dom, "point "))
     {
-        // The probe's own script holds the words too, but no numbers after them.
-        int robot = 0;
-        char shown[8], wanted[8];
-        if (std::sscanf(line, "%d shows #%6[0-9a-f] wants #%6[0-9a-f]", &robot, shown, wanted) == 3)
+        // The probe's own script holds the word too, but no number after it.
+        int index = 0;
+        char shown[8];
+        if (std::sscanf(line, "%d shows #%6[0-9a-f]", &index, shown) == 2)
         {
-            ++robots;
-            EXPECT_STREQ(wanted, shown) << "robot " << robot << " at step " << step;
+            colours.push_back(std::string("#") + shown);
         }
     }
-    EXPECT_EQ(m_grid.m_instance.m_initial_arrangement.get_RobotCount(), robots) << dom;
+    EXPECT_EQ(points.size(), colours.size()) << dom;
+    return colours;
+}
+
+TEST_F(RenderBrowserTest, CanvasPaintsEachRobotOnItsCell)
+{
+    // Below the centre, clear of the robot's number but inside its disc.
+    const int step = 3;
+    std::vector<std::array<double, 2>> points;
+    for (const sGridCell& cell : get_CellsAfter(step))
+    {
+        points.push_back({cell.m_column + 0.5, cell.m_row + 0.8});
+    }
+    const std::vector<std::string> shown = probe_Canvas(step, points);
+    for (size_t robot = 0; robot < shown.size(); ++robot)
+    {
+        EXPECT_EQ(m_colours[robot], shown[robot]) << "robot " << robot + 1 << " at step " << step;
+    }
+}
+
+// A robot on its goal is a filled square: the goal cell's corner, which a
+// disc leaves white, takes the robot's colour once it has arrived.
+TEST_F(RenderBrowserTest, ArrivedRobotsFillTheirGoalCell)
+{
+    std::vector<std::array<double, 2>> corners;
+    for (int robot = 1; robot <= m_grid.m_instance.m_goal_arrangement.get_RobotCount(); ++robot)
+    {
+        const sGridCell& goal = m_grid.m_vertex_Cells[m_grid.m_instance.m_goal_arrangement.get_RobotLocation(robot)];
+        corners.push_back({goal.m_column + 0.05, goal.m_row + 0.05});
+    }
+    const std::vector<std::string> at_start = probe_Canvas(0, corners);
+    const std::vector<std::string> at_end = probe_Canvas(m_solution.get_StepCount(), corners);
+    const std::vector<sGridCell> starts = get_CellsAfter(0);
+    for (size_t robot = 0; robot < at_end.size() && robot < at_start.size(); ++robot)
+    {
+        EXPECT_EQ(m_colours[robot], at_end[robot]) << "robot " << robot + 1;
+        const sGridCell& goal =
+            m_grid.m_vertex_Cells[m_grid.m_instance.m_goal_arrangement.get_RobotLocation(robot + 1)];
+        if (starts[robot].m_column != goal.m_column || starts[robot].m_row != goal.m_row)
+        {
+            EXPECT_EQ("#ffffff", at_start[robot]) << "robot " << robot + 1 << " is not home at step 0";
+        }
+    }
+}
+
+// Paths and their arrowheads show from the start up to 50 robots; the
+// legend is on every page.
+TEST_F(RenderBrowserTest, PathsShowByDefaultUpToFiftyRobots)
+{
+    const std::string small = dump_Dom("plan.html");
+    EXPECT_NE(std::string::npos, small.find("<input id=\"paths\" type=\"checkbox\" checked=\"\">")) << small;
+    for (const char* key : {">robot<", ">goal<", ">arrived<", ">direction (arrows, fading trail)<"})
+    {
+        EXPECT_NE(std::string::npos, small.find(key)) << key;
+    }
+    ASSERT_EQ(0, mrp("generate --width 8 --height 8 --blocked 0 --robots 51 -o many.txt").m_exit_code);
+    ASSERT_EQ(0, mrp("render many.txt -o many.html").m_exit_code);
+    const std::string many = dump_Dom("many.html");
+    EXPECT_NE(std::string::npos, many.find("<input id=\"paths\" type=\"checkbox\">")) << many;
 }
 
 } // namespace

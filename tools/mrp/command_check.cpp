@@ -1,7 +1,7 @@
 // mrp analyze and mrp verify: measure and check a solution.
 
 #include "analysis/solution_analyzer.h"
-#include "foundation/phase_statistics.h"
+#include "tools/mrp/run_session.h"
 #include "tools/mrp/tool_support.h"
 
 #include <cstdio>
@@ -23,7 +23,6 @@ bool load_CheckedPlan(const ParsedOptions& options, sGridInstance& grid, sMultir
 
 int run_Analyze(const ParsedOptions& options)
 {
-    const double start_wall = sGet_WC_Seconds(), start_cpu = sGet_CPU_Seconds();
     sGridInstance grid;
     sMultirobotSolution solution;
     if (!load_CheckedPlan(options, grid, solution))
@@ -33,10 +32,7 @@ int run_Analyze(const ParsedOptions& options)
     sMultirobotSolutionAnalyzer analyzer;
     analyzer.analyze_Solution(solution, grid.m_instance.m_initial_arrangement, grid.m_instance.m_environment);
     analyzer.to_Screen();
-    if (options.get_Flag("json"))
-    {
-        print_JsonSummary("analyze", solution, calc_LowerBound(grid.m_instance), start_wall, start_cpu);
-    }
+    note_Plan(grid.m_instance, solution);
     return EXIT_OK;
 }
 
@@ -48,8 +44,10 @@ int run_Verify(const ParsedOptions& options)
     {
         return EXIT_FAILED;
     }
-    std::printf("valid: %d steps, %d moves, every robot reaches its goal (lower bound %d)\n",
-                solution.get_StepCount(), solution.get_MoveCount(), calc_LowerBound(grid.m_instance));
+    note_Plan(grid.m_instance, solution);
+    std::printf("valid: %d steps, %d moves, every robot reaches its goal (lower bound %lld)\n",
+                solution.get_StepCount(), solution.get_MoveCount(),
+                static_cast<long long>(current_Report().m_lower_bound));
     return EXIT_OK;
 }
 
@@ -62,9 +60,7 @@ Command analyze_Command()
              2,
              2,
              "Print the analysis of a valid solution (makespan, distances, parallelism).",
-             {
-                 {"json", 0, OptionKind::Flag, nullptr, 0, 0, nullptr, "add one JSON summary line"},
-             }},
+             {}},
             run_Analyze};
 }
 

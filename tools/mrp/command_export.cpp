@@ -2,6 +2,8 @@
 
 #include "encoding/direct_encoding.h"
 #include "encoding/encoding_context.h"
+#include "export/pddl_problem.h"
+#include "tools/mrp/output_file.h"
 #include "tools/mrp/tool_support.h"
 
 #include <cstdio>
@@ -42,13 +44,17 @@ int run_Encode(const ParsedOptions& options)
         std::fprintf(stderr, "mrp encode: option --layers is required\n");
         return EXIT_USAGE;
     }
+    const std::string output = options.get_Text("output");
+    if (const int fault = check_Outputs(options.m_positional, {{"output", output}}))
+    {
+        return fault;
+    }
     sGridInstance grid;
     if (!load_Instance(options.m_positional[0], grid))
     {
         return EXIT_FAILED;
     }
     const std::string encoding = options.get_Text("encoding");
-    const std::string output = options.get_Text("output");
     for (const NamedEncoder& encoder : ENCODERS)
     {
         if (encoding != encoder.name)
@@ -57,14 +63,15 @@ int run_Encode(const ParsedOptions& options)
         }
         sMultirobotEncodingContext_CNFsat context(static_cast<sInt_32>(options.get_Integer("layers")));
         const bool names = options.get_Flag("names");
-        const sInt_32 written =
-            encoder.writer != nullptr
-                ? (grid.m_instance.*encoder.writer)(output, context, "", names)
-                : sWrite_DirectCNFsat_File(output, grid.m_instance, context,
-                                           static_cast<sInt_32>(options.get_Integer("corridor")), names);
-        if (written != 0)
+        const sInt_32 corridor = static_cast<sInt_32>(options.get_Integer("corridor"));
+        if (!write_Output(output, "CNF file",
+                          [&](const std::string& file) {
+                              return (encoder.writer != nullptr
+                                          ? (grid.m_instance.*encoder.writer)(file, context, "", names)
+                                          : sWrite_DirectCNFsat_File(file, grid.m_instance, context, corridor, names)) == 0;
+                          }))
         {
-            return report_Error(output, "cannot write the CNF file");
+            return EXIT_FAILED;
         }
         report_Progress("wrote " + output + " (" + encoding + ", " + options.get_Text("layers") + " layers)");
         return EXIT_OK;
@@ -74,20 +81,32 @@ int run_Encode(const ParsedOptions& options)
 
 int run_Pddl(const ParsedOptions& options)
 {
-    sGridInstance grid;
-    if (!load_Instance(options.m_positional[0], grid))
+    const std::string& instance_file = options.m_positional[0];
+    const std::string name = options.is_Given("name") ? options.get_Text("name") : sPDDL_ProblemName(instance_file);
+    if (!sIs_PDDLName(name))
     {
-        return EXIT_FAILED;
+        std::fprintf(stderr, "mrp pddl: --name expects a PDDL name (a letter, then letters, digits, '-' or '_'), "
+                             "got '%s'\n",
+                     name.c_str());
+        return EXIT_USAGE;
     }
     const std::string domain = options.get_Text("domain");
     const std::string problem = options.get_Text("problem");
-    if (grid.m_instance.to_File_domainPDDL(domain) != 0)
+    if (const int fault = check_Outputs(options.m_positional, {{"domain", domain}, {"problem", problem}}))
     {
-        return report_Error(domain, "cannot write the PDDL domain file");
+        return fault;
     }
-    if (grid.m_instance.to_File_problemPDDL(problem) != 0)
+    sGridInstance grid;
+    if (!load_Instance(instance_file, grid))
     {
-        return report_Error(problem, "cannot write the PDDL problem file");
+        return EXIT_FAILED;
+    }
+    if (!write_Output(domain, "PDDL domain file",
+                      [&](const std::string& file) { return grid.m_instance.to_File_domainPDDL(file) == 0; }) ||
+        !write_Output(problem, "PDDL problem file", [&](const std::string& file)
+                      { return sWrite_ProblemPDDL(file, grid.m_instance, name) == 0; }))
+    {
+        return EXIT_FAILED;
     }
     report_Progress("wrote " + domain + " and " + problem);
     return EXIT_OK;
@@ -127,6 +146,8 @@ Command pddl_Command()
              {
                  {"domain", 'd', OptionKind::Text, "domain.pddl", 0, 0, nullptr, "domain file to write"},
                  {"problem", 'p', OptionKind::Text, "problem.pddl", 0, 0, nullptr, "problem file to write"},
+                 {"name", 'n', OptionKind::Text, nullptr, 0, 0, nullptr,
+                  "name of the PDDL problem (default: the instance file's name without its suffix)"},
              }},
             run_Pddl};
 }

@@ -1,8 +1,13 @@
 // mrp generate and mrp import: write instance files.
 
+#include "compressor/status_text.h"
 #include "multirobot/grid_benchmark.h"
 #include "multirobot/instance_file.h"
+#include "tools/mrp/output_file.h"
+#include "tools/mrp/run_session.h"
 #include "tools/mrp/tool_support.h"
+
+#include <cstdio>
 
 namespace sMovra
 {
@@ -12,27 +17,35 @@ namespace mrp
 namespace
 {
 
-int write_Instance(const sGridInstance& grid, const std::string& output)
+// instance: a sGridInstance or a sGridInstanceDraw.
+template <typename Instance>
+int write_Instance(const Instance& instance, const std::string& output, sInt_32 vertices, sInt_64 edges,
+                   sInt_32 robots)
 {
-    if (sWrite_InstanceFile(output, grid) != 0)
+    if (!write_Output(output, "instance file",
+                      [&](const std::string& file) { return sWrite_InstanceFile(file, instance) == 0; }))
     {
-        return report_Error(output, "cannot write the instance file");
+        return EXIT_FAILED;
     }
-    report_Progress("wrote " + output + ": " +
-                    std::to_string(grid.m_instance.m_environment.get_VertexCount()) + " vertices, " +
-                    std::to_string(grid.m_instance.m_environment.get_EdgeCount()) + " edges, " +
-                    std::to_string(grid.m_instance.m_initial_arrangement.get_RobotCount()) + " robots");
+    current_Report().m_output = output;
+    report_Progress("wrote " + output + ": " + std::to_string(vertices) + " vertices, " + std::to_string(edges) +
+                    " edges, " + std::to_string(robots) + " robots");
     return EXIT_OK;
 }
 
 int run_Generate(const ParsedOptions& options)
 {
-    sGridInstance grid;
-    const int result = sGenerate_GridInstance(static_cast<sInt_32>(options.get_Integer("width")),
-                                              static_cast<sInt_32>(options.get_Integer("height")),
-                                              options.get_Real("blocked"),
-                                              static_cast<sInt_32>(options.get_Integer("robots")),
-                                              static_cast<sUInt_64>(options.get_Integer("seed")), grid);
+    if (const int fault = check_Outputs({}, {{"output", options.get_Text("output")}}))
+    {
+        return fault;
+    }
+    // Drawn without its graph: the graph of a 4096 x 4096 grid would take gigabytes.
+    sGridInstanceDraw draw;
+    const int result = sDraw_GridInstance(static_cast<sInt_32>(options.get_Integer("width")),
+                                          static_cast<sInt_32>(options.get_Integer("height")),
+                                          options.get_Real("blocked"),
+                                          static_cast<sInt_32>(options.get_Integer("robots")),
+                                          static_cast<sUInt_64>(options.get_Integer("seed")), draw);
     if (result == sGRID_INSTANCE_ROBOTS_ERROR)
     {
         return report_Error(options.get_Text("output"),
@@ -40,40 +53,46 @@ int run_Generate(const ParsedOptions& options)
     }
     if (result != 0)
     {
-        return report_Error(options.get_Text("output"),
-                            "cannot generate the instance (code " + std::to_string(result) + ")");
+        return report_Error(options.get_Text("output"), "cannot generate the instance: " + sDescribe_Status(result));
     }
-    return write_Instance(grid, options.get_Text("output"));
-}
-
-std::string located(const std::string& file, const sGridReadError& error)
-{
-    return error.m_line > 0 ? file + ":" + std::to_string(error.m_line) : file;
+    return write_Instance(draw, options.get_Text("output"), draw.get_VertexCount(), draw.calc_EdgeCount(),
+                          draw.m_initial_arrangement.get_RobotCount());
 }
 
 int run_Import(const ParsedOptions& options)
 {
     const std::string& map_file = options.m_positional[0];
     const std::string& scenario_file = options.m_positional[1];
+    if (const int fault = check_Outputs(options.m_positional, {{"output", options.get_Text("output")}}))
+    {
+        return fault;
+    }
     sGridReadError error;
     sGridMap map;
     if (map.from_File(map_file, error) != 0)
     {
-        return report_Error(located(map_file, error), error.m_reason);
+        return report_Error(sLocate_ReadError(map_file, error), error.m_reason);
     }
     std::vector<sScenarioAgent> agents;
     if (sRead_Scenario(scenario_file, agents, error) != 0)
     {
-        return report_Error(located(scenario_file, error), error.m_reason);
+        return report_Error(sLocate_ReadError(scenario_file, error), error.m_reason);
     }
     const int agent_count = options.is_Given("agents") ? static_cast<int>(options.get_Integer("agents"))
                                                        : static_cast<int>(agents.size());
     sGridInstance grid;
     if (sImport_GridBenchmark(map, agents, agent_count, grid, error) != 0)
     {
-        return report_Error(located(scenario_file, error), error.m_reason);
+        return report_Error(sLocate_ReadError(scenario_file, error), error.m_reason);
     }
-    return write_Instance(grid, options.get_Text("output"));
+    if (sFind_ScenarioMapMismatch(map_file, agents, agent_count, error))
+    {
+        std::fflush(stdout);
+        std::fprintf(stderr, "mrp: warning: %s\n", sFormat_ReadError(scenario_file, error).c_str());
+    }
+    const sUndirectedGraph& graph = grid.m_instance.m_environment;
+    return write_Instance(grid, options.get_Text("output"), graph.get_VertexCount(), graph.get_EdgeCount(),
+                          grid.m_instance.m_initial_arrangement.get_RobotCount());
 }
 
 } // namespace

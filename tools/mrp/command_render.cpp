@@ -1,7 +1,8 @@
 // mrp render: draw a grid instance, and its plan when given, as an SVG
 // picture or as an animated HTML page; the output's suffix picks the form.
 
-#include "tools/mrp/render_scene.h"
+#include "export/render_scene.h"
+#include "tools/mrp/output_file.h"
 #include "tools/mrp/tool_support.h"
 
 #include <cstdio>
@@ -41,6 +42,10 @@ int run_Render(const ParsedOptions& options)
         return EXIT_USAGE;
     }
 
+    if (const int fault = check_Outputs(options.m_positional, {{"output", output}}))
+    {
+        return fault;
+    }
     const std::string& instance_file = options.m_positional[0];
     sGridInstance grid;
     if (!load_Instance(instance_file, grid))
@@ -55,15 +60,9 @@ int run_Render(const ParsedOptions& options)
         return EXIT_FAILED;
     }
 
-    std::string title = base_Name(instance_file) + ": " +
-                        std::to_string(grid.m_instance.m_initial_arrangement.get_RobotCount()) +
-                        " robots on a " + std::to_string(grid.m_width) + " x " +
-                        std::to_string(grid.m_height) + " grid";
-    if (planned)
-    {
-        title += ", " + base_Name(options.m_positional[1]) + ": makespan " +
-                 std::to_string(solution.get_StepCount());
-    }
+    const std::string title = calc_SceneTitle(base_Name(instance_file), grid,
+                                              planned ? base_Name(options.m_positional[1]) : "",
+                                              planned ? &solution : nullptr);
     RenderScene scene;
     const std::string fault = build_Scene(grid, planned ? &solution : nullptr, title, scene);
     if (!fault.empty())
@@ -72,15 +71,21 @@ int run_Render(const ParsedOptions& options)
     }
 
     const std::string text = html ? write_Html(scene) : write_Svg(scene);
-    FILE* file = std::fopen(output.c_str(), "w");
-    if (file == nullptr)
+    const bool written = write_Output(output, html ? "page" : "picture",
+                                      [&text](const std::string& file_name)
+                                      {
+                                          FILE* file = std::fopen(file_name.c_str(), "w");
+                                          if (file == nullptr)
+                                          {
+                                              return false;
+                                          }
+                                          const bool complete =
+                                              std::fwrite(text.data(), 1, text.size(), file) == text.size();
+                                          return std::fclose(file) == 0 && complete;
+                                      });
+    if (!written)
     {
-        return report_Error(output, "cannot open the file for writing");
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0 || !written)
-    {
-        return report_Error(output, "cannot write the file");
+        return EXIT_FAILED;
     }
     report_Progress("wrote " + output + " (" + std::to_string(scene.get_RobotCount()) + " robots, " +
                     std::to_string(scene.m_step_count) + " steps)");

@@ -1,11 +1,14 @@
 // mrp solve: a search solver's plan for an instance.
 
-#include "foundation/phase_statistics.h"
+#include "compressor/status_text.h"
 #include "search/astar_heuristic.h"
 #include "search/solver_astar.h"
 #include "search/solver_hcastar.h"
 #include "search/solver_id.h"
+#include "search/solver_lacam.h"
 #include "search/solver_whcastar.h"
+#include "tools/mrp/output_file.h"
+#include "tools/mrp/run_session.h"
 #include "tools/mrp/sat_solving.h"
 #include "tools/mrp/tool_support.h"
 
@@ -37,6 +40,15 @@ std::unique_ptr<sMultirobotSolver> make_Solver(const ParsedOptions& options, sAs
 {
     const std::string algorithm = options.get_Text("algorithm");
     const sInt_32 depth_limit = static_cast<sInt_32>(options.get_Integer("depth-limit"));
+    if (algorithm == "lacam")
+    {
+        sLaCAMOptions lacam;
+        lacam.m_seed = static_cast<sUInt_64>(options.get_Integer("seed"));
+        lacam.m_refine = options.get_Flag("refine");
+        auto solver = new sMultirobotSolver_LaCAM();
+        solver->setup_Solver(lacam);
+        return std::unique_ptr<sMultirobotSolver>(solver);
+    }
     if (algorithm == "astar")
     {
         auto solver = new sMultirobotSolver_Astar();
@@ -67,14 +79,31 @@ std::unique_ptr<sMultirobotSolver> make_Solver(const ParsedOptions& options, sAs
     return std::unique_ptr<sMultirobotSolver>(solver);
 }
 
+// A search that ended without a plan: why, in one line.
+int report_Unsolved(const std::string& algorithm, sSearchOutcome outcome, const std::string& instance_file)
+{
+    const RunStatus status = outcome == sSearchOutcome::TIME_LIMIT    ? RunStatus::TIME_LIMIT
+                             : outcome == sSearchOutcome::INTERRUPTED ? RunStatus::INTERRUPTED
+                                                                      : RunStatus::NO_SOLUTION;
+    return report_Failure(status, instance_file,
+                          algorithm + (outcome == sSearchOutcome::GAVE_UP ? " " : ": ") + sDescribe_Outcome(outcome));
+}
+
 int run_Solve(const ParsedOptions& options)
 {
     if (options.get_Text("algorithm") == "sat")
     {
         return run_SATSolve(options);
     }
-    const double start_wall = sGet_WC_Seconds(), start_cpu = sGet_CPU_Seconds();
+    // The searches poll for a stop, so a signal may leave them to end (with
+    // the best plan so far, when refining).
+    PollingScope polling;
+    current_Report().m_algorithm = options.get_Text("algorithm");
     const std::string& instance_file = options.m_positional[0];
+    if (const int fault = check_Outputs(options.m_positional, {{"output", options.get_Text("output")}}))
+    {
+        return fault;
+    }
     sGridInstance grid;
     if (!load_Instance(instance_file, grid))
     {
@@ -87,28 +116,37 @@ int run_Solve(const ParsedOptions& options)
                     std::to_string(grid.m_instance.m_environment.get_VertexCount()) + " vertices) with " +
                     options.get_Text("algorithm"));
     solver->setup_Instance(grid.m_instance);
+    solver->set_Limits(sSearchLimits{command_Deadline(), static_cast<sUInt_64>(options.get_Integer("max-states"))});
     sMultirobotSolution solution;
-    if (!solver->solve_Instance(solution))
+    bool solved;
     {
-        return report_Error(instance_file,
-                            options.get_Text("algorithm") + " found no solution within its limits");
+        LibraryOutputScope library_output;
+        solved = solver->solve_Instance(solution);
+    }
+    if (!solved)
+    {
+        return report_Unsolved(options.get_Text("algorithm"), solver->get_Outcome(), instance_file);
     }
     if (!check_Plan(grid.m_instance, solution, instance_file))
     {
         return EXIT_FAILED;
     }
     const std::string output = options.get_Text("output");
-    if (solution.to_File_multirobot(output) != 0)
+    if (!write_Output(output, "solution file",
+                      [&](const std::string& file) { return solution.to_File_multirobot(file) == 0; }))
     {
-        return report_Error(output, "cannot write the solution file");
+        return EXIT_FAILED;
     }
-    const int lower_bound = calc_LowerBound(grid.m_instance);
+    current_Report().m_output = output;
+    note_Plan(grid.m_instance, solution);
     report_Progress("wrote " + output + ": makespan " + std::to_string(solution.get_StepCount()) + ", " +
                     std::to_string(solution.get_MoveCount()) + " moves, lower bound " +
-                    std::to_string(lower_bound));
-    if (options.get_Flag("json"))
+                    std::to_string(current_Report().m_lower_bound));
+    if (options.get_Flag("refine") && command_Deadline().has_Passed())
     {
-        print_JsonSummary("solve", solution, lower_bound, start_wall, start_cpu);
+        current_Report().m_status = RunStatus::TIME_LIMIT;
+        current_Report().m_message = "deadline reached (-t " + options.get_Text("time-limit") +
+                                     "): wrote the best plan found so far";
     }
     return EXIT_OK;
 }
@@ -123,8 +161,13 @@ Command solve_Command()
              1,
              "Solve an instance with a search algorithm and write the solution.",
              {
-                 {"algorithm", 'a', OptionKind::Choice, "whcastar", 0, 0, "astar|hcastar|whcastar|id|idastar|sat",
-                  "search algorithm"},
+                 {"algorithm", 'a', OptionKind::Choice, "lacam", 0, 0,
+                  "lacam|astar|hcastar|whcastar|id|idastar|sat", "search algorithm"},
+                 {"max-states", 0, OptionKind::Integer, "0", 0, 1e15, nullptr,
+                  "most states astar, hcastar, whcastar and lacam may store (0: no cap)"},
+                 {"refine", 0, OptionKind::Flag, nullptr, 0, 0, nullptr,
+                  "lacam: keep improving the plan (makespan, then sum of costs) until the time limit"},
+                 {"seed", 0, OptionKind::Integer, "0", 0, 9e15, nullptr, "lacam: seed of its tie-breaking"},
                  {"heuristic", 0, OptionKind::Choice, "distance", 0, 0, "trivial|placement|distance",
                   "estimate of the A*-family searches"},
                  {"window", 'w', OptionKind::Integer, "32", 1, 100000, nullptr, "window size of whcastar"},
@@ -133,8 +176,8 @@ Command solve_Command()
                  {"depth-limit", 0, OptionKind::Integer, "64", -1, 100000, nullptr,
                   "depth limit of id and idastar (-1: none)"},
                  {"output", 'o', OptionKind::Text, "solution.txt", 0, 0, nullptr, "solution file to write"},
-                 {"json", 0, OptionKind::Flag, nullptr, 0, 0, nullptr, "add one JSON summary line"},
-             }},
+             },
+             COMMON_OUTPUT | COMMON_TIME_LIMIT},
             run_Solve};
     add_SATSolveOptions(command.m_spec.options);
     return command;

@@ -12,11 +12,28 @@ namespace mrp
 namespace
 {
 
-const OptionSpec* find_Long(const CommandSpec& command, const std::string& name)
+typedef std::vector<OptionSpec> Options_vector;
+
+const Options_vector& common_Rows(CommonOptions which)
 {
-    for (const OptionSpec& option : command.options)
+    static const Options_vector output = {
+        {"json", 0, OptionKind::Flag, nullptr, 0, 0, nullptr, "end with one JSON line of the results"},
+        {"quiet", 'q', OptionKind::Flag, nullptr, 0, 0, nullptr, "no progress on standard error"},
+        {"verbose", 'v', OptionKind::Flag, nullptr, 0, 0, nullptr,
+         "also the toolkit's own report lines (on standard error)"},
+    };
+    static const Options_vector time_limit = {
+        {"time-limit", 't', OptionKind::Real, nullptr, 0, 1e9, nullptr,
+         "wall-clock seconds for the whole command (0: no limit)"},
+    };
+    return which == COMMON_TIME_LIMIT ? time_limit : output;
+}
+
+const OptionSpec* find_Long(const Options_vector& options, const std::string& name)
+{
+    for (const OptionSpec& option : options)
     {
-        if (name == option.name)
+        if (name == option.name || (option.synonym != nullptr && name == option.synonym))
         {
             return &option;
         }
@@ -24,9 +41,9 @@ const OptionSpec* find_Long(const CommandSpec& command, const std::string& name)
     return nullptr;
 }
 
-const OptionSpec* find_Short(const CommandSpec& command, char name)
+const OptionSpec* find_Short(const Options_vector& options, char name)
 {
-    for (const OptionSpec& option : command.options)
+    for (const OptionSpec& option : options)
     {
         if (option.short_name != 0 && option.short_name == name)
         {
@@ -131,6 +148,26 @@ bool check_Value(const OptionSpec& option, const std::string& value, std::string
 
 } // namespace
 
+std::vector<OptionSpec> all_Options(const CommandSpec& command)
+{
+    Options_vector options = command.options;
+    for (CommonOptions which : {COMMON_TIME_LIMIT, COMMON_OUTPUT})
+    {
+        if ((command.common & which) == 0)
+        {
+            continue;
+        }
+        for (const OptionSpec& row : common_Rows(which))
+        {
+            if (find_Long(command.options, row.name) == nullptr)
+            {
+                options.push_back(row);
+            }
+        }
+    }
+    return options;
+}
+
 bool ParsedOptions::is_Given(const std::string& name) const
 {
     auto found = m_given.find(name);
@@ -162,7 +199,8 @@ ParseResult parse_Options(const CommandSpec& command, int argc, char** argv, int
                           ParsedOptions& options, std::string& message)
 {
     options = ParsedOptions();
-    for (const OptionSpec& option : command.options)
+    const Options_vector table = all_Options(command);
+    for (const OptionSpec& option : table)
     {
         if (option.default_value != nullptr)
         {
@@ -200,11 +238,11 @@ ParseResult parse_Options(const CommandSpec& command, int argc, char** argv, int
                 name = name.substr(0, equals);
                 has_inline_value = true;
             }
-            option = find_Long(command, name);
+            option = find_Long(table, name);
         }
         else if (word.size() == 2)
         {
-            option = find_Short(command, word[1]);
+            option = find_Short(table, word[1]);
         }
         if (option == nullptr)
         {
@@ -251,12 +289,13 @@ void print_Help(const CommandSpec& command, FILE* output)
 {
     std::fprintf(output, "usage: mrp %s [options] %s\n%s\n", command.name, command.arguments,
                  command.summary);
-    if (command.options.empty())
+    const Options_vector table = all_Options(command);
+    if (table.empty())
     {
         return;
     }
     std::fprintf(output, "\noptions:\n");
-    for (const OptionSpec& option : command.options)
+    for (const OptionSpec& option : table)
     {
         std::string left = std::string("--") + option.name;
         if (option.short_name != 0)
@@ -276,6 +315,10 @@ void print_Help(const CommandSpec& command, FILE* output)
         if (option.default_value != nullptr && option.kind != OptionKind::Flag)
         {
             right += std::string(" [default: ") + option.default_value + "]";
+        }
+        if (option.synonym != nullptr)
+        {
+            right += std::string(" (also --") + option.synonym + ")";
         }
         std::fprintf(output, "  %-34s %s\n", left.c_str(), right.c_str());
     }

@@ -32,6 +32,20 @@ struct OptionSpec
     double maximum;
     const char* choices; // Choice only: "astar|hcastar|..."
     const char* help;
+    const char* synonym = nullptr; // another long name for it, kept for old command lines
+};
+
+// Options many commands share, defined once. A command asks for them in
+// CommandSpec::common; a row of its own with the same long name replaces the
+// shared one (to give it a default, say).
+enum CommonOptions : unsigned
+{
+    // --json (one JSON line last on standard output), -q/--quiet (no
+    // progress), -v/--verbose (the library's own report lines, on standard
+    // error). Every command has them unless it asks for less.
+    COMMON_OUTPUT = 1u,
+    // -t/--time-limit SECONDS: one wall-clock deadline for the whole command.
+    COMMON_TIME_LIMIT = 2u
 };
 
 struct CommandSpec
@@ -42,7 +56,12 @@ struct CommandSpec
     int max_positional;
     const char* summary; // one line for the overview
     std::vector<OptionSpec> options;
+    unsigned common = COMMON_OUTPUT; // CommonOptions flags
 };
+
+// The command's own rows followed by the shared rows it asks for: the one
+// table that parsing, validation and --help read.
+std::vector<OptionSpec> all_Options(const CommandSpec& command);
 
 // The options given on a command line, with the table's defaults filled in.
 class ParsedOptions

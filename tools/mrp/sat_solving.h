@@ -1,9 +1,8 @@
 #ifndef MOVRA_TOOLS_MRP_SAT_SOLVING_H
 #define MOVRA_TOOLS_MRP_SAT_SOLVING_H
 
-// What `solve --algorithm sat` and `optimize --method optimal` share: the
-// choice of the SAT solver ("builtin" or a program), the optimal search and
-// how its outcome is told.
+// solve --algorithm sat, and what it shares with optimize --method optimal:
+// the word for the linked SAT solver and how the search's outcome is told.
 
 #include "compressor/optimal_makespan_search.h"
 #include "compressor/solution_compressor.h"
@@ -29,11 +28,6 @@ bool setup_SATSolver(const std::string& name, sMultirobotSolutionCompressor& com
 void add_SATSolveOptions(std::vector<OptionSpec>& options);
 // solve --algorithm sat.
 int run_SATSolve(const ParsedOptions& options);
-
-// optimize --method optimal: the search below the input plan's makespan.
-sInt_32 run_OptimalImprovement(const sMultirobotSolutionCompressor& compressor, sInt_32 corridor, sInt_32 threads,
-                               const sMultirobotInstance& instance, const sMultirobotSolution& input,
-                               sOptimalSearchResult& result);
 
 // "makespan 49 (proven optimal)" or "makespan 50 (not proven optimal)".
 std::string describe_Optimality(const sOptimalSearchResult& result);

@@ -2,47 +2,69 @@
 
 #include "compressor/solution_compressor.h"
 #include "compressor/status_text.h"
-#include "foundation/phase_statistics.h"
+#include "graph/distance_table.h"
 #include "multirobot/instance_file.h"
 #include "multirobot/plan_check.h"
+#include "multirobot/solution_file.h"
+#include "tools/mrp/progress_display.h"
+#include "tools/mrp/run_session.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <map>
 
 namespace sMovra
 {
 namespace mrp
 {
 
+int report_Failure(RunStatus status, const std::string& file, const std::string& message)
+{
+    RunReport& report = current_Report();
+    report.m_status = status;
+    report.m_message = file + ": " + message;
+    print_MessageLine("mrp: " + report.m_message);
+    return EXIT_FAILED;
+}
+
 int report_Error(const std::string& file, const std::string& message)
 {
-    std::fflush(stdout);
-    std::fprintf(stderr, "mrp: %s: %s\n", file.c_str(), message.c_str());
-    return EXIT_FAILED;
+    return report_Failure(RunStatus::ERROR, file, message);
 }
 
 void report_Progress(const std::string& message)
 {
-    std::fflush(stdout);
-    std::fprintf(stderr, "mrp: %s\n", message.c_str());
+    if (!is_Quiet())
+    {
+        print_MessageLine("mrp: " + message);
+    }
+}
+
+void report_Note(const std::string& message)
+{
+    print_MessageLine("mrp: " + message);
 }
 
 bool load_Instance(const std::string& file_name, sGridInstance& grid)
 {
-    const int result = sRead_InstanceFile(file_name, grid);
-    if (result != 0)
+    current_Report().m_instance = file_name;
+    sReadError error;
+    if (sRead_InstanceFile(file_name, grid, error) != 0)
     {
-        report_Error(file_name, sDescribe_Status(result));
+        report_Error(sLocate_ReadError(file_name, error), error.m_reason);
         return false;
     }
+    current_Report().m_robots = grid.m_instance.m_initial_arrangement.get_RobotCount();
+    current_Report().m_vertices = grid.m_instance.m_environment.get_VertexCount();
     return true;
 }
 
 bool load_Solution(const std::string& file_name, sMultirobotSolution& solution)
 {
-    const int result = solution.from_File_multirobot(file_name);
-    if (result != 0)
+    current_Report().m_solution = file_name;
+    sReadError error;
+    if (sRead_SolutionFile(file_name, solution, error) != 0)
     {
-        report_Error(file_name, sDescribe_Status(result));
+        report_Error(sLocate_ReadError(file_name, error), error.m_reason);
         return false;
     }
     return true;
@@ -63,25 +85,55 @@ bool check_Plan(const sMultirobotInstance& instance, const sMultirobotSolution& 
 
 int calc_LowerBound(const sMultirobotInstance& instance)
 {
-    std::vector<std::vector<sInt_32>> distances;
-    instance.m_environment.calc_AllPairsShortestPaths(distances);
-    return sMultirobotSolutionCompressor::calc_MakespanLowerBound(instance.m_initial_arrangement,
-                                                                  instance.m_goal_arrangement, distances);
+    // One search per goal over the flat adjacency: large maps with many
+    // robots need neither a V x V table nor a search per robot over lists.
+    sDistanceTable distances;
+    distances.setup_Graph(instance.m_environment);
+    const sRobotArrangement& initial = instance.m_initial_arrangement;
+    const sRobotArrangement& goal = instance.m_goal_arrangement;
+    int lower_bound = 0;
+    for (sInt_32 robot_id = 1; robot_id <= initial.get_RobotCount(); ++robot_id)
+    {
+        // A robot that stands nowhere has no distance to bound anything with.
+        const sInt_32 start = initial.get_RobotLocation(robot_id), end = goal.get_RobotLocation(robot_id);
+        if (start >= 0 && end >= 0 && start != end)
+        {
+            lower_bound = std::max(lower_bound, distances.get_Distance(start, end));
+        }
+    }
+    return lower_bound;
 }
 
-void print_JsonSummary(const std::string& command, const sMultirobotSolution& solution, int lower_bound,
-                       double start_wall, double start_cpu, int proven_optimal)
+sInt_64 calc_SumOfCosts(const sMultirobotSolution& solution)
 {
-    const sSATCallTotals calls = sSum_SATCalls(*s_GlobalPhaseStatistics.m_root_Phase);
-    const char* proven = proven_optimal < 0 ? "" : proven_optimal > 0 ? ",\"proven_optimal\":true" : ",\"proven_optimal\":false";
-    std::printf("{\"command\":\"%s\",\"makespan\":%d,\"moves\":%d,\"lower_bound\":%d%s,"
-                "\"sat_calls\":{\"total\":%lld,\"sat\":%lld,\"unsat\":%lld,\"indet\":%lld},"
-                "\"wall_seconds\":%.3f,\"cpu_seconds\":%.3f}\n",
-                command.c_str(), solution.get_StepCount(), solution.get_MoveCount(), lower_bound, proven,
-                static_cast<long long>(calls.m_total), static_cast<long long>(calls.m_satisfiable),
-                static_cast<long long>(calls.m_unsatisfiable), static_cast<long long>(calls.m_indeterminate),
-                sGet_WC_Seconds() - start_wall, sGet_CPU_Seconds() - start_cpu);
-    std::fflush(stdout);
+    std::map<sInt_32, sInt_32> arrivals; // robot -> step after its last move
+    for (size_t step = 0; step < solution.m_Steps.size(); ++step)
+    {
+        for (const sMultirobotSolution::Move& move : solution.m_Steps[step].m_Moves)
+        {
+            sInt_32& arrival = arrivals[move.m_robot_id];
+            arrival = std::max(arrival, static_cast<sInt_32>(step) + 1);
+        }
+    }
+    sInt_64 sum = 0;
+    for (const auto& arrival : arrivals)
+    {
+        sum += arrival.second;
+    }
+    return sum;
+}
+
+void note_Plan(const sMultirobotInstance& instance, const sMultirobotSolution& solution)
+{
+    RunReport& report = current_Report();
+    report.m_makespan = solution.get_StepCount();
+    report.m_moves = solution.get_MoveCount();
+    report.m_sum_of_costs = calc_SumOfCosts(solution);
+    report.m_lower_bound = calc_LowerBound(instance);
+    if (report.m_makespan == report.m_lower_bound)
+    {
+        report.m_proven_optimal = 1;
+    }
 }
 
 } // namespace mrp

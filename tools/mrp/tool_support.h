@@ -2,12 +2,13 @@
 #define MOVRA_TOOLS_MRP_TOOL_SUPPORT_H
 
 // What every subcommand of mrp shares: the command table, reading the
-// toolkit's files with one clear error line, progress on standard error and
-// the JSON summary line.
+// toolkit's files with one clear error line, message lines on standard error
+// and the figures of a plan for the run's report (run_session.h).
 
 #include "multirobot/grid_instance_generator.h"
 #include "multirobot/multirobot_solution.h"
 #include "tools/mrp/option_table.h"
+#include "tools/mrp/run_report.h"
 
 #include <string>
 
@@ -16,7 +17,7 @@ namespace sMovra
 namespace mrp
 {
 
-// Exit codes of every subcommand.
+// Exit codes of every subcommand; an interrupted one ends with 128 + signal.
 const int EXIT_OK = 0;
 const int EXIT_FAILED = 1; // bad input, no solution, a failed check
 const int EXIT_USAGE = 2;  // unknown option, bad value, missing argument
@@ -37,14 +38,21 @@ Command pddl_Command();
 Command analyze_Command();
 Command verify_Command();
 Command render_Command();
+Command campaign_Command();
 
-// Prints "mrp: FILE: MESSAGE" on standard error and returns EXIT_FAILED.
+// Prints "mrp: FILE: MESSAGE" on standard error, records it as the run's
+// error and returns EXIT_FAILED.
 int report_Error(const std::string& file, const std::string& message);
-// "mrp: MESSAGE" on standard error, for progress of long work.
+// The same for a failure of another kind (RunStatus::NO_SOLUTION, TIME_LIMIT).
+int report_Failure(RunStatus status, const std::string& file, const std::string& message);
+// "mrp: MESSAGE" on standard error, for progress of long work; not with --quiet.
 void report_Progress(const std::string& message);
+// "mrp: MESSAGE" on standard error, for how the work ended (a deadline, an
+// interruption); also with --quiet.
+void report_Note(const std::string& message);
 
 // Read an instance or a solution file; on failure print the error line and
-// return false.
+// return false. Both note the file (and the instance's size) in the report.
 bool load_Instance(const std::string& file_name, sGridInstance& grid);
 bool load_Solution(const std::string& file_name, sMultirobotSolution& solution);
 // Checks the plan move by move against the instance; on a fault prints the
@@ -54,12 +62,13 @@ bool check_Plan(const sMultirobotInstance& instance, const sMultirobotSolution& 
 
 // The largest robot distance: no plan can be shorter.
 int calc_LowerBound(const sMultirobotInstance& instance);
+// The sum over the robots of the step after their last move (0 for a robot
+// that never moves).
+sInt_64 calc_SumOfCosts(const sMultirobotSolution& solution);
 
-// The JSON summary of one run: makespan, moves, lower bound, SAT solver calls
-// by answer (summed over every phase) and the seconds since start;
-// "proven_optimal" when proven_optimal is 0 (false) or 1 (true).
-void print_JsonSummary(const std::string& command, const sMultirobotSolution& solution, int lower_bound,
-                       double start_wall, double start_cpu, int proven_optimal = -1);
+// Notes the plan's makespan, moves, sum of costs and the instance's lower
+// bound in the run's report, and that it is optimal when it meets the bound.
+void note_Plan(const sMultirobotInstance& instance, const sMultirobotSolution& solution);
 
 } // namespace mrp
 } // namespace sMovra

@@ -1,4 +1,4 @@
-#include "tools/mrp/render_scene.h"
+#include "export/render_scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,18 +6,20 @@
 
 namespace sMovra
 {
-namespace mrp
-{
 
 namespace
 {
 
-// Neighbouring robot numbers get far-apart hues (golden angle) and two
-// lightness levels, so hundreds of robots stay told apart on a dense map.
+// Consecutive robot numbers get far-apart hues (the golden angle). Numbers
+// 5, 8, 13, 21 or 34 apart get close hues, so lightness cycles through three
+// levels and saturation through two: such numbers differ in one or the other.
+// All stay dark enough for white numbers.
 std::string calc_Colour(int robot_index)
 {
+    const double LIGHTNESS[3] = {0.28, 0.39, 0.50};
     const double hue = std::fmod(robot_index * 137.508, 360.0) / 60.0;
-    const double saturation = 0.75, lightness = robot_index % 2 == 0 ? 0.42 : 0.55;
+    const double saturation = robot_index % 2 == 0 ? 0.95 : 0.45;
+    const double lightness = LIGHTNESS[(2 * robot_index) % 3];
     const double chroma = (1 - std::fabs(2 * lightness - 1)) * saturation;
     const double second = chroma * (1 - std::fabs(std::fmod(hue, 2.0) - 1));
     double red = 0, green = 0, blue = 0;
@@ -59,6 +61,20 @@ int RenderScene::get_CellAt(int robot_index, int time) const
         std::upper_bound(track.begin(), track.end(), time,
                          [](int t, const std::pair<int, int>& entry) { return t < entry.first; });
     return after == track.begin() ? m_start_Cells[robot_index] : (after - 1)->second;
+}
+
+std::string calc_SceneTitle(const std::string& instance_name, const sGridInstance& grid,
+                            const std::string& solution_name, const sMultirobotSolution* solution)
+{
+    std::string title = instance_name + ": " +
+                        std::to_string(grid.m_instance.m_initial_arrangement.get_RobotCount()) +
+                        " robots on a " + std::to_string(grid.m_width) + " x " +
+                        std::to_string(grid.m_height) + " grid";
+    if (solution != nullptr)
+    {
+        title += ", " + solution_name + ": makespan " + std::to_string(solution->get_StepCount());
+    }
+    return title;
 }
 
 std::string build_Scene(const sGridInstance& grid, const sMultirobotSolution* solution,
@@ -165,5 +181,9 @@ std::string escape_Markup(const std::string& text)
     return escaped;
 }
 
-} // namespace mrp
+std::string calc_RobotColour(int robot_index)
+{
+    return calc_Colour(robot_index);
+}
+
 } // namespace sMovra

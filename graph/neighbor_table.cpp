@@ -1,4 +1,4 @@
-#include "search/neighbor_table.h"
+#include "graph/neighbor_table.h"
 
 namespace sMovra
 {

@@ -1,5 +1,5 @@
-#ifndef MOVRA_SEARCH_NEIGHBOR_TABLE_H
-#define MOVRA_SEARCH_NEIGHBOR_TABLE_H
+#ifndef MOVRA_GRAPH_NEIGHBOR_TABLE_H
+#define MOVRA_GRAPH_NEIGHBOR_TABLE_H
 
 #include "graph/undirected_graph.h"
 
@@ -25,6 +25,16 @@ public:
     const sInt_32* end_Neighbors(sInt_32 vertex_id) const
     {
         return &m_neighbor_IDs[0] + m_first_Neighbor[vertex_id + 1];
+    }
+
+    // Calls visit(neighbour id) for every neighbour, in neighbour-list order.
+    template <typename Visit> void visit_Neighbors(sInt_32 vertex_id, const Visit& visit) const
+    {
+        const sInt_32* end = end_Neighbors(vertex_id);
+        for (const sInt_32* neighbor = begin_Neighbors(vertex_id); neighbor != end; ++neighbor)
+        {
+            visit(*neighbor);
+        }
     }
 
     std::vector<sInt_32> m_first_Neighbor; // V + 1 offsets into m_neighbor_IDs

@@ -1,7 +1,7 @@
-#ifndef MOVRA_TOOLS_MRP_RENDER_SCENE_H
-#define MOVRA_TOOLS_MRP_RENDER_SCENE_H
+#ifndef MOVRA_EXPORT_RENDER_SCENE_H
+#define MOVRA_EXPORT_RENDER_SCENE_H
 
-// What mrp render draws, apart from the picture format: the grid, its
+// What a picture of a grid instance shows, apart from its format: the grid, its
 // blocked cells and where every robot stands at every step. The writers turn
 // it into an SVG picture or into one self-contained animated HTML page.
 
@@ -14,8 +14,6 @@
 #include <vector>
 
 namespace sMovra
-{
-namespace mrp
 {
 
 // The largest grid side drawn; the generator makes no larger grids, and it
@@ -44,8 +42,13 @@ struct RenderScene
     int get_CellAt(int robot_index, int time) const;
 };
 
+// The title of a picture: "INSTANCE: R robots on a W x H grid", followed by
+// ", SOLUTION: makespan M" when solution is not null.
+std::string calc_SceneTitle(const std::string& instance_name, const sGridInstance& grid,
+                            const std::string& solution_name, const sMultirobotSolution* solution);
+
 // Builds the scene of a grid instance and, when solution is not null, of its
-// plan. Pre: the plan has passed check_Plan against the instance. Returns ""
+// plan. Pre: the plan has passed sFind_PlanFault against the instance. Returns ""
 // or why the instance cannot be drawn (no cell positions, a grid too large).
 std::string build_Scene(const sGridInstance& grid, const sMultirobotSolution* solution,
                         const std::string& title, RenderScene& scene);
@@ -59,10 +62,12 @@ std::string write_Svg(const RenderScene& scene);
 // by a fragment "#step=N".
 std::string write_Html(const RenderScene& scene);
 
+// The colour of a robot (index = robot - 1) in every picture, "#rrggbb".
+std::string calc_RobotColour(int robot_index);
+
 // Text safe inside XML and HTML content and attribute values.
 std::string escape_Markup(const std::string& text);
 
-} // namespace mrp
 } // namespace sMovra
 
 #endif

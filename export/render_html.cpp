@@ -4,11 +4,9 @@
 // into a hidden layer, and each frame copies that layer and draws only the
 // robots, which keeps 256 x 256 maps with hundreds of robots fluid.
 
-#include "tools/mrp/render_scene.h"
+#include "export/render_scene.h"
 
 namespace sMovra
-{
-namespace mrp
 {
 
 namespace
@@ -29,6 +27,8 @@ border-bottom:1px solid #ccc;position:sticky;top:0}
 #play{width:5em}
 #slider{flex:1;min-width:160px}
 #view{display:block;margin:12px auto;background:#fff;box-shadow:0 0 4px #999}
+#legend{display:flex;gap:10px;align-items:center;color:#444}
+#legend svg{vertical-align:middle;margin-right:3px}
 details{margin:0 12px 12px}
 pre{max-height:24em;overflow:auto;background:#fff;padding:6px;margin:4px 0}
 </style>
@@ -42,6 +42,12 @@ pre{max-height:24em;overflow:auto;background:#fff;padding:6px;margin:4px 0}
 <option>8</option><option>16</option><option>32</option></select></label>
 <label>zoom <select id="zoom"><option>1</option><option>2</option><option>4</option><option>8</option></select></label>
 <label><input id="paths" type="checkbox"> paths</label>
+<span id="legend" aria-label="legend">
+<span><svg width="14" height="14"><circle cx="7" cy="7" r="6" fill="#555"/></svg>robot</span>
+<span><svg width="14" height="14"><rect x="1.5" y="1.5" width="11" height="11" fill="#fff" stroke="#555" stroke-width="2"/></svg>goal</span>
+<span><svg width="14" height="14"><rect x="1.5" y="1.5" width="11" height="11" fill="#555" stroke="#555" stroke-width="2"/></svg>arrived</span>
+<span><svg width="22" height="14"><path d="M1 7H14" stroke="#555" stroke-width="2.5"/><path d="M21 7L12 2V12Z" fill="#555"/></svg>direction (arrows, fading trail)</span>
+</span>
 </div>
 <canvas id="view"></canvas>
 <details><summary>Robot cells at this step (column,row)</summary><pre id="cells"></pre></details>
@@ -63,6 +69,8 @@ const char PAGE_SCRIPT[] = R"(;
   slider.max = T;
   document.getElementById("steps").textContent = T;
   play.disabled = T === 0;
+  // Up to 50 robots the paths stay readable, so they show from the start.
+  if (R <= 50) paths.setAttribute("checked", "");
 
   // Tracks hold [time, cell, time, cell, ...]: the cell a robot stands on
   // from that time on, so a lookup is a binary search.
@@ -82,6 +90,28 @@ const char PAGE_SCRIPT[] = R"(;
     c.font = "bold " + Math.round(cell * (number.length <= 2 ? 0.5 : number.length === 3 ? 0.38 : 0.3)) +
       "px sans-serif";
     c.fillText(number, x, y);
+  }
+
+  // An arrowhead in the middle of every straight run of a robot's path.
+  function arrowheads(c, r) {
+    const track = scene.tracks[r], cellsOf = [scene.starts[r]];
+    for (let i = 1; i < track.length; i += 2) cellsOf.push(track[i]);
+    for (let first = 0; first + 1 < cellsOf.length;) {
+      const dx = cellsOf[first + 1] % W - cellsOf[first] % W;
+      const dy = Math.floor(cellsOf[first + 1] / W) - Math.floor(cellsOf[first] / W);
+      let last = first + 1;
+      while (last + 1 < cellsOf.length && cellsOf[last + 1] % W - cellsOf[last] % W === dx &&
+             Math.floor(cellsOf[last + 1] / W) - Math.floor(cellsOf[last] / W) === dy) ++last;
+      const x = ((cellsOf[first] % W + cellsOf[last] % W) / 2 + 0.5) * cell;
+      const y = ((Math.floor(cellsOf[first] / W) + Math.floor(cellsOf[last] / W)) / 2 + 0.5) * cell;
+      c.beginPath();
+      c.moveTo(x + 0.24 * dx * cell, y + 0.24 * dy * cell);
+      c.lineTo(x - (0.12 * dx + 0.17 * dy) * cell, y - (0.12 * dy - 0.17 * dx) * cell);
+      c.lineTo(x - (0.12 * dx - 0.17 * dy) * cell, y - (0.12 * dy + 0.17 * dx) * cell);
+      c.closePath();
+      c.fill();
+      first = last;
+    }
   }
 
   function drawLayer() {
@@ -116,6 +146,8 @@ const char PAGE_SCRIPT[] = R"(;
           c.lineTo((track[i] % W + 0.5) * cell, (Math.floor(track[i] / W) + 0.5) * cell);
         }
         c.stroke();
+        c.fillStyle = scene.colours[r];
+        arrowheads(c, r);
       }
       c.globalAlpha = 1;
     }
@@ -144,23 +176,52 @@ const char PAGE_SCRIPT[] = R"(;
     cells.textContent = lines.join("\n");
   }
 
-  // Robots glide from their cell at the whole step before time to the one after.
+  // Where robot r is at time t (a fraction between steps: on its way), in pixels.
+  function position(r, t) {
+    t = Math.max(0, Math.min(T, t));
+    const step = Math.floor(t), share = t - step;
+    const from = cellAt(r, step), to = share > 0 ? cellAt(r, step + 1) : from;
+    return [(from % W + (to % W - from % W) * share + 0.5) * cell,
+            (Math.floor(from / W) + (Math.floor(to / W) - Math.floor(from / W)) * share + 0.5) * cell];
+  }
+
+  // Robots glide from their cell at the whole step before time to the one
+  // after, trailing a fading line over the last two steps; a robot on its
+  // goal is a filled square.
   function draw() {
     const c = ctx;
     c.setTransform(ratio, 0, 0, ratio, 0, 0);
     c.drawImage(layer, 0, 0, W * cell, H * cell);
-    const step = Math.min(T, Math.floor(time)), share = time - step;
+    const step = Math.min(T, Math.floor(time));
+    c.lineWidth = Math.max(1.5, cell * 0.3);
+    c.lineCap = "round";
+    for (let r = 0; r < R; ++r) {
+      c.strokeStyle = scene.colours[r];
+      for (const [back, alpha] of [[2, 0.15], [1, 0.35]]) {
+        const a = position(r, time - back), b = position(r, time - back + 1);
+        if (a[0] === b[0] && a[1] === b[1]) continue;
+        c.globalAlpha = alpha;
+        c.beginPath();
+        c.moveTo(a[0], a[1]);
+        c.lineTo(b[0], b[1]);
+        c.stroke();
+      }
+    }
+    c.globalAlpha = 1;
     c.textAlign = "center";
     c.textBaseline = "middle";
     for (let r = 0; r < R; ++r) {
-      const from = cellAt(r, step), to = share > 0 ? cellAt(r, step + 1) : from;
-      const x = (from % W + (to % W - from % W) * share + 0.5) * cell;
-      const y = (Math.floor(from / W) + (Math.floor(to / W) - Math.floor(from / W)) * share + 0.5) * cell;
+      const [x, y] = position(r, time);
       c.fillStyle = scene.colours[r];
-      c.beginPath();
       // On a 256 x 256 map a cell is a few pixels: robots keep a visible size.
-      c.arc(x, y, Math.max(2.5, cell * 0.42), 0, 2 * Math.PI);
-      c.fill();
+      const size = Math.max(2.5, cell * 0.42);
+      if (time === step && cellAt(r, step) === scene.goals[r]) {
+        c.fillRect(x - 0.47 * cell, y - 0.47 * cell, 0.94 * cell, 0.94 * cell);
+      } else {
+        c.beginPath();
+        c.arc(x, y, size, 0, 2 * Math.PI);
+        c.fill();
+      }
       if (cell >= 14) label(c, r, x, y, "#fff");
     }
     if (step !== shown) showStep(step);
@@ -296,5 +357,4 @@ std::string write_Html(const RenderScene& scene)
     return out;
 }
 
-} // namespace mrp
 } // namespace sMovra

@@ -1,0 +1,133 @@
+// The configuration planner on one instance of the community's grid
+// benchmark (the first N agents of a scenario), in a process of its own so
+// that the peak memory it reports is this instance's. Prints one line:
+//
+//   map agents solved first_plan_s makespan/lb soc/lb peak_mb seconds successors
+//
+// with makespan and sum of costs over their lower bounds (the largest and the
+// sum of the robots' distances). The plan is checked move by move and for
+// moves into vertices vacant at the start of their step; a faulty plan ends
+// the run with exit code 1. scripts/bench-planners.sh runs the table.
+//
+// Run: build/release/bench/bench_planner_instance MAP SCENARIO N [SECONDS [refine [SEED]]]
+//
+// A plain program: its own main keeps Google Benchmark's out.
+
+#include "foundation/phase_statistics.h"
+#include "foundation/progress.h"
+#include "graph/distance_table.h"
+#include "multirobot/grid_benchmark.h"
+#include "multirobot/plan_check.h"
+#include "multirobot/vacancy_check.h"
+#include "search/solver_lacam.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+using namespace sMovra;
+
+// Peak resident memory of this process in MiB, from the kernel's record.
+double sRead_PeakMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.compare(0, 6, "VmHWM:") == 0)
+        {
+            return std::atof(line.c_str() + 6) / 1024.0;
+        }
+    }
+    return -1.0;
+}
+
+std::string sBase_Name(const std::string& path)
+{
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    return name.substr(0, name.find_last_of('.'));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4)
+    {
+        std::fprintf(stderr, "usage: %s MAP SCENARIO AGENTS [SECONDS [refine [SEED]]]\n", argv[0]);
+        return 2;
+    }
+    const int agent_count = std::atoi(argv[3]);
+    const double seconds = argc > 4 ? std::atof(argv[4]) : 60.0;
+    sLaCAMOptions options;
+    options.m_refine = argc > 5 && std::strcmp(argv[5], "refine") == 0;
+    options.m_seed = argc > 6 ? std::strtoull(argv[6], nullptr, 10) : 0;
+
+    sGridMap map;
+    std::vector<sScenarioAgent> agents;
+    sGridReadError error;
+    sGridInstance grid;
+    if (map.from_File(argv[1], error) != 0 || sRead_Scenario(argv[2], agents, error) != 0 ||
+        sImport_GridBenchmark(map, agents, agent_count, grid, error) != 0)
+    {
+        std::fprintf(stderr, "cannot import: line %d: %s\n", error.m_line, error.m_reason.c_str());
+        return 2;
+    }
+    const sMultirobotInstance& instance = grid.m_instance;
+
+    const double start = sGet_WC_Seconds();
+    double first_plan = -1.0;
+    sSet_ProgressHook(
+        [&](const sProgressReport& report)
+        {
+            if (report.m_is_Event && first_plan < 0.0)
+            {
+                first_plan = sGet_WC_Seconds() - start;
+            }
+        });
+    sMultirobotSolver_LaCAM solver;
+    solver.setup_Solver(options);
+    solver.set_Limits(sSearchLimits{sDeadline::after(seconds), 0});
+    solver.setup_Instance(instance);
+    sMultirobotSolution solution;
+    const bool solved = solver.solve_Instance(solution);
+    const double total = sGet_WC_Seconds() - start;
+
+    sDistanceTable distances;
+    distances.setup_Graph(instance.m_environment);
+    sInt_64 makespan_bound = 0, cost_bound = 0;
+    for (sInt_32 robot = 1; robot <= instance.m_initial_arrangement.get_RobotCount(); ++robot)
+    {
+        sInt_32 distance = distances.get_Distance(instance.m_initial_arrangement.get_RobotLocation(robot),
+                                                  instance.m_goal_arrangement.get_RobotLocation(robot));
+        makespan_bound = std::max<sInt_64>(makespan_bound, distance);
+        cost_bound += distance;
+    }
+    if (solved)
+    {
+        std::string fault = sFind_PlanFault(instance.m_environment, instance.m_initial_arrangement,
+                                            instance.m_goal_arrangement, solution);
+        if (fault.empty())
+        {
+            fault = sFind_FollowingMove(instance.m_initial_arrangement, solution);
+        }
+        if (!fault.empty())
+        {
+            std::fprintf(stderr, "faulty plan: %s\n", fault.c_str());
+            return 1;
+        }
+    }
+    const sScheduleCost cost = solver.get_PlanCost();
+    std::printf("%s %d %s %.3f %.3f %.3f %.0f %.2f %llu\n", sBase_Name(argv[1]).c_str(), agent_count,
+                solved ? "yes" : "no", first_plan,
+                solved ? static_cast<double>(cost.m_makespan) / std::max<sInt_64>(1, makespan_bound) : 0.0,
+                solved ? static_cast<double>(cost.m_sum_of_Costs) / std::max<sInt_64>(1, cost_bound) : 0.0,
+                sRead_PeakMegabytes(), total, static_cast<unsigned long long>(solver.m_expansion_Count));
+    return 0;
+}

@@ -1,0 +1,45 @@
+// The names of PDDL problems; the named writers are defined beside the
+// instances' own (multirobot_pddl.cpp, hierarchical_pddl.cpp).
+
+#include "export/pddl_problem.h"
+
+#include <cctype>
+
+namespace sMovra
+{
+
+bool sIs_PDDLName(const std::string& text)
+{
+    if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0])))
+    {
+        return false;
+    }
+    for (char c : text)
+    {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string sPDDL_ProblemName(const std::string& file_name)
+{
+    std::string stem = file_name.substr(file_name.find_last_of('/') + 1);
+    const size_t dot = stem.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+    {
+        stem.erase(dot);
+    }
+    for (char& c : stem)
+    {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+        {
+            c = '_';
+        }
+    }
+    return sIs_PDDLName(stem) ? stem : "problem_" + stem;
+}
+
+} // namespace sMovra

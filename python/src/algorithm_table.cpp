@@ -1,0 +1,88 @@
+#include "algorithm_table.h"
+
+#include "table_lookup.h"
+
+#include "search/solver_astar.h"
+#include "search/solver_hcastar.h"
+#include "search/solver_id.h"
+#include "search/solver_whcastar.h"
+
+namespace sMovra
+{
+namespace python
+{
+
+namespace
+{
+
+template <typename Solver> std::unique_ptr<sMultirobotSolver> with_Heuristic(const sSolveSettings& settings)
+{
+    auto solver = std::make_unique<Solver>();
+    solver->setup_Solver(settings.m_heuristic);
+    return solver;
+}
+
+std::unique_ptr<sMultirobotSolver> make_WHCAstar(const sSolveSettings& settings)
+{
+    auto solver = std::make_unique<sMultirobotSolver_WHCAstar>();
+    solver->setup_Solver(settings.m_heuristic, settings.m_window, settings.m_iterations);
+    return solver;
+}
+
+std::unique_ptr<sMultirobotSolver> make_ID(const sSolveSettings& settings)
+{
+    auto solver = std::make_unique<sMultirobotSolver_ID>();
+    solver->setup_Solver(settings.m_depth_Limit);
+    return solver;
+}
+
+std::unique_ptr<sMultirobotSolver> make_IDAstar(const sSolveSettings& settings)
+{
+    auto solver = std::make_unique<sMultirobotSolver_IDAstar>();
+    solver->setup_Solver(settings.m_depth_Limit, settings.m_heuristic);
+    return solver;
+}
+
+template <typename Heuristic> std::unique_ptr<sAstarHeuristic> make_Heuristic()
+{
+    return std::make_unique<Heuristic>();
+}
+
+} // namespace
+
+const std::vector<sAlgorithm>& sAlgorithms()
+{
+    static const std::vector<sAlgorithm> algorithms = {
+        {"whcastar", "windowed cooperative A*: robots planned in windows of `window` steps", &make_WHCAstar},
+        {"hcastar", "cooperative A*: robots planned one after another against a reservation table",
+         &with_Heuristic<sMultirobotSolver_HCAstar>},
+        {"astar", "A* over whole arrangements, one move per step (small instances only)",
+         &with_Heuristic<sMultirobotSolver_Astar>},
+        {"idastar", "iterative-deepening A*, up to `depth_limit` (small instances only)", &make_IDAstar},
+        {"id", "iterative deepening on the number of moves, up to `depth_limit` (tiny instances only)", &make_ID},
+    };
+    return algorithms;
+}
+
+const std::vector<sHeuristic>& sHeuristics()
+{
+    static const std::vector<sHeuristic> heuristics = {
+        {"distance", "the sum of the robots' distances to their goals", &make_Heuristic<sAstarHeuristic_Distance>},
+        {"placement", "the number of robots off their goals", &make_Heuristic<sAstarHeuristic_Placement>},
+        {"trivial", "always 0", &make_Heuristic<sAstarHeuristic_Trivial>},
+    };
+    return heuristics;
+}
+
+const sAlgorithm* sFind_Algorithm(const std::string& name)
+{
+    return sFind_Row(sAlgorithms(), name);
+}
+
+const sHeuristic* sFind_Heuristic(const std::string& name)
+{
+    return sFind_Row(sHeuristics(), name);
+}
+
+} // namespace python
+} // namespace sMovra

@@ -1,0 +1,234 @@
+#include "plan_object.h"
+
+#include "multirobot/plan_check.h"
+#include "multirobot/solution_file.h"
+#include "picture_calls.h"
+#include "python_errors.h"
+
+#include <algorithm>
+
+namespace py = pybind11;
+
+namespace sMovra
+{
+namespace python
+{
+
+namespace
+{
+
+typedef std::shared_ptr<sPyPlan> sPlanHandle;
+
+void require_Valid(const sPyPlan& plan)
+{
+    const std::string fault = sFind_Fault(*plan.m_instance, plan.m_solution);
+    if (!fault.empty())
+    {
+        raise_InvalidPlan(plan.m_name, fault);
+    }
+}
+
+// Each robot's vertex after 0, 1, ..., makespan steps. Pre: a valid plan.
+std::vector<std::vector<sInt_32>> calc_VertexPaths(const sPyPlan& plan)
+{
+    const sRobotArrangement& start = plan.m_instance->get_Instance().m_initial_arrangement;
+    const sInt_32 robot_count = start.get_RobotCount();
+    std::vector<sInt_32> location(start.m_robot_Locations.begin(), start.m_robot_Locations.end());
+    std::vector<std::vector<sInt_32>> paths(robot_count);
+    for (sInt_32 step = 0; step <= plan.m_solution.get_StepCount(); ++step)
+    {
+        if (step > 0)
+        {
+            for (const sMultirobotSolution::Move& move : plan.m_solution.m_Steps[step - 1].m_Moves)
+            {
+                location[move.m_robot_id] = move.m_dest_vrtx_id;
+            }
+        }
+        for (sInt_32 robot = 1; robot <= robot_count; ++robot)
+        {
+            paths[robot - 1].push_back(location[robot]);
+        }
+    }
+    return paths;
+}
+
+// Per robot the steps until its last move; robots that never move cost 0.
+sInt_64 calc_SumOfCosts(const sPyPlan& plan)
+{
+    std::vector<sInt_32> finish(plan.m_instance->get_RobotCount() + 1, 0);
+    for (sInt_32 step = 0; step < plan.m_solution.get_StepCount(); ++step)
+    {
+        for (const sMultirobotSolution::Move& move : plan.m_solution.m_Steps[step].m_Moves)
+        {
+            finish[move.m_robot_id] = step + 1;
+        }
+    }
+    sInt_64 sum = 0;
+    for (sInt_32 cost : finish)
+    {
+        sum += cost;
+    }
+    return sum;
+}
+
+py::list point_Paths(const sPyPlan& plan, bool vertex_ids)
+{
+    require_Valid(plan);
+    py::list paths;
+    for (const std::vector<sInt_32>& vertices : calc_VertexPaths(plan))
+    {
+        py::list path;
+        for (sInt_32 vertex : vertices)
+        {
+            path.append(vertex_ids ? py::int_(vertex) : plan.m_instance->to_Point(vertex));
+        }
+        paths.append(path);
+    }
+    return paths;
+}
+
+py::list step_Moves(const sPyPlan& plan)
+{
+    const sPyInstance& instance = *plan.m_instance;
+    py::list steps;
+    for (const sMultirobotSolution::Step& step : plan.m_solution.m_Steps)
+    {
+        py::list moves;
+        for (const sMultirobotSolution::Move& move : step.m_Moves)
+        {
+            const bool known = move.m_src_vrtx_id < instance.get_Instance().m_environment.get_VertexCount() &&
+                               move.m_dest_vrtx_id < instance.get_Instance().m_environment.get_VertexCount();
+            moves.append(py::make_tuple(move.m_robot_id,
+                                        known ? instance.to_Point(move.m_src_vrtx_id) : py::int_(move.m_src_vrtx_id),
+                                        known ? instance.to_Point(move.m_dest_vrtx_id)
+                                              : py::int_(move.m_dest_vrtx_id)));
+        }
+        steps.append(moves);
+    }
+    return steps;
+}
+
+sPlanHandle from_File(const py::object& path, const std::shared_ptr<sPyInstance>& instance)
+{
+    if (!instance)
+    {
+        raise_ValueError("a plan needs its instance");
+    }
+    const std::string file = sPath_Of(path);
+    auto plan = std::make_shared<sPyPlan>();
+    sReadError error;
+    sInt_32 code;
+    {
+        py::gil_scoped_release release;
+        code = sRead_SolutionFile(file, plan->m_solution, error);
+    }
+    if (code != 0)
+    {
+        raise_GridReadError(file, error, code);
+    }
+    plan->m_instance = instance;
+    plan->m_name = sBase_Name(file);
+    return plan;
+}
+
+std::string describe(const sPyPlan& plan)
+{
+    return "<movra.Plan " + plan.m_name + " of " + plan.m_instance->m_name + ": makespan " +
+           std::to_string(plan.m_solution.get_StepCount()) + ", " + std::to_string(plan.m_solution.get_MoveCount()) +
+           " moves>";
+}
+
+} // namespace
+
+std::string sFind_Fault(const sPyInstance& instance, const sMultirobotSolution& solution)
+{
+    const sMultirobotInstance& problem = instance.get_Instance();
+    py::gil_scoped_release release;
+    return sFind_PlanFault(problem.m_environment, problem.m_initial_arrangement, problem.m_goal_arrangement,
+                           solution);
+}
+
+std::shared_ptr<sPyPlan> sMake_CheckedPlan(const std::shared_ptr<sPyInstance>& instance,
+                                           sMultirobotSolution&& solution, const std::string& maker)
+{
+    const std::string fault = sFind_Fault(*instance, solution);
+    if (!fault.empty())
+    {
+        raise_RuntimeError(maker + " made a faulty plan: " + fault);
+    }
+    auto plan = std::make_shared<sPyPlan>();
+    plan->m_instance = instance;
+    plan->m_solution = std::move(solution);
+    plan->m_name = maker;
+    return plan;
+}
+
+void bind_Plan(py::module_& module)
+{
+    py::class_<sPyPlan, sPlanHandle> plan(
+        module, "Plan",
+        "A plan for an instance: in each time step some robots move along one edge each. Plans come from "
+        "solve(), optimize() and Plan.from_file, and keep their instance. They do not change once made.");
+
+    plan.def_static("from_file", &from_File, py::arg("path"), py::arg("instance"),
+                    "Read a solution file of the toolkit (as `mrp solve` writes them) as a plan of the instance. "
+                    "The plan is not checked here: verify() does that, and the properties that replay it "
+                    "(paths, sum_of_costs, pictures) raise InvalidPlanError for a faulty one.\n\n"
+                    "Raises FileNotFoundError or OSError when the file cannot be read, ValueError naming the "
+                    "file when it is malformed.");
+    plan.def("to_file", [](const sPyPlan& self, const py::object& path) {
+        sWrite_File(path, [&](const std::string& file) { return self.m_solution.to_File_multirobot(file); });
+    }, py::arg("path"), "Write the solution file that Plan.from_file and mrp read.");
+    plan.def_property_readonly("instance", [](const sPyPlan& self) { return self.m_instance; },
+                               "The instance the plan is for.");
+    plan.def_readwrite("name", &sPyPlan::m_name, "Shown in picture titles: the file name, or what made the plan.");
+    plan.def_property_readonly("makespan", [](const sPyPlan& self) { return self.m_solution.get_StepCount(); },
+                               "Number of time steps.");
+    plan.def_property_readonly("move_count", [](const sPyPlan& self) { return self.m_solution.get_MoveCount(); },
+                               "Number of moves, over all robots and steps.");
+    plan.def_property_readonly("sum_of_costs", [](const sPyPlan& self) {
+        require_Valid(self);
+        return calc_SumOfCosts(self);
+    }, "Over all robots, the steps until each one's last move (0 for a robot that never moves).");
+    plan.def_property_readonly("paths", [](const sPyPlan& self) { return point_Paths(self, false); },
+                               "Per robot (robot 1 first) where it stands after 0, 1, ..., makespan steps: "
+                               "(column, row) on a grid, the caller's vertices for from_graph instances, vertex "
+                               "ids otherwise.");
+    plan.def_property_readonly("vertex_paths", [](const sPyPlan& self) { return point_Paths(self, true); },
+                               "The paths as vertex ids, for every kind of instance.");
+    plan.def_property_readonly("steps", &step_Moves,
+                               "Per time step the moves made in it, in order, as (robot, from, to).");
+    plan.def("to_svg", [](const sPyPlan& self) {
+        require_Valid(self);
+        return sDraw_Svg(*self.m_instance, &self.m_solution, self.m_name);
+    }, "The SVG picture `mrp render` draws of the instance and this plan.");
+    plan.def("to_html", [](const sPyPlan& self) {
+        require_Valid(self);
+        return sDraw_Html(*self.m_instance, &self.m_solution, self.m_name);
+    }, "The self-contained HTML page `mrp render` writes, which plays the plan (grid instances only).");
+    plan.def("_repr_svg_", [](const sPyPlan& self) -> py::object {
+        if (!sFind_Fault(*self.m_instance, self.m_solution).empty())
+        {
+            return py::none();
+        }
+        return sDraw_SvgIfPossible(*self.m_instance, &self.m_solution, self.m_name);
+    }, "The picture for notebooks; None when it cannot be drawn.");
+    plan.def("__repr__", &describe);
+
+    module.def("verify", [](const std::shared_ptr<sPyInstance>& instance, const sPyPlan& plan) {
+        if (!instance)
+        {
+            raise_ValueError("verify needs an instance");
+        }
+        const std::string fault = sFind_Fault(*instance, plan.m_solution);
+        if (!fault.empty())
+        {
+            raise_InvalidPlan(plan.m_name, fault);
+        }
+    }, py::arg("instance"), py::arg("plan"),
+               "Check the plan move by move against the instance (usually plan.instance) and that every "
+               "robot ends on its goal. Returns None; raises InvalidPlanError naming the first illegal move.");
+}
+
+} // namespace python
+} // namespace sMovra

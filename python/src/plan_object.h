@@ -1,0 +1,41 @@
+#ifndef MOVRA_PYTHON_PLAN_OBJECT_H
+#define MOVRA_PYTHON_PLAN_OBJECT_H
+
+// What a movra.Plan holds, and its binding together with verify(). A plan
+// keeps the instance it was made for; it does not change once made.
+
+#include "instance_object.h"
+#include "multirobot/multirobot_solution.h"
+
+#include <pybind11/pybind11.h>
+
+#include <memory>
+#include <string>
+
+namespace sMovra
+{
+namespace python
+{
+
+struct sPyPlan
+{
+    std::shared_ptr<sPyInstance> m_instance;
+    sMultirobotSolution m_solution;
+    // Shown in picture titles: the file's name, or what made the plan.
+    std::string m_name;
+};
+
+// "" when the solution is a valid plan of the instance, else its first fault.
+std::string sFind_Fault(const sPyInstance& instance, const sMultirobotSolution& solution);
+
+// The plan that a planner or a method (its name in maker) made, after the
+// plan check; a faulty one raises RuntimeError.
+std::shared_ptr<sPyPlan> sMake_CheckedPlan(const std::shared_ptr<sPyInstance>& instance,
+                                           sMultirobotSolution&& solution, const std::string& maker);
+
+void bind_Plan(pybind11::module_& module);
+
+} // namespace python
+} // namespace sMovra
+
+#endif

@@ -1,0 +1,152 @@
+#ifndef MOVRA_SEARCH_SOLVER_LACAM_H
+#define MOVRA_SEARCH_SOLVER_LACAM_H
+
+#include "graph/distance_table.h"
+#include "graph/neighbor_table.h"
+#include "search/configuration_store.h"
+#include "search/constraint_tree.h"
+#include "search/key_hash_set.h"
+#include "search/move_schedule.h"
+#include "search/multirobot_solver.h"
+#include "search/successor_generator.h"
+
+#include <vector>
+
+namespace sMovra
+{
+
+struct sLaCAMOptions
+{
+    // Seeds the tie-breaking: the same seed gives the same plan.
+    sUInt_64 m_seed = 0;
+    // After the first plan keep improving it, the makespan first and then
+    // the sum of costs, until the search is exhausted or a limit stops it.
+    bool m_refine = false;
+    // Refinement also stops, keeping its best plan, once the search holds
+    // this many bytes (0: no bound beyond the state cap).
+    sUInt_64 m_refine_Memory = static_cast<sUInt_64>(2) << 30;
+};
+
+// A complete planner over whole configurations (a vertex for each robot): a
+// depth-first search whose successors come one at a time from a greedy step
+// generator, each under a growing tree of constraints "robot r goes to vertex
+// v". Every successor of a configuration is enumerated eventually, so the
+// outcome NO_SOLUTION (false) comes only once every reachable configuration
+// has been tried.
+//
+// Steps are those of the generator's vacant rule: a robot waits or moves to a
+// neighbour vacant at the start of the step. Where that makes no headway (the
+// robot that goes first has not come nearer to its goal for a while), a few
+// steps under the following rule move chains of robots at once. The plan
+// returned places every move at the earliest step its robot and its
+// destination allow, which pulls chains apart: each step holds moves into
+// vertices vacant at its start only, so robots never follow each other.
+//
+// With refinement the search goes on after the first plan (anytime):
+// configurations reached again lower the costs of others along cheaper
+// parents, and configurations that cannot lead to a better plan are dropped.
+// Each better plan is reported through the progress hook: stage "lacam", an
+// event with the makespan and the sum of costs.
+//
+// Limits (set_Limits): the deadline and interruptions are checked every 1024
+// successors, the state cap bounds the configurations stored. A limit that
+// stops refinement keeps the best plan found (outcome SOLVED).
+class sMultirobotSolver_LaCAM : public sMultirobotSolver
+{
+public:
+    using sMultirobotSolver::setup_Solver;
+    virtual void setup_Solver(const sLaCAMOptions& options);
+    // Also computes the distances to the robots' goals, once per goal vertex.
+    // Pre: every robot stands on a vertex and has a goal vertex.
+    void setup_Instance(const sMultirobotInstance& instance) override;
+    // True with the best plan found (none for an instance that starts
+    // solved); false with the outcome telling why. Each call searches afresh.
+    bool solve_Instance(sMultirobotSolution& solution) override;
+
+    // Makespan and sum of costs of the plan of the last solve_Instance.
+    sScheduleCost get_PlanCost() const { return m_best_Cost; }
+    // Bytes held by the search structures, for measurements.
+    sUInt_64 get_MemoryBytes() const;
+
+private:
+    // Costs and estimates are lexicographic pairs packed into one word: steps
+    // in the high half, robot-steps spent away from the goal in the low half.
+    typedef sUInt_64 Cost;
+
+    struct Arc
+    {
+        sInt_32 m_to;
+        sInt_32 m_next; // next arc leaving the same node, -1 for none
+        Cost m_cost;
+    };
+    // Whether the search is getting anywhere along the path to a node.
+    struct Headway
+    {
+        sInt_32 m_leader;      // the robot that goes first
+        sInt_32 m_leader_Best; // its least distance to its goal since it leads
+        sInt_32 m_stall;       // steps since that distance last fell
+        sInt_32 m_following;   // steps still to take under the following rule
+    };
+
+    void reset_Search();
+    // The search proper; ends with m_has_Plan telling whether it found a plan.
+    void search_Plan();
+    // Tries the node's next constraint; false when the search ends.
+    bool expand_Node(sInt_32 node);
+    // Enters m_successor, reached from node in `steps` steps; false when the search ends.
+    bool add_Successor(sInt_32 node, sInt_32 steps);
+    sInt_32 open_Node(sInt_32 parent, const sInt_32* configuration, sUInt_64 hash, Cost arc_cost);
+    void set_Priorities(sInt_32 node, sInt_32 parent);
+    // Whether robot goes before other at the node.
+    bool goes_Before(sInt_32 node, sInt_32 robot, sInt_32 other) const;
+    void set_Headway(sInt_32 node, sInt_32 parent);
+    Cost calc_ArcCost(const sInt_32* from, const sInt_32* to, sInt_32 steps) const;
+    void add_Arc(sInt_32 from, sInt_32 to, Cost cost);
+    // Lowers costs from node on wherever its arcs make them cheaper.
+    void rewire_From(sInt_32 node);
+    void order_Robots(sInt_32 node);
+    bool may_Improve(sInt_32 node) const;
+    bool is_Goal(const sInt_32* configuration) const;
+    // Schedules the path to the goal node and keeps it when it is the best plan.
+    void record_Plan();
+    // Refinement holds more memory than it may (asked every 1024 expansions).
+    bool is_OverBudget() const;
+
+    sLaCAMOptions m_options;
+    sNeighborTable m_neighbor_Table;
+    sDistanceTable m_distances;
+    sInt_32 m_robot_Count = 0;
+    std::vector<sInt_32> m_start; // robot r - 1 -> vertex
+    std::vector<sInt_32> m_goal;
+    std::vector<const sInt_32*> m_goal_Rows;
+
+    sConfigurationStore m_configurations; // node n holds configuration n
+    sConstraintTree m_constraints;
+    sSuccessorGenerator m_generator;
+    std::vector<sInt_32> m_Parents;
+    std::vector<Cost> m_Costs;
+    std::vector<Cost> m_Estimates;   // most and sum of the robots' distances, packed like costs
+    // Priorities: node n's robot waits at [n * R, (n + 1) * R), ties broken by the robots' fractions.
+    std::vector<sUInt_16> m_Waits;
+    std::vector<float> m_Fractions;
+    std::vector<Headway> m_Headways;
+    std::vector<sInt_32> m_first_Arcs; // per node, -1 for none
+    std::vector<Arc> m_Arcs;
+    sKeyHashSet m_arc_Keys;      // from << 32 | to of every arc
+    std::vector<sInt_32> m_Open; // stack of nodes to go on from, top at the back
+    std::vector<sInt_32> m_rewire_Queue;
+
+    sInt_32 m_goal_Node = -1;
+    sInt_32 m_ordered_Node = -1; // the node whose robot order m_Order holds
+    std::vector<sInt_32> m_Order;
+    std::vector<sInt_32> m_successor;
+    std::vector<sInt_32> m_Choices;
+
+    sMultirobotSolution m_best_Plan;
+    sScheduleCost m_best_Cost;
+    bool m_has_Plan = false;
+};
+
+} // namespace sMovra
+
+#endif

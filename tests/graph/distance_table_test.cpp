@@ -1,0 +1,73 @@
+#include "foundation/split_mix64.h"
+#include "graph/distance_table.h"
+#include "graph/grid_graph.h"
+#include "support/multirobot_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace sMovra
+{
+namespace
+{
+
+// Random edges over few vertices: several components, loops and repeated edges.
+sUndirectedGraph sMake_RandomGraph(sUInt_64 seed)
+{
+    sSplitMix64 random(seed);
+    sInt_32 vertex_count = 1 + static_cast<sInt_32>(random.next_Below(30));
+    std::vector<std::pair<sInt_32, sInt_32>> edges;
+    for (sUInt_64 edge = random.next_Below(2 * vertex_count); edge > 0; --edge)
+    {
+        edges.push_back({static_cast<sInt_32>(random.next_Below(vertex_count)),
+                         static_cast<sInt_32>(random.next_Below(vertex_count))});
+    }
+    return sMake_Graph(vertex_count, edges);
+}
+
+TEST(DistanceTable, RowsAreTheSingleSourceDistances)
+{
+    std::vector<sUndirectedGraph> graphs;
+    for (sUInt_64 seed = 1; seed <= 40; ++seed)
+    {
+        graphs.push_back(sMake_RandomGraph(seed));
+    }
+    graphs.push_back(sGridGraph(9, 7, 0.3, 5).get_Graph());
+    for (size_t index = 0; index < graphs.size(); ++index)
+    {
+        const sUndirectedGraph& graph = graphs[index];
+        SCOPED_TRACE("graph " + std::to_string(index));
+        sUndirectedGraph::Distances_2d_vector matrix;
+        graph.calc_AllPairsShortestPaths(matrix);
+        sDistanceTable table;
+        table.setup_Graph(graph);
+        ASSERT_EQ(matrix.size(), table.size());
+        for (sInt_32 target = 0; target < graph.get_VertexCount(); ++target)
+        {
+            EXPECT_EQ(matrix[target], table[target]);
+            for (sInt_32 vertex = 0; vertex < graph.get_VertexCount(); ++vertex)
+            {
+                EXPECT_EQ(matrix[vertex][target], table.get_Distance(vertex, target));
+            }
+        }
+    }
+}
+
+TEST(DistanceTable, RowsAreComputedOnceAndForgottenWithTheGraph)
+{
+    sDistanceTable table;
+    table.setup_Graph(sGridGraph(4, 4).get_Graph());
+    EXPECT_EQ(0, table.get_RowCount());
+    table.add_Target(5);
+    table.add_Target(5);
+    EXPECT_EQ(1, table.get_RowCount());
+    EXPECT_EQ(6, table.get_Distance(0, 15));
+    EXPECT_EQ(2, table.get_RowCount());
+
+    table.setup_Graph(sGridGraph(2, 1).get_Graph());
+    EXPECT_EQ(0, table.get_RowCount());
+    EXPECT_EQ(2u, table.size());
+    EXPECT_EQ((std::vector<sInt_32>{1, 0}), table[1]);
+}
+
+} // namespace
+} // namespace sMovra
