@@ -452,6 +452,7 @@ sInt_32 sStateClauseGenerator::generate_DifferenceConstraint(FILE* fw, const sSp
             writer.end_Clause();
         }
     }
+    count_ProducedClauses(writer.get_ClauseCount());
     return writer.get_ClauseCount();
 }
 
@@ -536,6 +537,7 @@ sInt_32 sStateClauseGenerator::generate_CaseSplitting(FILE* fw, const SpecifiedS
         writer.add_Literal(S, k, true);
     }
     writer.end_Clause();
+    count_ProducedClauses(writer.get_ClauseCount());
     return writer.get_ClauseCount();
 }
 
@@ -622,6 +624,7 @@ sInt_32 sStateClauseGenerator::generate_LEXLess_Constraint(FILE* fw, const sSpec
         writer.add_Literal(L, i, true);
     }
     writer.end_Clause();
+    count_ProducedClauses(writer.get_ClauseCount());
     return writer.get_ClauseCount();
 }
 

@@ -10,10 +10,9 @@
 //
 // Operands compared bit by bit are read over the first operand's width;
 // values are taken to lie in 0 ... |States| - 1. With names set, literals are
-// variable names instead of numbers. Apart from DifferenceConstraint,
-// AllDifferenceConstraint, CaseSplitting and LEXLess_Constraint, every
-// generating operation adds its clauses to the produced CNF clauses of the
-// current phase.
+// variable names instead of numbers. Every clause written is added once to
+// the produced CNF clauses of the current phase: a constraint built from
+// others (the all-different ones) leaves the counting to its parts.
 //
 // Auxiliary identifiers are one-scope identifiers [0, k - 1] named by a prefix
 // and the auxiliary counter; they are remembered under their first number so

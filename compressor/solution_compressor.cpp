@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cnf/dimacs_stream.h"
+#include "compressor/builtin_sat_solver.h"
+#include "encoding/direct_encoding.h"
 #include "foundation/child_process.h"
 #include "foundation/phase_statistics.h"
 
@@ -24,6 +27,7 @@ const std::string sMultirobotSolutionCompressor::CNF_HEURISTIC_DIFFERENTIAL_FILE
     "compress/makespan_compression_input.hdif";
 const std::string sMultirobotSolutionCompressor::CNF_HEURISTIC_BIJECTION_FILENAME_PREFIX =
     "compress/makespan_compression_input.hbij";
+const std::string sMultirobotSolutionCompressor::CNF_DIRECT_FILENAME_PREFIX = "compress/makespan_compression_input.dir";
 
 const std::string sMultirobotSolutionCompressor::OUTPUT_INVERSE_FILENAME_PREFIX =
     "compress/makespan_compression_output.inv";
@@ -37,6 +41,8 @@ const std::string sMultirobotSolutionCompressor::OUTPUT_HEURISTIC_DIFFERENTIAL_F
     "compress/makespan_compression_output.hdif";
 const std::string sMultirobotSolutionCompressor::OUTPUT_HEURISTIC_BIJECTION_FILENAME_PREFIX =
     "compress/makespan_compression_output.hbij";
+const std::string sMultirobotSolutionCompressor::OUTPUT_DIRECT_FILENAME_PREFIX =
+    "compress/makespan_compression_output.dir";
 
 /*----------------------------------------------------------------------------*/
 
@@ -92,6 +98,8 @@ sMultirobotSolutionCompressor::sMultirobotSolutionCompressor(const sMultirobotSo
       m_sat_Solver_Path(compressor.m_sat_Solver_Path),
       m_thread_Count(compressor.m_thread_Count),
       m_encoding(compressor.m_encoding),
+      m_sat_Backend(compressor.m_sat_Backend),
+      m_corridor(compressor.m_corridor),
       m_deadline(compressor.m_deadline),
       m_working_Folder(compressor.m_working_Folder),
       m_stop_At_Unreadable(compressor.m_stop_At_Unreadable),
@@ -109,6 +117,8 @@ sMultirobotSolutionCompressor& sMultirobotSolutionCompressor::operator=(const sM
     m_sat_Solver_Path = compressor.m_sat_Solver_Path;
     m_thread_Count = compressor.m_thread_Count;
     m_encoding = compressor.m_encoding;
+    m_sat_Backend = compressor.m_sat_Backend;
+    m_corridor = compressor.m_corridor;
     m_deadline = compressor.m_deadline;
     m_working_Folder = compressor.m_working_Folder;
     m_stop_At_Unreadable = compressor.m_stop_At_Unreadable;
@@ -175,6 +185,7 @@ const std::string* const CNF_PREFIXES[] = {
     &sMultirobotSolutionCompressor::CNF_BIJECTION_FILENAME_PREFIX,
     &sMultirobotSolutionCompressor::CNF_HEURISTIC_DIFFERENTIAL_FILENAME_PREFIX,
     &sMultirobotSolutionCompressor::CNF_HEURISTIC_BIJECTION_FILENAME_PREFIX,
+    &sMultirobotSolutionCompressor::CNF_DIRECT_FILENAME_PREFIX,
 };
 const std::string* const OUTPUT_PREFIXES[] = {
     &sMultirobotSolutionCompressor::OUTPUT_INVERSE_FILENAME_PREFIX,
@@ -183,6 +194,7 @@ const std::string* const OUTPUT_PREFIXES[] = {
     &sMultirobotSolutionCompressor::OUTPUT_BIJECTION_FILENAME_PREFIX,
     &sMultirobotSolutionCompressor::OUTPUT_HEURISTIC_DIFFERENTIAL_FILENAME_PREFIX,
     &sMultirobotSolutionCompressor::OUTPUT_HEURISTIC_BIJECTION_FILENAME_PREFIX,
+    &sMultirobotSolutionCompressor::OUTPUT_DIRECT_FILENAME_PREFIX,
 };
 
 const std::string NO_PREFIX;
@@ -342,6 +354,39 @@ sInt_32 sMultirobotSolutionCompressor::write_CNF(const sMultirobotInstance& inst
         return instance.to_File_HeuristicDifferentialCNFsat(cnf_filename, encoding_context, "", false);
     case ENCODING_HEURISTIC_BIJECTION:
         return instance.to_File_HeuristicBijectionCNFsat(cnf_filename, encoding_context, "", false);
+    case ENCODING_DIRECT:
+        return sWrite_DirectCNFsat_File(cnf_filename, instance, encoding_context, m_corridor, false);
+    }
+    return sCOMPRESSOR_CONFIGURATION_ERROR;
+}
+
+sInt_32 sMultirobotSolutionCompressor::stream_CNF(const sMultirobotInstance& instance,
+                                                  FILE* cnf_file,
+                                                  sMultirobotEncodingContext_CNFsat& encoding_context) const
+{
+    switch (m_encoding)
+    {
+    case ENCODING_INVERSE:
+        instance.to_Stream_InverseCNFsat(cnf_file, encoding_context, "", false);
+        return 0;
+    case ENCODING_ADVANCED:
+        instance.to_Stream_AdvancedCNFsat(cnf_file, encoding_context, "", false);
+        return 0;
+    case ENCODING_DIFFERENTIAL:
+        instance.to_Stream_DifferentialCNFsat(cnf_file, encoding_context, "", false);
+        return 0;
+    case ENCODING_BIJECTION:
+        instance.to_Stream_BijectionCNFsat(cnf_file, encoding_context, "", false);
+        return 0;
+    case ENCODING_HEURISTIC_DIFFERENTIAL:
+        instance.to_Stream_HeuristicDifferentialCNFsat(cnf_file, encoding_context, "", false);
+        return 0;
+    case ENCODING_HEURISTIC_BIJECTION:
+        instance.to_Stream_HeuristicBijectionCNFsat(cnf_file, encoding_context, "", false);
+        return 0;
+    case ENCODING_DIRECT:
+        sWrite_DirectCNFsat(cnf_file, instance, encoding_context, m_corridor, false);
+        return 0;
     }
     return sCOMPRESSOR_CONFIGURATION_ERROR;
 }
@@ -413,69 +458,20 @@ sInt_32 sMultirobotSolutionCompressor::run_SATAttempt(const sMultirobotInstance&
                                                       Answer& answer,
                                                       sInt_32 thread_id)
 {
-    if (check_Stop())
+    if (check_Stop() || (m_cancel_Flag != nullptr && m_cancel_Flag->load()))
     {
         answer = ANSWER_STOPPED;
         return 0;
     }
     sMultirobotEncodingContext_CNFsat encoding_context(layer_count);
-    std::string cnf_filename = calc_CNFFilename(layer_count, thread_id);
-    std::string output_filename = calc_OutputFilename(layer_count, thread_id);
-
-    sInt_32 result = write_CNF(instance, cnf_filename, encoding_context);
+    sInt_32 result = (m_sat_Backend == BACKEND_BUILTIN)
+                         ? decide_Builtin(instance, encoding_context, answer)
+                         : decide_ByProgram(instance, layer_count, encoding_context, answer, thread_id);
     if (result < 0)
     {
         return result;
-    }
-    // A solver that writes nothing must not leave us reading an old answer.
-    result = remove_WorkingFile(output_filename);
-    if (result < 0)
-    {
-        return result;
-    }
-    const std::string command = calc_SATCommand(cnf_filename, output_filename);
-    const sChildOutcome outcome = sRun_ShellCommand(command, m_deadline);
-    if (!outcome.m_started)
-    {
-        return sCOMPRESSOR_SYSTEM_CALL_ERROR;
-    }
-    sStopReason stop = outcome.m_stopped;
-    if (outcome.get_KillSignal() != 0)
-    {
-        // Whoever killed the solver meant the run.
-        sRequest_Interrupt(outcome.get_KillSignal());
-        stop = sStopReason::INTERRUPT;
-    }
-    if (stop != sStopReason::NONE)
-    {
-        sNote_Stop(m_stop_Reason, stop);
-        answer = ANSWER_STOPPED;
-        result = remove_WorkingFile(output_filename);
-        sInt_32 cnf_result = remove_WorkingFile(cnf_filename);
-        return result < 0 ? result : cnf_result;
     }
     sPhaseStatistics::Phase* phase = s_GlobalPhaseStatistics.get_CurrentPhase();
-    ++phase->m_total_SAT_Calls;
-
-    FILE* output_file = fopen(output_filename.c_str(), "r");
-    if (output_file == NULL)
-    {
-        note_Unreadable(command, "", true);
-        return sCOMPRESSOR_OPEN_ERROR;
-    }
-    answer = read_Answer(output_file);
-    if (answer == ANSWER_UNRECOGNISED)
-    {
-        note_Unreadable(command, sRead_FirstBytes(output_file, UNREADABLE_BYTES_LIMIT), false);
-    }
-    fclose(output_file);
-
-    result = remove_WorkingFile(cnf_filename);
-    if (result < 0)
-    {
-        return result;
-    }
-
     switch (answer)
     {
     case ANSWER_SAT:
@@ -492,6 +488,125 @@ sInt_32 sMultirobotSolutionCompressor::run_SATAttempt(const sMultirobotInstance&
     case ANSWER_STOPPED:
         break;
     }
+    return 0;
+}
+
+sInt_32 sMultirobotSolutionCompressor::decide_ByProgram(const sMultirobotInstance& instance,
+                                                        sInt_32 layer_count,
+                                                        sMultirobotEncodingContext_CNFsat& encoding_context,
+                                                        Answer& answer,
+                                                        sInt_32 thread_id)
+{
+    std::string cnf_filename = calc_CNFFilename(layer_count, thread_id);
+    std::string output_filename = calc_OutputFilename(layer_count, thread_id);
+
+    sInt_32 result = write_CNF(instance, cnf_filename, encoding_context);
+    if (result < 0)
+    {
+        return result;
+    }
+    // A solver that writes nothing must not leave us reading an old answer.
+    result = remove_WorkingFile(output_filename);
+    if (result < 0)
+    {
+        return result;
+    }
+    const std::string command = calc_SATCommand(cnf_filename, output_filename);
+    const sChildOutcome outcome = sRun_ShellCommand(command, m_deadline, m_cancel_Flag);
+    if (!outcome.m_started)
+    {
+        return sCOMPRESSOR_SYSTEM_CALL_ERROR;
+    }
+    sStopReason stop = outcome.m_stopped;
+    if (outcome.get_KillSignal() != 0)
+    {
+        // Whoever killed the solver meant the run.
+        sRequest_Interrupt(outcome.get_KillSignal());
+        stop = sStopReason::INTERRUPT;
+    }
+    if (stop != sStopReason::NONE || outcome.m_cancelled)
+    {
+        if (stop != sStopReason::NONE)
+        {
+            sNote_Stop(m_stop_Reason, stop);
+        }
+        answer = ANSWER_STOPPED;
+        result = remove_WorkingFile(output_filename);
+        sInt_32 cnf_result = remove_WorkingFile(cnf_filename);
+        return result < 0 ? result : cnf_result;
+    }
+    ++s_GlobalPhaseStatistics.get_CurrentPhase()->m_total_SAT_Calls;
+
+    FILE* output_file = fopen(output_filename.c_str(), "r");
+    if (output_file == NULL)
+    {
+        note_Unreadable(command, "", true);
+        return sCOMPRESSOR_OPEN_ERROR;
+    }
+    answer = read_Answer(output_file);
+    if (answer == ANSWER_UNRECOGNISED)
+    {
+        note_Unreadable(command, sRead_FirstBytes(output_file, UNREADABLE_BYTES_LIMIT), false);
+    }
+    fclose(output_file);
+
+    return remove_WorkingFile(cnf_filename);
+}
+
+sInt_32 sMultirobotSolutionCompressor::decide_Builtin(const sMultirobotInstance& instance,
+                                                      sMultirobotEncodingContext_CNFsat& encoding_context,
+                                                      Answer& answer)
+{
+    sBuiltinSATSolver solver;
+    if (m_encoding == ENCODING_DIRECT)
+    {
+        sEmit_DirectCNFsat(instance, encoding_context, m_corridor, solver);
+    }
+    else
+    {
+        sDimacsClauseStream stream(solver);
+        if (stream.get_Stream() == nullptr)
+        {
+            return sMultirobotInstance::INSTANCE_CNF_FILE_ERROR;
+        }
+        sInt_32 result = stream_CNF(instance, stream.get_Stream(), encoding_context);
+        if (result < 0)
+        {
+            return result;
+        }
+        if (!stream.finish())
+        {
+            return sMultirobotInstance::INSTANCE_CNF_FILE_ERROR;
+        }
+    }
+    const sInt_32 variable_count = encoding_context.m_variable_Store.get_Last_CNFVariable() - 1;
+    solver.reserve_Variables(variable_count);
+
+    sBuiltinSATSolver::Limits limits;
+    limits.m_cpu_Seconds = calc_EffectiveCPULimit();
+    limits.m_deadline = m_deadline;
+    limits.m_cancel = m_cancel_Flag;
+    switch (solver.solve(limits))
+    {
+    case sBuiltinSATSolver::SATISFIABLE:
+        answer = ANSWER_SAT;
+        encoding_context.m_solver_Model = std::make_shared<std::vector<sInt_32>>(solver.get_Model(variable_count));
+        break;
+    case sBuiltinSATSolver::UNSATISFIABLE:
+        answer = ANSWER_UNSAT;
+        break;
+    case sBuiltinSATSolver::UNDECIDED:
+        answer = ANSWER_INDET;
+        break;
+    case sBuiltinSATSolver::STOPPED:
+        sNote_Stop(m_stop_Reason, solver.get_StopReason());
+        answer = ANSWER_STOPPED;
+        return 0;
+    case sBuiltinSATSolver::CANCELLED:
+        answer = ANSWER_STOPPED;
+        return 0;
+    }
+    ++s_GlobalPhaseStatistics.get_CurrentPhase()->m_total_SAT_Calls;
     return 0;
 }
 

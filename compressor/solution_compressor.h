@@ -18,7 +18,9 @@
 // anything else, an empty file included, is an unrecognised answer). After
 // "SAT" come the literals of the model in increasing variable order, ended by
 // 0 or the end of the file; trailing variables may be missing and count false.
-// The exit status of the solver is ignored.
+// The exit status of the solver is ignored. With m_sat_Backend
+// BACKEND_BUILTIN the linked solver decides instead, in memory: no files and
+// no process, the same answers (run_SATAttempt).
 //
 // Working files: "<prefix>_<L>-<pid>.cnf|.txt" on the calling thread, and
 // "<prefix>_<L>-<pid>#<thread>.cnf|.txt" on worker thread <thread>. A stale
@@ -101,7 +103,20 @@ public:
         ENCODING_DIFFERENTIAL = 2,
         ENCODING_BIJECTION = 3,
         ENCODING_HEURISTIC_DIFFERENTIAL = 4,
-        ENCODING_HEURISTIC_BIJECTION = 5
+        ENCODING_HEURISTIC_BIJECTION = 5,
+        // One variable per robot, vertex and layer where a plan can put the
+        // robot (encoding/direct_encoding.h); m_corridor narrows it.
+        ENCODING_DIRECT = 6
+    };
+
+    // Who decides the formulas: the external program at m_sat_Solver_Path
+    // through files (the protocol above), or the solver linked into the
+    // toolkit, in memory (no files, no process; the same answers, the CPU
+    // limit counted on the attempt's thread).
+    enum Backend : sInt_32
+    {
+        BACKEND_PROGRAM = 0,
+        BACKEND_BUILTIN = 1
     };
 
     // The first word of a result file.
@@ -251,6 +266,7 @@ public:
     static const std::string CNF_BIJECTION_FILENAME_PREFIX;
     static const std::string CNF_HEURISTIC_DIFFERENTIAL_FILENAME_PREFIX;
     static const std::string CNF_HEURISTIC_BIJECTION_FILENAME_PREFIX;
+    static const std::string CNF_DIRECT_FILENAME_PREFIX;
 
     static const std::string OUTPUT_INVERSE_FILENAME_PREFIX;
     static const std::string OUTPUT_ADVANCED_FILENAME_PREFIX;
@@ -258,6 +274,7 @@ public:
     static const std::string OUTPUT_BIJECTION_FILENAME_PREFIX;
     static const std::string OUTPUT_HEURISTIC_DIFFERENTIAL_FILENAME_PREFIX;
     static const std::string OUTPUT_HEURISTIC_BIJECTION_FILENAME_PREFIX;
+    static const std::string OUTPUT_DIRECT_FILENAME_PREFIX;
 
     // Longest answer word ("INDET", "UNSAT"); a longer word is unrecognised.
     static const sInt_32 ANSWER_WORD_LIMIT = 5;
@@ -353,6 +370,14 @@ public:
     // working files are removed and get_StopReason tells why from then on. A
     // solver killed from outside (SIGINT, SIGTERM, SIGKILL, ...) counts as an
     // interruption of the whole run.
+    //
+    // With m_sat_Backend BACKEND_BUILTIN the formula goes straight into the
+    // linked solver (the direct encoding clause by clause, the others through
+    // their text, parsed as it is written) and no file is made; a
+    // satisfiable attempt's model travels in the context (m_solver_Model),
+    // where the extraction reads it. The answers, the counting and the stops
+    // are the same. A raised m_cancel_Flag makes the attempt ANSWER_STOPPED
+    // without a stop reason: the caller asked for it.
     sInt_32 run_SATAttempt(const sMultirobotInstance& instance,
                            sInt_32 layer_count,
                            sMultirobotEncodingContext_CNFsat& final_encoding_context,
@@ -502,6 +527,28 @@ public:
         sMultirobotSolution& computed_solution,
         sInt_32 thread_id);
 
+    // The moves of the direct encoding's model: each robot's walk through
+    // its true variables (sDirectLayout::decode_Solution).
+    sInt_32 extract_ComputedDirectSolution(const sRobotArrangement& start_arrangement,
+                                           const sUndirectedGraph& environment,
+                                           sInt_32 computed_makespan,
+                                           const sMultirobotEncodingContext_CNFsat& final_encoding_context,
+                                           sMultirobotSolution& computed_solution,
+                                           sInt_32 thread_id);
+
+    // After a satisfiable attempt at computed_makespan: extraction with the
+    // decoder of m_encoding (nothing for makespan -1), checked to lead from
+    // start to final arrangement, then added to computed_solution. The model
+    // comes from the context when an in-process solver left it there, else
+    // from the attempt's result file, which goes.
+    sInt_32 extract_VerifiedSolution(const sRobotArrangement& start_arrangement,
+                                     const sRobotArrangement& final_arrangement,
+                                     const sUndirectedGraph& environment,
+                                     sInt_32 computed_makespan,
+                                     const sMultirobotEncodingContext_CNFsat& final_encoding_context,
+                                     sMultirobotSolution& computed_solution,
+                                     sInt_32 thread_id) const;
+
     // Search (descending from maximum_makespan) and extraction with the
     // decoder of m_encoding. Makespan -1: status 0, solution untouched. A
     // decoded solution that does not lead from start to final arrangement
@@ -632,6 +679,21 @@ private:
     sInt_32 write_CNF(const sMultirobotInstance& instance,
                       const std::string& cnf_filename,
                       sMultirobotEncodingContext_CNFsat& encoding_context) const;
+    // The same into an open stream.
+    sInt_32 stream_CNF(const sMultirobotInstance& instance,
+                       FILE* cnf_file,
+                       sMultirobotEncodingContext_CNFsat& encoding_context) const;
+
+    // The two halves of run_SATAttempt behind its stop checks: the answer for
+    // the formula laid out in encoding_context, the call counted in total.
+    sInt_32 decide_ByProgram(const sMultirobotInstance& instance,
+                             sInt_32 layer_count,
+                             sMultirobotEncodingContext_CNFsat& encoding_context,
+                             Answer& answer,
+                             sInt_32 thread_id);
+    sInt_32 decide_Builtin(const sMultirobotInstance& instance,
+                           sMultirobotEncodingContext_CNFsat& encoding_context,
+                           Answer& answer);
 
     // Makespan bisection shared by the optimal and first-satisfiable forms.
     sInt_32 bisect_Makespan(const sRobotArrangement& start_arrangement,
@@ -643,17 +705,6 @@ private:
                             sInt_32& makespan,
                             sMultirobotEncodingContext_CNFsat& final_encoding_context,
                             sInt_32 thread_id);
-
-    // After a search: extraction with the decoder of m_encoding (nothing for
-    // makespan -1), checked to lead from start to final arrangement, then
-    // added to computed_solution.
-    sInt_32 extract_VerifiedSolution(const sRobotArrangement& start_arrangement,
-                                     const sRobotArrangement& final_arrangement,
-                                     const sUndirectedGraph& environment,
-                                     sInt_32 computed_makespan,
-                                     const sMultirobotEncodingContext_CNFsat& final_encoding_context,
-                                     sMultirobotSolution& computed_solution,
-                                     sInt_32 thread_id) const;
 
     // Extraction of the result file of an attempt written in the given
     // encoding, with that encoding's prefix and decoder.
@@ -675,6 +726,14 @@ public:
     std::string m_sat_Solver_Path;
     sInt_32 m_thread_Count;
     Encoding m_encoding;
+    // The program by default; copied with the configuration.
+    Backend m_sat_Backend = BACKEND_PROGRAM;
+    // ENCODING_DIRECT only: extra steps a robot may stray from a shortest
+    // path (sDirectLayout), -1 for the full formula; copied.
+    sInt_32 m_corridor = -1;
+    // When set and raised, attempts end as ANSWER_STOPPED without a stop
+    // reason (a parallel search no longer needs them). Not copied.
+    const std::atomic<bool>* m_cancel_Flag = nullptr;
 
     // No attempt runs past this point in time; none by default. Copied with
     // the configuration.

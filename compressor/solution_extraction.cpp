@@ -3,6 +3,7 @@
 
 #include "cnf/identifiers.h"
 #include "compressor/solution_compressor.h"
+#include "encoding/direct_layout.h"
 
 namespace sMovra
 {
@@ -56,17 +57,46 @@ sInt_32 sBit_Value(sInt_32 bit)
     return sIndexableStateIdentifier::calc_Exp2(bit);
 }
 
+// The literals of a model, from a result file after its answer or from the
+// list an in-process solver left in the context.
+class sModelLiterals
+{
+public:
+    explicit sModelLiterals(FILE* output_file) : m_file(output_file), m_list(nullptr), m_next(0) {}
+    explicit sModelLiterals(const std::vector<sInt_32>& literals) : m_file(nullptr), m_list(&literals), m_next(0) {}
+
+    // The next literal; false at the end of the model (0, the end, garbage).
+    bool next(sInt_32& literal)
+    {
+        if (m_list != nullptr)
+        {
+            if (m_next == m_list->size())
+            {
+                return false;
+            }
+            literal = (*m_list)[m_next++];
+            return literal != 0;
+        }
+        return sRead_Literal(m_file, literal) && literal != 0;
+    }
+
+private:
+    FILE* m_file;
+    const std::vector<sInt_32>* m_list;
+    size_t m_next;
+};
+
 // Feeds every literal of the model whose variable belongs to an identifier
 // named with the prefix to the decoder, in the order of the model; the
 // decoder closes its last group at the end.
 template <typename Decoder>
-void sDecode_Model(FILE* output_file,
+void sDecode_Model(sModelLiterals& literals,
                    const sMultirobotEncodingContext_CNFsat& encoding_context,
                    const char* prefix,
                    Decoder& decoder)
 {
     sInt_32 literal;
-    while (sRead_Literal(output_file, literal) && literal != 0)
+    while (literals.next(literal))
     {
         sSpecifiedIdentifier identifier = encoding_context.translate_CNF_Variable(literal < 0 ? -literal : literal);
         if (!identifier.is_Null() && sHas_Prefix(identifier.get_Identifier()->get_Name(), prefix))
@@ -226,6 +256,28 @@ private:
     sInt_64 m_value;
 };
 
+// The walks of the direct encoding's robots through their true variables.
+bool sDecode_DirectModel(sModelLiterals& literals,
+                         const sMultirobotEncodingContext_CNFsat& encoding_context,
+                         sMultirobotSolution& decoded_solution)
+{
+    const sDirectLayout* layout = encoding_context.m_direct_Layout.get();
+    if (layout == nullptr)
+    {
+        return false;
+    }
+    std::vector<bool> values(size_t(layout->get_FirstVariable()) + layout->get_VisibleCount(), false);
+    sInt_32 literal;
+    while (literals.next(literal))
+    {
+        if (literal > 0 && size_t(literal) < values.size())
+        {
+            values[literal] = true;
+        }
+    }
+    return layout->decode_Solution(values, decoded_solution);
+}
+
 // Runs the solution from the initial arrangement, testing every move first.
 bool sExecute_Verified(const sRobotArrangement& initial_arrangement,
                        const sMultirobotSolution& solution,
@@ -334,15 +386,21 @@ sInt_32 sMultirobotSolutionCompressor::extract_EncodedSolution(
     {
         return sCOMPRESSOR_CONFIGURATION_ERROR;
     }
+    const std::vector<sInt_32>* solver_model = final_encoding_context.m_solver_Model.get();
     std::string output_filename =
         calc_WorkingPath(calc_WorkingFilename(prefix, computed_makespan + 1, thread_id, ".txt"));
 
-    FILE* output_file = fopen(output_filename.c_str(), "r");
-    if (output_file == NULL)
+    FILE* output_file = nullptr;
+    if (solver_model == nullptr)
     {
-        return sCOMPRESSOR_OPEN_ERROR;
+        output_file = fopen(output_filename.c_str(), "r");
+        if (output_file == NULL)
+        {
+            return sCOMPRESSOR_OPEN_ERROR;
+        }
     }
-    bool satisfiable = read_Answer(output_file) == ANSWER_SAT;
+    bool satisfiable = solver_model != nullptr || read_Answer(output_file) == ANSWER_SAT;
+    sModelLiterals literals = solver_model != nullptr ? sModelLiterals(*solver_model) : sModelLiterals(output_file);
     sMultirobotSolution decoded_solution;
 
     if (satisfiable)
@@ -350,20 +408,26 @@ sInt_32 sMultirobotSolutionCompressor::extract_EncodedSolution(
         if (encoding == ENCODING_INVERSE || encoding == ENCODING_ADVANCED)
         {
             sActionDecoder decoder(environment, computed_makespan);
-            sDecode_Model(output_file, final_encoding_context, TRANSITION_ACTION_PREFIX, decoder);
+            sDecode_Model(literals, final_encoding_context, TRANSITION_ACTION_PREFIX, decoder);
             decoder.replay(start_arrangement, decoded_solution);
+        }
+        else if (encoding == ENCODING_DIRECT)
+        {
+            satisfiable = sDecode_DirectModel(literals, final_encoding_context, decoded_solution);
         }
         else
         {
             sLocationDecoder decoder(start_arrangement.get_RobotCount(), decoded_solution);
-            sDecode_Model(output_file, final_encoding_context, ROBOT_LOCATION_PREFIX, decoder);
+            sDecode_Model(literals, final_encoding_context, ROBOT_LOCATION_PREFIX, decoder);
         }
     }
-    fclose(output_file);
-
-    if (remove_WorkingFile(output_filename) < 0)
+    if (output_file != nullptr)
     {
-        return sCOMPRESSOR_UNLINK_ERROR;
+        fclose(output_file);
+        if (remove_WorkingFile(output_filename) < 0)
+        {
+            return sCOMPRESSOR_UNLINK_ERROR;
+        }
     }
     if (!satisfiable || !verify_Unfolding(start_arrangement, decoded_solution, environment))
     {
@@ -431,6 +495,18 @@ sInt_32 sMultirobotSolutionCompressor::extract_ComputedHeuristicDifferentialSolu
 {
     return extract_EncodedSolution(ENCODING_HEURISTIC_DIFFERENTIAL, start_arrangement, environment,
                                    computed_makespan, final_encoding_context, computed_solution, thread_id);
+}
+
+sInt_32 sMultirobotSolutionCompressor::extract_ComputedDirectSolution(
+    const sRobotArrangement& start_arrangement,
+    const sUndirectedGraph& environment,
+    sInt_32 computed_makespan,
+    const sMultirobotEncodingContext_CNFsat& final_encoding_context,
+    sMultirobotSolution& computed_solution,
+    sInt_32 thread_id)
+{
+    return extract_EncodedSolution(ENCODING_DIRECT, start_arrangement, environment, computed_makespan,
+                                   final_encoding_context, computed_solution, thread_id);
 }
 
 sInt_32 sMultirobotSolutionCompressor::extract_ComputedHeuristicBijectionSolution(

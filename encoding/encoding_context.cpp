@@ -44,6 +44,8 @@ sMultirobotEncodingContext_CNFsat& sMultirobotEncodingContext_CNFsat::operator=(
     m_transition_Identifier = context.m_transition_Identifier;
     m_transition_Identifiers = context.m_transition_Identifiers;
     register_InternalIdentifiers();
+    m_direct_Layout = context.m_direct_Layout;
+    m_solver_Model = context.m_solver_Model;
 
     // Follows the generator the source uses rather than its mode: a stored
     // mode that names no generator leaves the previous one active, and the

@@ -7,6 +7,7 @@
 // translates a variable number of a model back to its identifier.
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "cnf/advanced_clause_generator.h"
@@ -17,6 +18,8 @@
 
 namespace sMovra
 {
+
+class sDirectLayout;
 
 class sMultirobotEncodingContext_CNFsat
 {
@@ -78,6 +81,14 @@ public:
     // First variable number -> identifier member; the sentinel at the largest
     // key holds a null pointer.
     std::map<sInt_32, sIndexableStateIdentifier*> m_translate_Identifiers;
+
+    // The variables of a formula in the direct encoding, which decodes its
+    // models; null for the other encodings. Shared by copies: never changed.
+    std::shared_ptr<const sDirectLayout> m_direct_Layout;
+    // The model an in-process solver found for this formula: one literal per
+    // variable in increasing order, as a result file lists them. Null when
+    // the model, if any, is in a result file. Shared by copies.
+    std::shared_ptr<const std::vector<sInt_32>> m_solver_Model;
 };
 
 } // namespace sMovra

@@ -48,7 +48,7 @@ bool sChildOutcome::is_Success() const
 
 int sChildOutcome::get_KillSignal() const
 {
-    if (!m_started || m_stopped != sStopReason::NONE)
+    if (!m_started || m_stopped != sStopReason::NONE || m_cancelled)
     {
         return 0;
     }
@@ -77,7 +77,8 @@ void sEnter_OwnProcessGroup()
     signal(SIGPIPE, SIG_DFL);
 }
 
-int sWait_ChildGroup(pid_t pid, const sDeadline& deadline, sStopReason& stopped)
+int sWait_ChildGroup(pid_t pid, const sDeadline& deadline, sStopReason& stopped,
+                     const std::atomic<bool>* cancel, bool* cancelled)
 {
     stopped = sStopReason::NONE;
     long pause = 1;
@@ -100,6 +101,14 @@ int sWait_ChildGroup(pid_t pid, const sDeadline& deadline, sStopReason& stopped)
         {
             break;
         }
+        if (cancel != nullptr && cancel->load())
+        {
+            if (cancelled != nullptr)
+            {
+                *cancelled = true;
+            }
+            break;
+        }
         sSleep_Milliseconds(pause);
         pause = pause < 20 ? pause * 2 : 20;
     }
@@ -111,7 +120,8 @@ int sWait_ChildGroup(pid_t pid, const sDeadline& deadline, sStopReason& stopped)
     return status;
 }
 
-sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline)
+sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline,
+                                const std::atomic<bool>* cancel)
 {
     sChildOutcome outcome;
     const pid_t pid = fork();
@@ -128,7 +138,7 @@ sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& dea
     // Both sides set the group: whichever runs first, the group exists before we might kill it.
     setpgid(pid, pid);
     outcome.m_started = true;
-    outcome.m_wait_Status = sWait_ChildGroup(pid, deadline, outcome.m_stopped);
+    outcome.m_wait_Status = sWait_ChildGroup(pid, deadline, outcome.m_stopped, cancel, &outcome.m_cancelled);
     return outcome;
 }
 

@@ -11,6 +11,8 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+
 #include <string>
 
 namespace sMovra
@@ -24,6 +26,8 @@ struct sChildOutcome
     int m_wait_Status = 0;
     // NONE when the child ended by itself; else why we killed its group.
     sStopReason m_stopped = sStopReason::NONE;
+    // We killed its group because the caller's cancel flag was raised.
+    bool m_cancelled = false;
 
     // The command ended on its own with exit status 0.
     bool is_Success() const;
@@ -42,13 +46,16 @@ void sEnter_OwnProcessGroup();
 // deadline and the interruption every few milliseconds; on a stop the whole
 // group is killed. Either way the group is killed once the child has ended
 // (so nothing it started in the background outlives it) and the child is
-// reaped. Returns the wait status; stopped tells whether we killed it.
-int sWait_ChildGroup(pid_t pid, const sDeadline& deadline, sStopReason& stopped);
+// reaped. Returns the wait status; stopped tells whether we killed it. A
+// cancel flag, when given, is watched too (another thread raises it when the
+// answer is no longer wanted); cancelled then tells whether it ended the wait.
+int sWait_ChildGroup(pid_t pid, const sDeadline& deadline, sStopReason& stopped,
+                     const std::atomic<bool>* cancel = nullptr, bool* cancelled = nullptr);
 
-// Runs "/bin/sh -c command" and waits for it, checking the deadline and the
-// interruption every few milliseconds. Post: no process of the child's
-// group that we started is left running or unreaped.
-sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline);
+// Runs "/bin/sh -c command" and waits for it with sWait_ChildGroup. Post: no
+// process of the child's group that we started is left running or unreaped.
+sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline,
+                                const std::atomic<bool>* cancel = nullptr);
 
 } // namespace sMovra
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ clang libclang-rt-dev libgecode-dev libgtest-dev libbenchmark-dev nlohmann-json3-dev
-  minisat cadical chromium pybind11-dev python3-dev python3-pytest python3-venv python3-pip "$@")
+  minisat cadical libcadical-dev chromium pybind11-dev python3-dev python3-pytest python3-venv python3-pip "$@")
 
 missing=()
 for package in "${packages[@]}"; do

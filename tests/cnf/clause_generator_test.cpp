@@ -28,15 +28,7 @@ struct Constraint
     std::string m_name;
     Counter m_count;
     Generator m_generate;
-    // Clauses that generating adds to the phase counter, from the clauses it wrote.
-    std::function<sInt_32(bool advanced, sInt_32 written)> m_counted_Clauses = [](bool, sInt_32 written)
-    { return written; };
 };
-
-sInt_32 uncounted(bool, sInt_32)
-{
-    return 0;
-}
 
 // Six operands A ... F whose widths the caller picks: the condition operands
 // (A, and B where it is compared with A) get one state count, the others another.
@@ -124,8 +116,7 @@ std::vector<Constraint> all_Constraints(const OperandSet& o)
         {"Difference",
          [=](sStateClauseGenerator& g, sInt_32& h) { return g.count_DifferenceConstraint(h, X[0], lasts); },
          [=](sStateClauseGenerator& g, FILE* f, bool n)
-         { return g.generate_DifferenceConstraint(f, X[0], lasts, n); },
-         uncounted},
+         { return g.generate_DifferenceConstraint(f, X[0], lasts, n); }},
         {"LargeCondEq(A,a,Xs,Ys)",
          [=](sStateClauseGenerator& g, sInt_32& h)
          { return g.count_LargeConditionalEquality(h, A, a, firsts, lasts); },
@@ -139,8 +130,7 @@ std::vector<Constraint> all_Constraints(const OperandSet& o)
         {"LEXLess",
          [=](sStateClauseGenerator& g, sInt_32& h) { return g.count_LEXLess_Constraint(h, X[0], X[1]); },
          [=](sStateClauseGenerator& g, FILE* f, bool n)
-         { return g.generate_LEXLess_Constraint(f, X[0], X[1], n); },
-         uncounted},
+         { return g.generate_LEXLess_Constraint(f, X[0], X[1], n); }},
     };
     for (size_t n = 0; n <= 4; ++n)
     {
@@ -149,13 +139,7 @@ std::vector<Constraint> all_Constraints(const OperandSet& o)
             {"AllDifference/" + std::to_string(n),
              [=](sStateClauseGenerator& g, sInt_32& h) { return g.count_AllDifferenceConstraint(h, Xs); },
              [=](sStateClauseGenerator& g, FILE* f, bool names)
-             { return g.generate_AllDifferenceConstraint(f, Xs, names); },
-             // The bijection's sorting constraints are the part left uncounted.
-             [=](bool advanced, sInt_32 written)
-             {
-                 sInt_32 b = X[0].get_BitCount();
-                 return advanced && n > 0 ? written - sInt_32(n - 1) * (b * (b + 1) + 1) : 0;
-             }});
+             { return g.generate_AllDifferenceConstraint(f, Xs, names); }});
     }
     for (size_t n = 1; n <= 3; ++n)
     {
@@ -165,8 +149,7 @@ std::vector<Constraint> all_Constraints(const OperandSet& o)
                                [=](sStateClauseGenerator& g, sInt_32& h)
                                { return g.count_CaseSplitting(h, Xs, ws); },
                                [=](sStateClauseGenerator& g, FILE* f, bool names)
-                               { return g.generate_CaseSplitting(f, Xs, ws, names); },
-                               uncounted});
+                               { return g.generate_CaseSplitting(f, Xs, ws, names); }});
     }
     return constraints;
 }
@@ -191,7 +174,7 @@ std::unique_ptr<sStateClauseGenerator> make_Generator(bool advanced, sVariableSt
 // (several state counts per width), the counting pass predicts the clauses
 // that the generating pass returns and writes, in both text forms, and the
 // auxiliary variables that it reserves from the store; the phase counters
-// take the reserved variables and the clauses of the counted constraints.
+// take the reserved variables and every clause written, once.
 TEST(ClauseGenerators, CountingPredictsGeneration)
 {
     const std::vector<int> state_counts = {1, 2, 3, 4, 5, 8, 9, 16};
@@ -227,8 +210,7 @@ TEST(ClauseGenerators, CountingPredictsGeneration)
                         EXPECT_EQ(auxiliaries - accumulated, store.get_Last_CNFVariable() - before);
                         EXPECT_EQ(auxiliaries - accumulated,
                                   phase->m_produced_CNF_Variables - variables_before);
-                        EXPECT_EQ(constraint.m_counted_Clauses(advanced, returned),
-                                  phase->m_produced_CNF_Clauses - clauses_before);
+                        EXPECT_EQ(returned, phase->m_produced_CNF_Clauses - clauses_before);
                     }
                 }
             }

@@ -224,14 +224,23 @@ TEST_F(CompressionTest, DeflationShortensAWanderingPlanAtLeastAsMuchAsOptimisati
     sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0, 8});
     sMultirobotSolution solution = sMake_RandomWalk(graph, initial, 14, 9);
 
-    Compressor compressor = make_Compressor();
-    sMultirobotSolution optimized, deflated;
-    ASSERT_EQ(run(compressor, &Compressor::optimize_Solution, initial, solution, graph, optimized), 0);
-    ASSERT_EQ(run(compressor, &Compressor::deflate_Solution, initial, solution, graph, deflated), 0);
+    for (bool direct_Builtin : {false, true})
+    {
+        SCOPED_TRACE(direct_Builtin ? "direct encoding, builtin solver" : "inverse encoding, minisat");
+        Compressor compressor = make_Compressor();
+        if (direct_Builtin)
+        {
+            compressor.m_encoding = Compressor::ENCODING_DIRECT;
+            compressor.m_sat_Backend = Compressor::BACKEND_BUILTIN;
+        }
+        sMultirobotSolution optimized, deflated;
+        ASSERT_EQ(run(compressor, &Compressor::optimize_Solution, initial, solution, graph, optimized), 0);
+        ASSERT_EQ(run(compressor, &Compressor::deflate_Solution, initial, solution, graph, deflated), 0);
 
-    EXPECT_TRUE(sIs_Replacement(initial, solution, deflated, graph));
-    EXPECT_LE(deflated.get_StepCount(), optimized.get_StepCount());
-    expect_NoWorkingFiles();
+        EXPECT_TRUE(sIs_Replacement(initial, solution, deflated, graph));
+        EXPECT_LE(deflated.get_StepCount(), optimized.get_StepCount());
+        expect_NoWorkingFiles();
+    }
 }
 
 } // namespace

@@ -206,18 +206,34 @@ TEST_F(ShorteningTest, WanderingPlansGetShorter)
     sRobotArrangement initial = sMake_Arrangement(graph.get_VertexCount(), {0, 4, 8});
     sMultirobotSolution solution = sMake_RandomWalk(graph, initial, 18, 7);
 
-    for (Compressor::Encoding encoding : {Compressor::ENCODING_INVERSE, Compressor::ENCODING_DIFFERENTIAL})
+    struct Case
+    {
+        Compressor::Encoding m_encoding;
+        bool m_builtin;
+    };
+    const Case cases[] = {{Compressor::ENCODING_INVERSE, false},
+                          {Compressor::ENCODING_DIFFERENTIAL, false},
+                          {Compressor::ENCODING_DIRECT, false},
+                          {Compressor::ENCODING_DIRECT, true},
+                          {Compressor::ENCODING_HEURISTIC_DIFFERENTIAL, true}};
+    for (const Case& c : cases)
     {
         for (const ShorteningCase& shortening : SHORTENINGS)
         {
-            Compressor compressor = make_Compressor(64, 3600, encoding);
+            SCOPED_TRACE(std::string(shortening.m_name) + ", encoding " + std::to_string(c.m_encoding) +
+                         (c.m_builtin ? ", builtin" : ""));
+            Compressor compressor = make_Compressor(64, 3600, c.m_encoding);
+            if (c.m_builtin)
+            {
+                compressor.m_sat_Backend = Compressor::BACKEND_BUILTIN;
+            }
+            const int calls = count_SolverCalls();
             sMultirobotSolution result;
-            ASSERT_EQ(run(compressor, shortening.m_shorten, initial, solution, graph, result), 0)
-                << shortening.m_name << " " << encoding;
-            EXPECT_TRUE(sIs_Replacement(initial, solution, result, graph))
-                << shortening.m_name << " " << encoding;
-            EXPECT_LT(result.get_StepCount(), solution.get_StepCount() / 2)
-                << shortening.m_name << " " << encoding;
+            ASSERT_EQ(run(compressor, shortening.m_shorten, initial, solution, graph, result), 0);
+            EXPECT_TRUE(sIs_Replacement(initial, solution, result, graph));
+            EXPECT_LT(result.get_StepCount(), solution.get_StepCount() / 2);
+            // The linked solver starts no program.
+            EXPECT_EQ(count_SolverCalls() == calls, c.m_builtin);
             expect_NoWorkingFiles();
         }
     }

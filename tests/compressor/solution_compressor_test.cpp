@@ -47,6 +47,7 @@ TEST(SolutionCompressorTest, PrefixesOfEveryEncoding)
          "compress/makespan_compression_output.hdif"},
         {Compressor::ENCODING_HEURISTIC_BIJECTION, "compress/makespan_compression_input.hbij",
          "compress/makespan_compression_output.hbij"},
+        {Compressor::ENCODING_DIRECT, "compress/makespan_compression_input.dir", "compress/makespan_compression_output.dir"},
     };
     for (const Case& c : cases)
     {

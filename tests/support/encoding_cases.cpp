@@ -1,5 +1,8 @@
 #include "support/encoding_cases.h"
 
+#include "encoding/direct_encoding.h"
+#include "encoding/direct_layout.h"
+
 namespace sMovra
 {
 namespace test
@@ -102,6 +105,54 @@ std::vector<std::vector<int>> sDecode_Plan(const sEncodedFormula& formula, const
                 return {};
             }
         }
+    }
+    return plan;
+}
+
+sEncodedFormula sEncode_DirectAndSolve(const sMultirobotInstance& instance, int layers, int corridor,
+                                       const std::string& stem, bool names)
+{
+    sEncodedFormula formula;
+    formula.m_context = sMultirobotEncodingContext_CNFsat(layers);
+    std::string cnf_path = stem + ".cnf";
+    formula.m_status = sWrite_DirectCNFsat_File(cnf_path, instance, formula.m_context, corridor, names);
+    formula.m_file = sRead_DimacsFile(cnf_path);
+    if (!names)
+    {
+        formula.m_result = sSolve_Minisat(cnf_path, stem + ".txt");
+    }
+    return formula;
+}
+
+std::vector<std::vector<int>> sDecode_DirectPlan(const sEncodedFormula& formula, const sMultirobotInstance& instance)
+{
+    const sDirectLayout* layout = formula.m_context.m_direct_Layout.get();
+    sMultirobotSolution solution;
+    if (layout == nullptr || !layout->decode_Solution(formula.m_result.m_values, solution))
+    {
+        return {};
+    }
+    sRobotArrangement arrangement = instance.m_initial_arrangement;
+    std::vector<std::vector<int>> plan;
+    auto take = [&]()
+    {
+        plan.emplace_back();
+        for (int robot = 1; robot <= arrangement.get_RobotCount(); ++robot)
+        {
+            plan.back().push_back(arrangement.get_RobotLocation(robot));
+        }
+    };
+    take();
+    for (int layer = 1; layer < layout->get_LayerCount(); ++layer)
+    {
+        if (layer - 1 < solution.get_StepCount())
+        {
+            for (const sMultirobotSolution::Move& move : solution.m_Steps[layer - 1].m_Moves)
+            {
+                arrangement.move_Robot(move.m_robot_id, move.m_dest_vrtx_id);
+            }
+        }
+        take();
     }
     return plan;
 }

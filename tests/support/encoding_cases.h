@@ -60,6 +60,15 @@ std::map<std::vector<int>, int> sDecode_States(const sEncodedFormula& formula, c
 std::vector<std::vector<int>> sDecode_Plan(const sEncodedFormula& formula, const sEncodingForm& form,
                                            int vertex_count, int robot_count, int layers);
 
+// The direct encoding with the given corridor (-1: none), written, read back
+// and solved like the others.
+sEncodedFormula sEncode_DirectAndSolve(const sMultirobotInstance& instance, int layers, int corridor,
+                                       const std::string& stem, bool names = false);
+
+// The plan a model of the direct encoding describes (the walks the context's
+// layout reads from it); empty when the model holds none.
+std::vector<std::vector<int>> sDecode_DirectPlan(const sEncodedFormula& formula, const sMultirobotInstance& instance);
+
 } // namespace test
 } // namespace sMovra
 

@@ -385,6 +385,68 @@ TEST_F(MrpTest, ExportsAnalysisAndJson)
     EXPECT_NE(std::string::npos, solve.m_out.find("\"sat_calls\":{\"total\":0,")) << solve.m_out;
 }
 
+// The makespan of the JSON line, or -1.
+int json_Makespan(const std::string& out)
+{
+    const std::string key = "\"makespan\":";
+    const size_t at = out.find(key);
+    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + key.size());
+}
+
+TEST_F(MrpTest, SATSolvingProvesItsMakespans)
+{
+    make_SolvedInstance();
+    const std::string environment = "TMPDIR='" + m_directory + "/tmp'";
+    sCommandRun solve = mrp("solve inst.txt --algorithm sat --json -o sat.txt");
+    ASSERT_EQ(0, solve.m_exit_code) << solve.m_err;
+    EXPECT_EQ(0, mrp("verify inst.txt sat.txt").m_exit_code);
+    EXPECT_NE(std::string::npos, solve.m_out.find("\"proven_optimal\":true")) << solve.m_out;
+    EXPECT_NE(std::string::npos, solve.m_err.find("(proven optimal)")) << solve.m_err;
+    const int optimum = json_Makespan(solve.m_out);
+    ASSERT_GT(optimum, 0);
+
+    struct Case
+    {
+        const char* m_arguments;
+        const char* m_output;
+    };
+    const Case cases[] = {
+        {"solve inst.txt --algorithm sat --sat-solver minisat -j 2 --corridor 0 --json -o a.txt", "a.txt"},
+        {"optimize inst.txt sol.txt --method optimal --sat-solver builtin --json -o b.txt", "b.txt"},
+        // An optimal input comes back as it is, proven.
+        {"optimize inst.txt sat.txt --method optimal --threads 2 --json -o c.txt", "c.txt"},
+        {"optimize inst.txt sol.txt --method shorten --encoding direct --sat-solver builtin --json -o d.txt",
+         "d.txt"},
+    };
+    for (const Case& c : cases)
+    {
+        sCommandRun run = mrp(c.m_arguments, environment);
+        ASSERT_EQ(0, run.m_exit_code) << c.m_arguments << ": " << run.m_err;
+        EXPECT_EQ(0, mrp(std::string("verify inst.txt ") + c.m_output).m_exit_code) << c.m_arguments;
+        EXPECT_EQ(0, count_Entries(m_directory + "/tmp")) << c.m_arguments;
+        const bool optimal = std::string(c.m_arguments).find("shorten") == std::string::npos;
+        if (optimal)
+        {
+            EXPECT_EQ(optimum, json_Makespan(run.m_out)) << c.m_arguments;
+            EXPECT_NE(std::string::npos, run.m_out.find("\"proven_optimal\":true")) << c.m_arguments;
+        }
+        else
+        {
+            EXPECT_EQ(std::string::npos, run.m_out.find("proven_optimal")) << c.m_arguments;
+        }
+    }
+    EXPECT_EQ(sRead_File("c.txt"), sRead_File("sat.txt"));
+
+    sCommandRun limited = mrp("solve inst.txt --algorithm sat --max-makespan 1 -o none.txt");
+    EXPECT_EQ(1, limited.m_exit_code);
+    EXPECT_NE(std::string::npos, limited.m_err.find("--max-makespan 1")) << limited.m_err;
+    EXPECT_EQ(1, mrp("solve inst.txt --algorithm sat --sat-solver no-such-solver -o none.txt").m_exit_code);
+    EXPECT_FALSE(file_Exists("none.txt"));
+
+    ASSERT_EQ(0, mrp("encode inst.txt --encoding direct --layers 6 --corridor 1 -o d.cnf").m_exit_code);
+    EXPECT_EQ(0u, sRead_File("d.cnf").find("c moVRA 0.06-tarvel : multirobot direct SAT encoding\n"));
+}
+
 // The community's grid benchmark, when it lies beside the repository.
 TEST_F(MrpTest, BenchmarkMapsImportSolveAndVerify)
 {

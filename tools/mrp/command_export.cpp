@@ -1,5 +1,6 @@
 // mrp encode and mrp pddl: write an instance as a SAT formula or as PDDL.
 
+#include "encoding/direct_encoding.h"
 #include "encoding/encoding_context.h"
 #include "export/pddl_problem.h"
 #include "tools/mrp/output_file.h"
@@ -21,6 +22,7 @@ typedef sInt_32 (sMultirobotInstance::*CNFWriter)(const std::string&, sMultirobo
 struct NamedEncoder
 {
     const char* name;
+    // None for the direct encoding, which also takes --corridor.
     CNFWriter writer;
 };
 
@@ -32,6 +34,7 @@ const NamedEncoder ENCODERS[] = {
     {"heuristic-differential", &sMultirobotInstance::to_File_HeuristicDifferentialCNFsat},
     {"heuristic-bijection", &sMultirobotInstance::to_File_HeuristicBijectionCNFsat},
     {"puzzle", &sMultirobotInstance::to_File_PuzzleCNFsat},
+    {"direct", nullptr},
 };
 
 int run_Encode(const ParsedOptions& options)
@@ -59,9 +62,13 @@ int run_Encode(const ParsedOptions& options)
             continue;
         }
         sMultirobotEncodingContext_CNFsat context(static_cast<sInt_32>(options.get_Integer("layers")));
+        const bool names = options.get_Flag("names");
+        const sInt_32 corridor = static_cast<sInt_32>(options.get_Integer("corridor"));
         if (!write_Output(output, "CNF file",
                           [&](const std::string& file) {
-                              return (grid.m_instance.*encoder.writer)(file, context, "", options.get_Flag("names")) == 0;
+                              return (encoder.writer != nullptr
+                                          ? (grid.m_instance.*encoder.writer)(file, context, "", names)
+                                          : sWrite_DirectCNFsat_File(file, grid.m_instance, context, corridor, names)) == 0;
                           }))
         {
             return EXIT_FAILED;
@@ -116,8 +123,10 @@ Command encode_Command()
              "Write an instance as a DIMACS CNF formula for a number of layers.",
              {
                  {"encoding", 'e', OptionKind::Choice, "inverse", 0, 0,
-                  "inverse|advanced|differential|bijection|heuristic-differential|heuristic-bijection|puzzle",
+                  "inverse|advanced|differential|bijection|heuristic-differential|heuristic-bijection|puzzle|direct",
                   "SAT encoding"},
+                 {"corridor", 0, OptionKind::Integer, "-1", -1, 100000, nullptr,
+                  "direct: extra steps a robot may stray from a shortest path (-1: the full formula)"},
                  {"layers", 'l', OptionKind::Integer, nullptr, 1, 100000, nullptr,
                   "layers of the plan (makespan + 1); required"},
                  {"names", 0, OptionKind::Flag, nullptr, 0, 0, nullptr,

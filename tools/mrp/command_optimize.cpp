@@ -4,6 +4,7 @@
 #include "compressor/status_text.h"
 #include "tools/mrp/output_file.h"
 #include "tools/mrp/run_session.h"
+#include "tools/mrp/sat_solving.h"
 #include "tools/mrp/tool_support.h"
 #include "tools/mrp/working_directory.h"
 
@@ -21,7 +22,7 @@ namespace
 {
 
 const char* const ENCODING_NAMES =
-    "inverse|advanced|differential|bijection|heuristic-differential|heuristic-bijection";
+    "inverse|advanced|differential|bijection|heuristic-differential|heuristic-bijection|direct";
 
 struct NamedEncoding
 {
@@ -36,6 +37,7 @@ const NamedEncoding ENCODINGS[] = {
     {"bijection", sMultirobotSolutionCompressor::ENCODING_BIJECTION},
     {"heuristic-differential", sMultirobotSolutionCompressor::ENCODING_HEURISTIC_DIFFERENTIAL},
     {"heuristic-bijection", sMultirobotSolutionCompressor::ENCODING_HEURISTIC_BIJECTION},
+    {"direct", sMultirobotSolutionCompressor::ENCODING_DIRECT},
 };
 
 // The option table accepts only the names above.
@@ -195,9 +197,13 @@ int run_Optimize(const ParsedOptions& options)
     const std::string output = sAbsolute_Path(output_name);
     const std::string method = options.get_Text("method");
     report.m_method = method;
-    report.m_encoding = options.get_Text("encoding");
+    // The optimal search writes the direct formulas unless told otherwise.
+    const bool optimal = method == "optimal";
+    const std::string encoding = optimal && !options.is_Given("encoding") ? "direct" : options.get_Text("encoding");
+    report.m_encoding = encoding;
     report.m_backend = options.get_Text("sat-solver");
-    const std::string solver_path = sFind_Program(options.get_Text("sat-solver"));
+    const bool builtin = options.get_Text("sat-solver") == BUILTIN_SAT_SOLVER;
+    const std::string solver_path = builtin ? std::string(BUILTIN_SAT_SOLVER) : sFind_Program(options.get_Text("sat-solver"));
     if (solver_path.empty())
     {
         return report_Error(options.get_Text("sat-solver"), "SAT solver program not found (looked on PATH)");
@@ -227,8 +233,11 @@ int run_Optimize(const ParsedOptions& options)
     sMultirobotSolutionCompressor compressor(
         solver_path, static_cast<sInt_32>(options.get_Integer("cpu-limit")),
         time_limit > 0 ? static_cast<sInt_32>(std::ceil(std::min(time_limit, 2e9))) : INT32_MAX,
-        static_cast<sInt_32>(options.get_Integer("makespan-limit")), threads,
-        encoding_Named(options.get_Text("encoding")));
+        static_cast<sInt_32>(options.get_Integer("makespan-limit")), threads, encoding_Named(encoding));
+    if (builtin)
+    {
+        compressor.m_sat_Backend = sMultirobotSolutionCompressor::BACKEND_BUILTIN;
+    }
     compressor.m_deadline = command_Deadline();
     compressor.m_stop_At_LowerBound = true;
     compressor.m_stop_At_Unreadable = true;
@@ -236,6 +245,10 @@ int run_Optimize(const ParsedOptions& options)
                     ", lower bound " + std::to_string(lower_bound) + ") with " + solver_path + " on " +
                     std::to_string(threads) + " thread(s)");
     sMultirobotSolution optimized;
+    sOptimalSearchResult optimal_result;
+    sStopReason stop = sStopReason::NONE;
+    sMultirobotSolutionCompressor::UnreadableResult unreadable;
+    bool has_Unreadable = false;
     sInt_32 result;
     {
         sScopedWorkingDirectory working_directory;
@@ -246,10 +259,25 @@ int run_Optimize(const ParsedOptions& options)
                                     working_directory.get_Failure() + "); set TMPDIR to a writable folder");
         }
         LibraryOutputScope library_output;
-        result = run_Method(compressor, method, threads > 1, grid.m_instance, input, optimized);
+        if (optimal)
+        {
+            sOptimalSearchOptions search_options;
+            search_options.m_corridor = static_cast<sInt_32>(options.get_Integer("corridor"));
+            search_options.m_thread_Count = threads;
+            sOptimalMakespanSearch search(compressor, search_options);
+            result = search.improve_Solution(grid.m_instance, input, optimal_result);
+            optimized = optimal_result.m_solution;
+            stop = search.get_StopReason();
+            has_Unreadable = search.get_UnreadableResult(unreadable);
+        }
+        else
+        {
+            result = run_Method(compressor, method, threads > 1, grid.m_instance, input, optimized);
+            stop = compressor.get_StopReason();
+            has_Unreadable = compressor.get_UnreadableResult(unreadable);
+        }
     }
-    sMultirobotSolutionCompressor::UnreadableResult unreadable;
-    if (compressor.get_UnreadableResult(unreadable))
+    if (has_Unreadable)
     {
         return report_Unreadable(options.get_Text("sat-solver"), unreadable);
     }
@@ -262,6 +290,10 @@ int run_Optimize(const ParsedOptions& options)
         return EXIT_FAILED;
     }
     note_Plan(grid.m_instance, optimized);
+    if (optimal)
+    {
+        report.m_proven_optimal = optimal_result.m_proven_Optimal ? 1 : 0;
+    }
     if (sIs_Interrupted())
     {
         return finish_Interrupted(options, input, optimized, output);
@@ -270,7 +302,7 @@ int run_Optimize(const ParsedOptions& options)
     {
         return EXIT_FAILED;
     }
-    if (compressor.get_StopReason() == sStopReason::DEADLINE)
+    if (stop == sStopReason::DEADLINE)
     {
         report.m_status = RunStatus::TIME_LIMIT;
         report.m_message = "deadline reached (-t " + options.get_Text("time-limit") +
@@ -281,8 +313,9 @@ int run_Optimize(const ParsedOptions& options)
     {
         report.m_message = "optimal (lower bound " + std::to_string(lower_bound) + " reached)";
     }
-    report_Progress("wrote " + output_name + ": " + describe_Change(input, optimized) + ", lower bound " +
-                    std::to_string(lower_bound));
+    report_Progress("wrote " + output_name + ": " +
+                    (optimal ? describe_Optimality(optimal_result) : describe_Change(input, optimized)) +
+                    ", lower bound " + std::to_string(lower_bound));
     return EXIT_OK;
 }
 
@@ -297,13 +330,15 @@ Command optimize_Command()
              "Shorten a solution by asking a SAT solver whether stretches fit into fewer steps.",
              {
                  {"method", 'm', OptionKind::Choice, "optimize", 0, 0,
-                  "shorten|prime-shorten|optimize|prime-optimize|compress|deflate", "procedure"},
+                  "shorten|prime-shorten|optimize|prime-optimize|compress|deflate|optimal", "procedure"},
                  {"threads", 'j', OptionKind::Integer, "1", 1, 256, nullptr,
                   "worker threads (above 1: the multithreaded variant)"},
                  {"encoding", 'e', OptionKind::Choice, "heuristic-differential", 0, 0, ENCODING_NAMES,
                   "SAT encoding (the default writes the smallest formulas)"},
                  {"sat-solver", 0, OptionKind::Text, "minisat", 0, 0, nullptr,
-                  "SAT solver program (minisat's command line and result file)"},
+                  "SAT solver program (minisat's command line and result file), or builtin"},
+                 {"corridor", 0, OptionKind::Integer, "6", -1, 100000, nullptr,
+                  "optimal: extra steps per robot in the formula tried first (-1: full formula only)"},
                  {"cpu-limit", 0, OptionKind::Integer, "-1", -1, 1000000, nullptr,
                   "CPU seconds per solver run (-1: no limit)"},
                  {"time-limit", 't', OptionKind::Real, "300", 0, 1e9, nullptr,

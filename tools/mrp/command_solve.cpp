@@ -9,6 +9,7 @@
 #include "search/solver_whcastar.h"
 #include "tools/mrp/output_file.h"
 #include "tools/mrp/run_session.h"
+#include "tools/mrp/sat_solving.h"
 #include "tools/mrp/tool_support.h"
 
 #include <memory>
@@ -90,6 +91,10 @@ int report_Unsolved(const std::string& algorithm, sSearchOutcome outcome, const 
 
 int run_Solve(const ParsedOptions& options)
 {
+    if (options.get_Text("algorithm") == "sat")
+    {
+        return run_SATSolve(options);
+    }
     // The searches poll for a stop, so a signal may leave them to end (with
     // the best plan so far, when refining).
     PollingScope polling;
@@ -150,14 +155,14 @@ int run_Solve(const ParsedOptions& options)
 
 Command solve_Command()
 {
-    return {{"solve",
+    Command command = {{"solve",
              "INSTANCE",
              1,
              1,
              "Solve an instance with a search algorithm and write the solution.",
              {
                  {"algorithm", 'a', OptionKind::Choice, "lacam", 0, 0,
-                  "lacam|astar|hcastar|whcastar|id|idastar", "search algorithm"},
+                  "lacam|astar|hcastar|whcastar|id|idastar|sat", "search algorithm"},
                  {"max-states", 0, OptionKind::Integer, "0", 0, 1e15, nullptr,
                   "most states astar, hcastar, whcastar and lacam may store (0: no cap)"},
                  {"refine", 0, OptionKind::Flag, nullptr, 0, 0, nullptr,
@@ -174,6 +179,8 @@ Command solve_Command()
              },
              COMMON_OUTPUT | COMMON_TIME_LIMIT},
             run_Solve};
+    add_SATSolveOptions(command.m_spec.options);
+    return command;
 }
 
 } // namespace mrp

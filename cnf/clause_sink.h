@@ -1,0 +1,42 @@
+#ifndef MOVRA_CNF_CLAUSE_SINK_H
+#define MOVRA_CNF_CLAUSE_SINK_H
+
+// Where the clauses of a formula go when they are not written as text: an
+// in-process SAT solver, a counter, a test's list. A literal is a DIMACS
+// number, negative for a negated variable; 0 never occurs inside a clause.
+
+#include "foundation/definitions.h"
+
+namespace sMovra
+{
+
+class sClauseSink
+{
+public:
+    virtual ~sClauseSink() = default;
+
+    // One clause of count literals; count 0 is the empty clause.
+    virtual void add_Clause(const sInt_32* literals, sInt_32 count) = 0;
+};
+
+// Counts the clauses and remembers the largest variable it saw.
+class sClauseCounter : public sClauseSink
+{
+public:
+    void add_Clause(const sInt_32* literals, sInt_32 count) override
+    {
+        ++m_clause_Count;
+        for (sInt_32 k = 0; k < count; ++k)
+        {
+            sInt_32 variable = literals[k] < 0 ? -literals[k] : literals[k];
+            m_max_Variable = variable > m_max_Variable ? variable : m_max_Variable;
+        }
+    }
+
+    sInt_64 m_clause_Count = 0;
+    sInt_32 m_max_Variable = 0;
+};
+
+} // namespace sMovra
+
+#endif

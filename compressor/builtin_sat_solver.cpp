@@ -1,0 +1,158 @@
+#include "compressor/builtin_sat_solver.h"
+
+#include <cadical.hpp>
+#include <time.h>
+
+namespace sMovra
+{
+
+namespace
+{
+
+double sGet_ThreadCPUSeconds()
+{
+    timespec now;
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0)
+    {
+        return 0.0;
+    }
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Asked by the solver between its steps whether to give up.
+class sLimitTerminator : public CaDiCaL::Terminator
+{
+public:
+    explicit sLimitTerminator(const sBuiltinSATSolver::Limits& limits)
+        : m_limits(limits), m_start_CPU(sGet_ThreadCPUSeconds())
+    {
+    }
+
+    bool terminate() override
+    {
+        if (!m_fired)
+        {
+            m_fired = check_Limits();
+        }
+        return m_fired;
+    }
+
+    sBuiltinSATSolver::Answer get_Answer() const
+    {
+        if (m_stop != sStopReason::NONE)
+        {
+            return sBuiltinSATSolver::STOPPED;
+        }
+        return m_answer == sBuiltinSATSolver::CANCELLED ? m_answer : sBuiltinSATSolver::UNDECIDED;
+    }
+    sStopReason get_Stop() const { return m_stop; }
+
+private:
+    bool check_Limits()
+    {
+        if (m_limits.m_cancel != nullptr && m_limits.m_cancel->load(std::memory_order_relaxed))
+        {
+            m_answer = sBuiltinSATSolver::CANCELLED;
+            return true;
+        }
+        if (sIs_Interrupted())
+        {
+            m_stop = sStopReason::INTERRUPT;
+            return true;
+        }
+        // The clocks cost more than a step of the search: look at them now and then.
+        if ((m_calls++ & CLOCK_PERIOD) != 0)
+        {
+            return false;
+        }
+        if (m_limits.m_deadline.has_Passed())
+        {
+            m_stop = sStopReason::DEADLINE;
+            return true;
+        }
+        // Out of CPU time: undecided.
+        return m_limits.m_cpu_Seconds >= 0 && sGet_ThreadCPUSeconds() - m_start_CPU >= m_limits.m_cpu_Seconds;
+    }
+
+    static const unsigned CLOCK_PERIOD = 255;
+
+    const sBuiltinSATSolver::Limits& m_limits;
+    double m_start_CPU;
+    unsigned m_calls = 0;
+    bool m_fired = false;
+    sBuiltinSATSolver::Answer m_answer = sBuiltinSATSolver::UNDECIDED;
+    sStopReason m_stop = sStopReason::NONE;
+};
+
+} // namespace
+
+sBuiltinSATSolver::sBuiltinSATSolver() : m_solver(new CaDiCaL::Solver()), m_stop_Reason(sStopReason::NONE)
+{
+    // Tuned for satisfiable formulas, and false first: in the one-hot
+    // formulas of the direct encoding nearly every variable is false. On the
+    // benchmark this made the hardest satisfiable corridor formulas some ten
+    // times faster than the default configuration.
+    m_solver->configure("sat");
+    m_solver->set("phase", 0);
+    // The library speaks on standard output otherwise; its messages are not ours to print.
+    m_solver->set("quiet", 1);
+}
+
+sBuiltinSATSolver::~sBuiltinSATSolver() = default;
+
+void sBuiltinSATSolver::add_Clause(const sInt_32* literals, sInt_32 count)
+{
+    for (sInt_32 k = 0; k < count; ++k)
+    {
+        m_solver->add(literals[k]);
+    }
+    m_solver->add(0);
+}
+
+void sBuiltinSATSolver::reserve_Variables(sInt_32 count)
+{
+    if (count > 0)
+    {
+        m_solver->reserve(count);
+    }
+}
+
+sBuiltinSATSolver::Answer sBuiltinSATSolver::solve(const Limits& limits)
+{
+    m_stop_Reason = sStopReason::NONE;
+    sLimitTerminator terminator(limits);
+    // A limit reached before the search starts is still a limit.
+    if (terminator.terminate())
+    {
+        m_stop_Reason = terminator.get_Stop();
+        return terminator.get_Answer();
+    }
+    m_solver->connect_terminator(&terminator);
+    const int result = m_solver->solve();
+    m_solver->disconnect_terminator();
+    if (result == 10)
+    {
+        return SATISFIABLE;
+    }
+    if (result == 20)
+    {
+        return UNSATISFIABLE;
+    }
+    m_stop_Reason = terminator.get_Stop();
+    return terminator.get_Answer();
+}
+
+std::vector<sInt_32> sBuiltinSATSolver::get_Model(sInt_32 variable_count) const
+{
+    std::vector<sInt_32> model;
+    model.reserve(variable_count > 0 ? variable_count : 0);
+    // Variables the solver never heard of are free; false, as a model file would leave them.
+    const sInt_32 known = m_solver->vars();
+    for (sInt_32 variable = 1; variable <= variable_count; ++variable)
+    {
+        model.push_back(variable <= known && m_solver->val(variable) > 0 ? variable : -variable);
+    }
+    return model;
+}
+
+} // namespace sMovra

@@ -1,0 +1,354 @@
+#include "compressor/optimal_makespan_search.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "compressor/shortening_support.h"
+#include "foundation/progress.h"
+
+namespace sMovra
+{
+
+namespace
+{
+
+enum class sVerdict
+{
+    SATISFIABLE,
+    UNSATISFIABLE,
+    UNDECIDED,
+    STOPPED
+};
+
+struct sProbeOutcome
+{
+    sInt_32 m_status = 0;
+    sVerdict m_verdict = sVerdict::UNDECIDED;
+    sMultirobotSolution m_solution;
+};
+
+// The largest and the smallest distance of a robot to its goal; the largest
+// is -1 when some robot has no start, no goal or no way there.
+struct sDistanceBounds
+{
+    sInt_32 m_largest = 0;
+    sInt_32 m_smallest = 0;
+};
+
+sDistanceBounds sCalc_DistanceBounds(const sMultirobotInstance& instance)
+{
+    const sRobotArrangement& initial = instance.m_initial_arrangement;
+    const sRobotArrangement& goal = instance.m_goal_arrangement;
+    const sInt_32 vertex_count = instance.m_environment.get_VertexCount();
+    sDistanceBounds bounds;
+    std::vector<sInt_32> distances;
+    for (sInt_32 robot_id = 1; robot_id <= initial.get_RobotCount(); ++robot_id)
+    {
+        sInt_32 start = initial.get_RobotLocation(robot_id);
+        sInt_32 target = robot_id <= goal.get_RobotCount() ? goal.get_RobotLocation(robot_id) : -1;
+        if (start < 0 || start >= vertex_count || target < 0 || target >= vertex_count)
+        {
+            return {-1, -1};
+        }
+        instance.m_environment.calc_SingleSourceShortestPaths(start, distances);
+        if (distances[target] < 0)
+        {
+            return {-1, -1};
+        }
+        bounds.m_largest = std::max(bounds.m_largest, distances[target]);
+        bounds.m_smallest = robot_id == 1 ? distances[target] : std::min(bounds.m_smallest, distances[target]);
+    }
+    return bounds;
+}
+
+// One makespan: the corridor formula when it is narrower than the full one,
+// then the full formula unless the corridor's already gave a plan.
+sProbeOutcome sProbe_Makespan(sMultirobotSolutionCompressor& compressor, const sMultirobotInstance& instance,
+                              sInt_32 makespan, sInt_32 corridor, sInt_32 smallest_distance, sInt_32 thread_id)
+{
+    sProbeOutcome outcome;
+    // Every robot may already stray that far within the makespan: the corridor changes nothing.
+    const bool narrowed = compressor.m_encoding == sMultirobotSolutionCompressor::ENCODING_DIRECT && corridor >= 0 &&
+                          sInt_64(smallest_distance) + corridor < makespan;
+    std::vector<sInt_32> corridors;
+    if (narrowed)
+    {
+        corridors.push_back(corridor);
+    }
+    corridors.push_back(-1);
+    for (sInt_32 pass_corridor : corridors)
+    {
+        compressor.m_corridor = pass_corridor;
+        sMultirobotEncodingContext_CNFsat context;
+        sMultirobotSolutionCompressor::Answer answer;
+        outcome.m_status = compressor.run_SATAttempt(instance, makespan + 1, context, answer, thread_id);
+        if (outcome.m_status < 0)
+        {
+            return outcome;
+        }
+        if (answer == sMultirobotSolutionCompressor::ANSWER_SAT)
+        {
+            outcome.m_status = compressor.extract_VerifiedSolution(
+                instance.m_initial_arrangement, instance.m_goal_arrangement, instance.m_environment, makespan,
+                context, outcome.m_solution, thread_id);
+            outcome.m_verdict = sVerdict::SATISFIABLE;
+            return outcome;
+        }
+        outcome.m_status =
+            sMultirobotSolutionCompressor::remove_WorkingFile(compressor.calc_OutputFilename(makespan + 1, thread_id));
+        if (outcome.m_status < 0)
+        {
+            return outcome;
+        }
+        if (answer == sMultirobotSolutionCompressor::ANSWER_STOPPED)
+        {
+            outcome.m_verdict = sVerdict::STOPPED;
+            return outcome;
+        }
+        outcome.m_verdict =
+            answer == sMultirobotSolutionCompressor::ANSWER_UNSAT ? sVerdict::UNSATISFIABLE : sVerdict::UNDECIDED;
+    }
+    return outcome;
+}
+
+void sReport_Verdict(sInt_32 makespan, sVerdict verdict, sInt_32 best_makespan)
+{
+    static const char* const WORDS[] = {"satisfiable", "unsatisfiable", "undecided"};
+    sProgressReport report;
+    report.m_stage = "makespan " + std::to_string(makespan) + " " + WORDS[int(verdict)];
+    report.m_best_Makespan = best_makespan;
+    report.m_is_Event = verdict == sVerdict::SATISFIABLE;
+    sReport_Progress(report);
+}
+
+// What the probes found so far, and what it proves.
+struct sSearchState
+{
+    // Every makespan up to this one has no plan (the full formula said so,
+    // or it lies below the lower bound).
+    sInt_32 m_infeasible_Up_To;
+    // The smallest makespan known to have a plan, or one past the largest
+    // the search may try.
+    sInt_32 m_feasible_From;
+    sInt_32 m_first_Error = 0;
+    bool m_stopping = false;
+
+    // Takes a probe's outcome; true when it holds a new best plan.
+    bool take(sInt_32 makespan, const sProbeOutcome& outcome, bool cancelled)
+    {
+        if (outcome.m_status < 0)
+        {
+            m_first_Error = m_first_Error < 0 ? m_first_Error : outcome.m_status;
+            m_stopping = true;
+            return false;
+        }
+        switch (outcome.m_verdict)
+        {
+        case sVerdict::SATISFIABLE:
+            if (makespan < m_feasible_From)
+            {
+                m_feasible_From = makespan;
+                return true;
+            }
+            break;
+        case sVerdict::UNSATISFIABLE:
+            m_infeasible_Up_To = std::max(m_infeasible_Up_To, makespan);
+            break;
+        case sVerdict::STOPPED:
+            m_stopping = m_stopping || !cancelled;
+            break;
+        case sVerdict::UNDECIDED:
+            break;
+        }
+        return false;
+    }
+};
+
+// A worker thread probing one makespan with a compressor of its own.
+struct sProbeSlot
+{
+    sProbeSlot(const sMultirobotSolutionCompressor& prototype, sInt_32 thread_id)
+        : m_compressor(prototype), m_thread_id(thread_id)
+    {
+        m_compressor.m_cancel_Flag = &m_cancel;
+    }
+
+    sMultirobotSolutionCompressor m_compressor;
+    sInt_32 m_thread_id;
+    std::atomic<bool> m_cancel{false};
+    std::thread m_thread;
+    sInt_32 m_makespan = -1;
+    bool m_busy = false;
+    bool m_done = false;
+    sProbeOutcome m_outcome;
+};
+
+} // namespace
+
+sOptimalMakespanSearch::sOptimalMakespanSearch(const sMultirobotSolutionCompressor& compressor,
+                                               const sOptimalSearchOptions& options)
+    : m_compressor(compressor), m_options(options), m_stop_Reason(sStopReason::NONE), m_has_Unreadable(false)
+{
+}
+
+bool sOptimalMakespanSearch::get_UnreadableResult(sMultirobotSolutionCompressor::UnreadableResult& result) const
+{
+    if (m_has_Unreadable)
+    {
+        result = m_unreadable;
+    }
+    return m_has_Unreadable;
+}
+
+sInt_32 sOptimalMakespanSearch::solve_Instance(const sMultirobotInstance& instance, sInt_32 maximum_makespan,
+                                               sOptimalSearchResult& result)
+{
+    result = sOptimalSearchResult();
+    return search(instance, maximum_makespan < INT32_MAX ? maximum_makespan + 1 : INT32_MAX, result);
+}
+
+sInt_32 sOptimalMakespanSearch::improve_Solution(const sMultirobotInstance& instance, const sMultirobotSolution& plan,
+                                                 sOptimalSearchResult& result)
+{
+    result = sOptimalSearchResult();
+    result.m_solution = plan;
+    result.m_makespan = plan.get_StepCount();
+    return search(instance, result.m_makespan, result);
+}
+
+sInt_32 sOptimalMakespanSearch::search(const sMultirobotInstance& instance, sInt_32 known_feasible,
+                                       sOptimalSearchResult& result)
+{
+    sPhaseGuard phase("optimal_search", true);
+    m_stop_Reason = sStopReason::NONE;
+    m_has_Unreadable = false;
+    const sDistanceBounds bounds = sCalc_DistanceBounds(instance);
+    result.m_lower_Bound = bounds.m_largest;
+    if (bounds.m_largest < 0)
+    {
+        return 0;
+    }
+    sSearchState state{bounds.m_largest - 1, known_feasible};
+    const sInt_32 slot_count = std::max(m_options.m_thread_Count, 1);
+    std::vector<std::unique_ptr<sProbeSlot>> slots;
+    for (sInt_32 k = 0; k < slot_count; ++k)
+    {
+        // One thread works on the caller's thread number.
+        slots.emplace_back(new sProbeSlot(m_compressor, slot_count == 1 ? -1 : k));
+    }
+    std::mutex mutex;
+    std::condition_variable finished;
+
+    auto probe = [&](sProbeSlot& slot)
+    {
+        slot.m_outcome = sProbe_Makespan(slot.m_compressor, instance, slot.m_makespan, m_options.m_corridor,
+                                         bounds.m_smallest, slot.m_thread_id);
+    };
+    auto take = [&](sProbeSlot& slot)
+    {
+        slot.m_busy = false;
+        if (state.take(slot.m_makespan, slot.m_outcome, slot.m_cancel.load()))
+        {
+            result.m_solution = slot.m_outcome.m_solution;
+            result.m_makespan = slot.m_makespan;
+        }
+        if (slot.m_outcome.m_verdict != sVerdict::STOPPED)
+        {
+            sReport_Verdict(slot.m_makespan, slot.m_outcome.m_verdict, result.m_makespan);
+        }
+        for (const auto& other : slots)
+        {
+            // Above a plan or below a proof, a running probe can teach nothing.
+            if (other->m_busy && (other->m_makespan >= state.m_feasible_From ||
+                                  other->m_makespan <= state.m_infeasible_Up_To || state.m_stopping))
+            {
+                other->m_cancel = true;
+            }
+        }
+    };
+
+    sInt_32 next_makespan = bounds.m_largest;
+    std::unique_lock<std::mutex> lock(mutex);
+    while (true)
+    {
+        for (const auto& slot : slots)
+        {
+            if (slot->m_busy || state.m_stopping || next_makespan >= state.m_feasible_From)
+            {
+                continue;
+            }
+            slot->m_makespan = next_makespan++;
+            slot->m_cancel = false;
+            slot->m_done = false;
+            slot->m_busy = true;
+            if (slot_count == 1)
+            {
+                probe(*slot);
+                slot->m_done = true;
+                continue;
+            }
+            sProbeSlot* worker = slot.get();
+            try
+            {
+                worker->m_thread = std::thread(
+                    [&, worker]
+                    {
+                        probe(*worker);
+                        std::lock_guard<std::mutex> done_lock(mutex);
+                        worker->m_done = true;
+                        finished.notify_all();
+                    });
+            }
+            catch (const std::system_error&)
+            {
+                worker->m_busy = false;
+                sProbeOutcome failure;
+                failure.m_status = sCOMPRESSOR_THREAD_CREATE_ERROR;
+                state.take(worker->m_makespan, failure, false);
+            }
+        }
+        bool any_busy = std::any_of(slots.begin(), slots.end(), [](const auto& slot) { return slot->m_busy; });
+        if (!any_busy)
+        {
+            break;
+        }
+        finished.wait(lock, [&] {
+            return std::any_of(slots.begin(), slots.end(), [](const auto& slot) { return slot->m_busy && slot->m_done; });
+        });
+        for (const auto& slot : slots)
+        {
+            if (slot->m_busy && slot->m_done)
+            {
+                if (slot->m_thread.joinable())
+                {
+                    lock.unlock();
+                    slot->m_thread.join();
+                    lock.lock();
+                }
+                take(*slot);
+            }
+        }
+    }
+    for (const auto& slot : slots)
+    {
+        if (m_stop_Reason == sStopReason::NONE)
+        {
+            m_stop_Reason = slot->m_compressor.get_StopReason();
+        }
+        if (!m_has_Unreadable)
+        {
+            m_has_Unreadable = slot->m_compressor.get_UnreadableResult(m_unreadable);
+        }
+    }
+    result.m_proven_Optimal = result.m_makespan >= 0 && (result.m_makespan == bounds.m_largest ||
+                                                         state.m_infeasible_Up_To >= result.m_makespan - 1);
+    return state.m_first_Error;
+}
+
+} // namespace sMovra
