@@ -7,6 +7,7 @@
 //
 //     build/bench/bench_compressor_mt
 
+#include "foundation/output_redirect.h"
 #include "bench/bench_workspace.h"
 #include "compressor/solution_compressor.h"
 #include "foundation/phase_statistics.h"
@@ -99,29 +100,6 @@ const Problem& get_Problem()
     return problem;
 }
 
-// The progress lines and reports of the optimiser would bury the table.
-class QuietOutput
-{
-public:
-    QuietOutput()
-    {
-        fflush(stdout);
-        m_saved = dup(STDOUT_FILENO);
-        FILE* null_file = fopen("/dev/null", "w");
-        dup2(fileno(null_file), STDOUT_FILENO);
-        fclose(null_file);
-    }
-    ~QuietOutput()
-    {
-        fflush(stdout);
-        dup2(m_saved, STDOUT_FILENO);
-        close(m_saved);
-    }
-
-private:
-    int m_saved;
-};
-
 // Solver runs counted in a phase and all the phases below it.
 sInt_64 count_SATCalls(const sPhaseStatistics::Phase& phase)
 {
@@ -150,7 +128,7 @@ void BM_OptimizeSolutionMt(benchmark::State& state)
         Compressor compressor(SAT_SOLVER, SAT_CPU_LIMIT, TOTAL_TIMEOUT, MAKESPAN_LIMIT, thread_count,
                               Compressor::ENCODING_INVERSE);
         optimized = sMultirobotSolution();
-        QuietOutput quiet;
+        sStdoutRedirect quiet;
         sat_calls = -count_SATCalls(*s_GlobalPhaseStatistics.m_root_Phase);
         auto start = std::chrono::steady_clock::now();
         sInt_32 result = compressor.optimize_Solution_mt(instance.m_initial_arrangement, problem.m_solution,

@@ -4,6 +4,7 @@
 // split into the solver's time (CPU of the finished child processes) and the
 // toolkit's own CPU time.
 
+#include "foundation/output_redirect.h"
 #include "bench/bench_workspace.h"
 #include "compressor/solution_compressor.h"
 #include "foundation/phase_statistics.h"
@@ -94,16 +95,12 @@ void run_Procedure(benchmark::State& state, Procedure procedure)
         double wall_before = sGet_WC_Seconds();
 
         // The procedures print every pass; keep only the benchmark's table.
-        fflush(stdout);
-        int saved_stdout = dup(STDOUT_FILENO);
-        int null_output = open("/dev/null", O_WRONLY);
-        dup2(null_output, STDOUT_FILENO);
-        sInt_32 status = (compressor.*procedure)(instance.m_initial_arrangement, problem.m_solution,
-                                                 instance.m_environment, result);
-        fflush(stdout);
-        dup2(saved_stdout, STDOUT_FILENO);
-        close(null_output);
-        close(saved_stdout);
+        sInt_32 status;
+        {
+            sStdoutRedirect quiet;
+            status = (compressor.*procedure)(instance.m_initial_arrangement, problem.m_solution,
+                                             instance.m_environment, result);
+        }
         if (status != 0)
         {
             state.SkipWithError("the procedure failed");

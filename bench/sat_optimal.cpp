@@ -15,6 +15,7 @@
 // runs at most MOVRA_BENCH_SECONDS (default 300) seconds and then keeps its
 // best plan.
 
+#include "foundation/output_redirect.h"
 #include "bench/bench_workspace.h"
 #include "compressor/optimal_makespan_search.h"
 #include "compressor/solution_compressor.h"
@@ -124,29 +125,6 @@ double sPeak_Megabytes()
     return std::max(self.ru_maxrss, children.ru_maxrss) / 1024.0;
 }
 
-// Standard output is the procedures' report; the benchmark keeps its table.
-class sSilencedOutput
-{
-public:
-    sSilencedOutput()
-    {
-        fflush(stdout);
-        m_saved = dup(STDOUT_FILENO);
-        int null_output = open("/dev/null", O_WRONLY);
-        dup2(null_output, STDOUT_FILENO);
-        close(null_output);
-    }
-    ~sSilencedOutput()
-    {
-        fflush(stdout);
-        dup2(m_saved, STDOUT_FILENO);
-        close(m_saved);
-    }
-
-private:
-    int m_saved;
-};
-
 // The procedures get the main job's settings: windows of at most 4 steps, 10
 // CPU seconds per call. The optimal search gets no limit per call: an
 // undecided makespan proves nothing.
@@ -186,7 +164,7 @@ void sRun_Case(benchmark::State& state, const std::string& procedure, const std:
         const double start = sGet_WC_Seconds();
         sOutcome outcome;
         {
-            sSilencedOutput silence;
+            sStdoutRedirect silence;
             outcome = run(compressor, problem);
         }
         const double seconds = sGet_WC_Seconds() - start;

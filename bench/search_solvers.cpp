@@ -4,6 +4,7 @@
 //
 // Run: build/bench/bench_search_solvers
 
+#include "foundation/output_redirect.h"
 #include "multirobot/grid_instance_generator.h"
 #include "search/solver_astar.h"
 #include "search/solver_hcastar.h"
@@ -33,35 +34,12 @@ sMultirobotInstance sGenerate(sInt_32 side, double blocked_share, sInt_32 robot_
     return grid.m_instance;
 }
 
-// Points standard output at /dev/null while it lives.
-class sQuietStdout
-{
-public:
-    sQuietStdout()
-    {
-        fflush(stdout);
-        m_saved = dup(STDOUT_FILENO);
-        int null_fd = open("/dev/null", O_WRONLY);
-        dup2(null_fd, STDOUT_FILENO);
-        close(null_fd);
-    }
-    ~sQuietStdout()
-    {
-        fflush(stdout);
-        dup2(m_saved, STDOUT_FILENO);
-        close(m_saved);
-    }
-
-private:
-    int m_saved;
-};
-
 // Times solve_Instance only; making and setting up a fresh solver for every
 // run (the distance matrix among it) is left out.
 template <typename Solver, typename... Parameters>
 void sRun_Solver(benchmark::State& state, const sMultirobotInstance& instance, Parameters... parameters)
 {
-    sQuietStdout quiet;
+    sStdoutRedirect quiet;
     double expansions = 0.0;
     double solved = 0.0;
     double steps = 0.0;

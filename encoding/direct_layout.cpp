@@ -1,5 +1,7 @@
 #include "encoding/direct_layout.h"
 
+#include "graph/breadth_first_search.h"
+
 #include <algorithm>
 
 namespace sMovra
@@ -12,25 +14,18 @@ namespace
 
 // Hop distances from the source over the compact adjacency; -1: unreachable.
 void sBreadth_First(const std::vector<sInt_32>& offsets, const std::vector<sInt_32>& neighbors, sInt_32 source,
-                    std::vector<sInt_32>& distances)
+                    std::vector<sInt_32>& queue, std::vector<sInt_32>& distances)
 {
-    distances.assign(offsets.size() - 1, -1);
-    std::vector<sInt_32> queue;
-    queue.reserve(distances.size());
-    distances[source] = 0;
-    queue.push_back(source);
-    for (size_t head = 0; head < queue.size(); ++head)
-    {
-        sInt_32 vertex = queue[head];
-        for (sInt_32 k = offsets[vertex]; k < offsets[vertex + 1]; ++k)
+    sSearch_BreadthFirst(
+        sInt_32(offsets.size()) - 1, source,
+        [&](sInt_32 vertex, const auto& visit)
         {
-            if (distances[neighbors[k]] < 0)
+            for (sInt_32 k = offsets[vertex]; k < offsets[vertex + 1]; ++k)
             {
-                distances[neighbors[k]] = distances[vertex] + 1;
-                queue.push_back(neighbors[k]);
+                visit(neighbors[k]);
             }
-        }
-    }
+        },
+        queue, distances);
 }
 
 // The index of the range [offsets[i], offsets[i + 1]) that holds the value.
@@ -96,7 +91,7 @@ void sDirectLayout::build_Groups(const sMultirobotInstance& instance)
 
     m_groups.assign(size_t(m_N_Robots) * m_N_Layers + 1, 0);
     m_chain_Offsets.assign(m_groups.size(), 0);
-    std::vector<sInt_32> from_start, to_goal, candidates, layer_counts(m_N_Layers);
+    std::vector<sInt_32> from_start, to_goal, queue, candidates, layer_counts(m_N_Layers);
     for (sInt_32 robot_id = 1; robot_id <= m_N_Robots; ++robot_id)
     {
         sInt_32 start = initial.get_RobotLocation(robot_id);
@@ -105,8 +100,8 @@ void sDirectLayout::build_Groups(const sMultirobotInstance& instance)
         // A robot without a start or a goal vertex gets no variables, so no plan.
         if (start >= 0 && start < m_N_Vertices && target >= 0 && target < m_N_Vertices)
         {
-            sBreadth_First(m_neighbor_Offsets, m_neighbors, start, from_start);
-            sBreadth_First(m_neighbor_Offsets, m_neighbors, target, to_goal);
+            sBreadth_First(m_neighbor_Offsets, m_neighbors, start, queue, from_start);
+            sBreadth_First(m_neighbor_Offsets, m_neighbors, target, queue, to_goal);
             sInt_32 limit = makespan;
             if (m_corridor >= 0 && from_start[target] >= 0)
             {

@@ -280,33 +280,16 @@ int s_library_Output_Depth = 0;
 
 LibraryOutputScope::LibraryOutputScope()
 {
-    if (s_library_Output_Depth++ > 0)
+    if (s_library_Output_Depth++ == 0)
     {
-        return;
-    }
-    std::fflush(stdout);
-    const int target = is_Verbose() ? STDERR_FILENO : open("/dev/null", O_WRONLY | O_CLOEXEC);
-    m_saved_Output = target >= 0 ? dup(STDOUT_FILENO) : -1;
-    if (m_saved_Output >= 0)
-    {
-        fcntl(m_saved_Output, F_SETFD, FD_CLOEXEC);
-        dup2(target, STDOUT_FILENO);
-    }
-    if (target > STDERR_FILENO)
-    {
-        close(target);
+        m_redirect.reset(new sStdoutRedirect(is_Verbose() ? STDERR_FILENO : -1));
     }
 }
 
 LibraryOutputScope::~LibraryOutputScope()
 {
+    m_redirect.reset();
     --s_library_Output_Depth;
-    if (m_saved_Output >= 0)
-    {
-        std::fflush(stdout);
-        dup2(m_saved_Output, STDOUT_FILENO);
-        close(m_saved_Output);
-    }
 }
 
 PollingScope::PollingScope()

@@ -13,10 +13,12 @@
 // for); no solver runs there, and a private working folder left behind is
 // removed by the next run.
 
+#include "foundation/output_redirect.h"
 #include "foundation/run_control.h"
 #include "tools/mrp/run_report.h"
 #include "tools/mrp/tool_support.h"
 
+#include <memory>
 #include <string>
 
 namespace sMovra
@@ -48,7 +50,8 @@ public:
     LibraryOutputScope& operator=(const LibraryOutputScope&) = delete;
 
 private:
-    int m_saved_Output = -1;
+    // Only the outermost scope redirects.
+    std::unique_ptr<sStdoutRedirect> m_redirect;
 };
 
 // Work inside polls sIs_Interrupted (or a deadline built on it) at least
