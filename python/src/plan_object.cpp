@@ -80,11 +80,11 @@ py::object proven_Optimal(const sPyPlan& plan)
     {
         return py::bool_(plan.m_proven_Optimal > 0);
     }
-    const sMultirobotInstance& instance = plan.m_instance->get_Instance();
     if (!sFind_Fault(*plan.m_instance, plan.m_solution).empty())
     {
         return py::none();
     }
+    const sMultirobotInstance& instance = plan.m_instance->get_Instance();
     sInt_32 bound;
     {
         py::gil_scoped_release release;

@@ -75,21 +75,21 @@ def test_sat_finds_and_proves_the_breadth_first_optimum(private_tmp, sat_solver)
 
 def test_proven_optimal_says_what_is_known(folder, private_tmp):
     swap = swap_with_pocket()
-    longer = movra.solve(swap, "lacam")
-    assert longer.makespan > swap.lower_bound() and longer.proven_optimal is None
+    planned = movra.solve(swap, "lacam")
+    assert planned.makespan > swap.lower_bound() and planned.proven_optimal is None
     at_bound = movra.Instance.grid(4, 4, blocked=0, robots=1, seed=3)
     cases = [
         # Whatever made it, a plan as short as the lower bound is optimal.
         (movra.solve(at_bound, "astar"), True),
         # Out of time before the first SAT answer: the input, not proven.
-        (movra.optimize(swap, longer, "optimal", sat_solver="builtin", time_limit=0), False),
+        (movra.optimize(swap, planned, "optimal", sat_solver="builtin", time_limit=0), False),
         # A window method tells nothing beyond the lower bound.
-        (movra.optimize(swap, longer, "shorten", sat_solver="builtin"), None),
+        (movra.optimize(swap, planned, "shorten", sat_solver="builtin"), None),
     ]
     for plan, proven in cases:
         assert plan.proven_optimal is proven, plan.name
-    longer.to_file("longer.txt")
-    assert movra.Plan.from_file("longer.txt", swap).proven_optimal is None
+    planned.to_file("planned.txt")
+    assert movra.Plan.from_file("planned.txt", swap).proven_optimal is None
     (folder / "bad.txt").write_text("Fine solution\nLength:0\n")
     assert movra.Plan.from_file("bad.txt", swap).proven_optimal is None
 
