@@ -258,6 +258,8 @@ sInt_32 sOptimalMakespanSearch::search(const sMultirobotInstance& instance, sInt
             result.m_solution = slot.m_outcome.m_solution;
             result.m_makespan = slot.m_makespan;
         }
+        // An unreadable answer stops this slot's compressor; the other probes go too.
+        state.m_stopping = state.m_stopping || slot.m_compressor.is_Stopped();
         if (slot.m_outcome.m_verdict != sVerdict::STOPPED)
         {
             sReport_Verdict(slot.m_makespan, slot.m_outcome.m_verdict, result.m_makespan);

@@ -1,6 +1,5 @@
 #include "compressor/status_text.h"
 
-#include "compressor/solution_compressor.h"
 #include "export/entity_arrangement.h"
 #include "export/hierarchical_relocation_instance.h"
 #include "multirobot/grid_benchmark.h"
@@ -8,6 +7,8 @@
 #include "multirobot/instance_file.h"
 #include "multirobot/multirobot_solution.h"
 #include "multirobot/solution_file.h"
+
+#include <cstdio>
 
 namespace sMovra
 {
@@ -137,6 +138,40 @@ const char* describe_CompressorStatus(sInt_32 code)
     return nullptr;
 }
 
+// The start of a result file for a message: printable characters as they
+// are, the others escaped, "..." when there may be more.
+std::string show_Bytes(const std::string& bytes)
+{
+    std::string shown;
+    for (unsigned char c : bytes)
+    {
+        if (c == '\n')
+        {
+            shown += "\\n";
+        }
+        else if (c == '"' || c == '\\')
+        {
+            shown += '\\';
+            shown += static_cast<char>(c);
+        }
+        else if (c >= 0x20 && c < 0x7f)
+        {
+            shown += static_cast<char>(c);
+        }
+        else
+        {
+            char escape[8];
+            std::snprintf(escape, sizeof(escape), "\\x%02x", c);
+            shown += escape;
+        }
+    }
+    if (bytes.size() >= static_cast<size_t>(sMultirobotSolutionCompressor::UNREADABLE_BYTES_LIMIT))
+    {
+        shown += "...";
+    }
+    return shown;
+}
+
 } // namespace
 
 std::string sDescribe_Status(sInt_32 code)
@@ -183,6 +218,16 @@ std::string sDescribe_Outcome(sSearchOutcome outcome)
         return "interrupted before a solution was found";
     }
     return "ended";
+}
+
+std::string sDescribe_Unreadable(const sMultirobotSolutionCompressor::UnreadableResult& result)
+{
+    const std::string what = result.m_file_Missing ? "wrote no result file"
+                             : result.m_first_Bytes.empty()
+                                 ? "wrote an empty result file"
+                                 : "wrote \"" + show_Bytes(result.m_first_Bytes) + "\" into its result file";
+    return "the SAT solver's answer cannot be read: '" + result.m_command + "' " + what +
+           "; minisat's protocol puts SAT, UNSAT or INDET first in that file";
 }
 
 } // namespace sMovra

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Solve the community's grid benchmark with movra, shorten every plan with a
-SAT solver and print a table; then do the same on a roadmap, a general graph
-that grid-only tools cannot take.
+"""Solve the community's grid benchmark with movra, make every plan optimal
+with a SAT solver and print a table; then do the same on a roadmap, a general
+graph that grid-only tools cannot take.
 
     python3 examples/benchmark.py /work/shared/benchmarks/movingai --agents 20
-    python3 examples/benchmark.py BENCHMARK --maps room-32-32-4 maze-32-32-2 --method deflate --threads 4
+    python3 examples/benchmark.py BENCHMARK --maps room-32-32-4 maze-32-32-2 --method deflate --sat-solver minisat
 
 A template: change `experiment` to measure something else, `instances` to run
 other problems. Ctrl-C stops the run and prints the rows done so far.
@@ -27,21 +27,25 @@ def parse_arguments():
     parser.add_argument("--scenario", type=int, default=1, help="which random scenario, 1 to 5 (default 1)")
     parser.add_argument("--maps", nargs="*", help="map names to run (default: every map)")
     parser.add_argument("--algorithm", default=movra.DEFAULT_ALGORITHM, choices=movra.ALGORITHMS)
-    parser.add_argument("--method", default="optimize", choices=movra.METHODS, help="optimisation method")
+    parser.add_argument("--method", default="optimal", choices=movra.METHODS, help="optimisation method")
     parser.add_argument("--threads", type=int, default=1, help="optimisation threads")
-    parser.add_argument("--sat-solver", default="minisat", help="SAT solver program")
+    parser.add_argument("--sat-solver", default="builtin", help="builtin, or a SAT solver program")
     parser.add_argument("--time-limit", type=float, default=60, help="seconds per solve and per optimisation")
     parser.add_argument("--svg", type=pathlib.Path, help="folder to write each optimised plan's picture into")
     return parser.parse_args()
 
 
 def instances(arguments):
-    """(name, instance) pairs: the benchmark maps, then a roadmap."""
+    """(name, instance) pairs: the benchmark maps, then a roadmap. A map whose
+    scenario has fewer agents than asked for is left out."""
     maps = sorted(path.stem for path in (arguments.benchmark / "maps").glob("*.map"))
     for name in arguments.maps or maps:
         scenario = arguments.benchmark / "scens" / f"{name}-random-{arguments.scenario}.scen"
-        yield name, movra.Instance.from_movingai(arguments.benchmark / "maps" / f"{name}.map", scenario,
-                                                 agents=arguments.agents)
+        try:
+            yield name, movra.Instance.from_movingai(arguments.benchmark / "maps" / f"{name}.map", scenario,
+                                                     agents=arguments.agents)
+        except ValueError as error:
+            print(f"left out: {error}", file=sys.stderr)
     yield "roadmap", roadmap(robots=min(arguments.agents, 12))
 
 
@@ -88,7 +92,8 @@ def experiment(name, instance, arguments):
     shorter = movra.optimize(instance, plan, arguments.method, threads=arguments.threads,
                              sat_solver=arguments.sat_solver, time_limit=arguments.time_limit)
     movra.verify(instance, shorter)
-    row.update({"optimised": shorter.makespan, "optimise s": time.monotonic() - started,
+    proven = {True: "yes", False: "no"}.get(shorter.proven_optimal, "-")
+    row.update({"optimised": shorter.makespan, "proven": proven, "optimise s": time.monotonic() - started,
                 "soc after": shorter.sum_of_costs, "status": "ok"})
     if arguments.svg:
         arguments.svg.mkdir(parents=True, exist_ok=True)
@@ -96,7 +101,7 @@ def experiment(name, instance, arguments):
     return row
 
 
-COLUMNS = ["instance", "robots", "vertices", "bound", "solved", "optimised", "soc", "soc after",
+COLUMNS = ["instance", "robots", "vertices", "bound", "solved", "optimised", "proven", "soc", "soc after",
            "solve s", "optimise s", "status"]
 
 

@@ -108,6 +108,9 @@ class Plan:
     @property
     def move_count(self) -> int: ...
     @property
+    def proven_optimal(self) -> Optional[bool]:
+        """Whether no plan is shorter: as the SAT search found, else True at the lower bound, else None."""
+    @property
     def sum_of_costs(self) -> int:
         """Over all robots, the steps until each one's last move."""
     @property
@@ -137,9 +140,14 @@ def solve(
     depth_limit: int = 64,
     seed: int = 0,
     refine: bool = False,
+    sat_solver: str = "builtin",
+    corridor: int = 6,
+    threads: int = 1,
+    cpu_limit: Optional[int] = None,
+    max_makespan: int = 1000,
     verbose: bool = False,
 ) -> Plan:
-    """Plan the instance with a search algorithm (None: DEFAULT_ALGORITHM); raises NoSolutionError."""
+    """Plan the instance with a search algorithm (None: DEFAULT_ALGORITHM; "sat": the optimal makespan)."""
 
 def optimize(
     instance: Instance,
@@ -148,13 +156,14 @@ def optimize(
     *,
     threads: int = 1,
     sat_solver: str = "minisat",
-    encoding: str = "heuristic-differential",
+    encoding: Optional[str] = None,
     makespan_limit: int = 6,
+    corridor: int = 6,
     cpu_limit: Optional[int] = None,
     time_limit: Optional[float] = None,
     verbose: bool = False,
 ) -> Plan:
-    """Shorten a valid plan with a SAT solver program; the result is never longer."""
+    """Shorten a valid plan with a SAT solver ("builtin" or a program); the result is never longer."""
 
 def verify(instance: Instance, plan: Plan) -> None:
     """Check the plan move by move; raises InvalidPlanError naming the first illegal move."""

@@ -54,6 +54,13 @@ std::unique_ptr<sMultirobotSolver> make_IDAstar(const sSolveSettings& settings)
     return solver;
 }
 
+std::unique_ptr<sMultirobotSolver> make_SAT(const sSolveSettings& settings)
+{
+    auto solver = std::make_unique<sMultirobotSolver_SAT>();
+    solver->setup_Solver(settings.m_sat);
+    return solver;
+}
+
 template <typename Heuristic> std::unique_ptr<sAstarHeuristic> make_Heuristic()
 {
     return std::make_unique<Heuristic>();
@@ -74,6 +81,9 @@ const std::vector<sAlgorithm>& sAlgorithms()
          &with_Heuristic<sMultirobotSolver_Astar>},
         {"idastar", "iterative-deepening A*, up to `depth_limit` (small instances only)", &make_IDAstar},
         {"id", "iterative deepening on the number of moves, up to `depth_limit` (tiny instances only)", &make_ID},
+        {"sat", "the makespan-optimal plan by SAT: makespans tried upward from the lower bound, each with "
+                "the corridor formula first; the plan tells whether it is proven optimal",
+         &make_SAT, true},
     };
     return algorithms;
 }

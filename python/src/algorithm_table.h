@@ -6,6 +6,7 @@
 // row here; its docstring, the module's ALGORITHMS and the validation of
 // solve()'s argument all come from the table.
 
+#include "compressor/solver_sat.h"
 #include "search/astar_heuristic.h"
 #include "search/multirobot_solver.h"
 
@@ -27,6 +28,7 @@ struct sSolveSettings
     sInt_32 m_depth_Limit = 64;             // id and idastar; -1 for none
     sUInt_64 m_seed = 0;                    // lacam's tie-breaking
     bool m_refine = false;                  // lacam: keep improving until a limit
+    sSATSolverOptions m_sat;                // sat: the solver, its folder and the search's options
 };
 
 struct sAlgorithm
@@ -34,6 +36,9 @@ struct sAlgorithm
     const char* m_name;
     const char* m_summary;
     std::unique_ptr<sMultirobotSolver> (*m_make)(const sSolveSettings& settings);
+    // Asks a SAT solver: the caller fills m_sat, and the solver made is an
+    // sMultirobotSolver_SAT.
+    bool m_asks_SAT = false;
 };
 
 struct sHeuristic

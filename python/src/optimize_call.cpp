@@ -1,10 +1,10 @@
 #include "optimize_call.h"
 
+#include "compressor/compressor_choices.h"
 #include "interruptible_call.h"
-#include "optimization_table.h"
 #include "plan_object.h"
-#include "private_folder.h"
 #include "python_errors.h"
+#include "sat_solver_choice.h"
 #include "table_lookup.h"
 
 #include <pybind11/stl.h>
@@ -23,13 +23,21 @@ namespace python
 namespace
 {
 
+// mrp optimize's defaults.
+const char* const DEFAULT_METHOD = "optimize";
+const char* const DEFAULT_ENCODING = "heuristic-differential";
+// The whole-instance search writes the formulas made for it unless told otherwise.
+const char* const OPTIMAL_METHOD = "optimal";
+const char* const OPTIMAL_ENCODING = "direct";
+
 struct sOptimizeRequest
 {
     std::string m_method;
     sInt_32 m_threads;
     std::string m_sat_Solver;
-    std::string m_encoding;
+    std::optional<std::string> m_encoding;
     sInt_32 m_makespan_Limit;
+    sInt_32 m_corridor;
     std::optional<sInt_32> m_cpu_Limit;
     std::optional<double> m_time_Limit;
     bool m_verbose;
@@ -45,6 +53,10 @@ void check_Request(const sOptimizeRequest& request)
     {
         raise_ValueError("makespan_limit must be at least 1");
     }
+    if (request.m_corridor < -1)
+    {
+        raise_ValueError("corridor must be at least -1 (full formula only)");
+    }
     if (request.m_cpu_Limit && *request.m_cpu_Limit < 0)
     {
         raise_ValueError("cpu_limit must be None or at least 0 seconds");
@@ -55,21 +67,16 @@ void check_Request(const sOptimizeRequest& request)
     }
 }
 
-// The solver program's absolute path: a name with a '/' as it is, any other
-// name looked up on PATH.
-std::string find_Solver(const std::string& name)
+const sNamedEncoding& find_Encoding(const sOptimizeRequest& request)
 {
-    const py::object found = py::module_::import("shutil").attr("which")(name);
-    if (name.empty() || found.is_none())
+    const std::string name =
+        request.m_encoding.value_or(request.m_method == OPTIMAL_METHOD ? OPTIMAL_ENCODING : DEFAULT_ENCODING);
+    const sNamedEncoding* encoding = sFind_CompressorEncoding(name);
+    if (encoding == nullptr)
     {
-        raise_FileNotFound(name + ": SAT solver program not found (looked on PATH)");
+        raise_ValueError("unknown encoding '" + name + "' (one of " + sJoin_EncodingNames(", ") + ")");
     }
-    return py::module_::import("os").attr("path").attr("abspath")(found).cast<std::string>();
-}
-
-std::string temporary_Folder()
-{
-    return py::module_::import("tempfile").attr("gettempdir")().cast<std::string>();
+    return *encoding;
 }
 
 std::shared_ptr<sPyPlan> optimize(const std::shared_ptr<sPyInstance>& instance, const sPyPlan& plan,
@@ -82,17 +89,11 @@ std::shared_ptr<sPyPlan> optimize(const std::shared_ptr<sPyInstance>& instance, 
     const sOptimizationMethod* method = sFind_OptimizationMethod(request.m_method);
     if (method == nullptr)
     {
-        raise_ValueError("unknown method '" + request.m_method + "' (one of " + sList_Names(sOptimizationMethods()) +
-                         ")");
+        raise_ValueError("unknown method '" + request.m_method + "' (one of " + sJoin_MethodNames(", ") + ")");
     }
-    const sNamedEncoding* encoding = sFind_Encoding(request.m_encoding);
-    if (encoding == nullptr)
-    {
-        raise_ValueError("unknown encoding '" + request.m_encoding + "' (one of " + sList_Names(sNamedEncodings()) +
-                         ")");
-    }
+    const sNamedEncoding& encoding = find_Encoding(request);
     check_Request(request);
-    const std::string solver_path = find_Solver(request.m_sat_Solver);
+    const sSATSolverChoice solver = sChoose_SATSolver(request.m_sat_Solver);
     const std::string fault = sFind_Fault(*instance, plan.m_solution);
     if (!fault.empty())
     {
@@ -101,31 +102,35 @@ std::shared_ptr<sPyPlan> optimize(const std::shared_ptr<sPyInstance>& instance, 
 
     const double time_limit = request.m_time_Limit ? *request.m_time_Limit : -1.0;
     const sInt_32 pass_timeout = time_limit < 0 || time_limit >= INT_MAX ? INT_MAX : sInt_32(std::ceil(time_limit));
-    sMultirobotSolutionCompressor compressor(solver_path, request.m_cpu_Limit.value_or(-1), pass_timeout,
-                                             request.m_makespan_Limit, request.m_threads, encoding->m_encoding);
+    sMultirobotSolutionCompressor compressor(solver.m_path, request.m_cpu_Limit.value_or(-1), pass_timeout,
+                                             request.m_makespan_Limit, request.m_threads, encoding.m_encoding);
+    compressor.m_sat_Backend = solver.m_backend;
     compressor.m_deadline = sDeadline::after(time_limit);
-    const sPrivateFolder folder(temporary_Folder());
-    if (!folder.is_Ready())
-    {
-        raise_OSError(temporary_Folder() + ": cannot create the compressor's working folder");
-    }
-    compressor.m_working_Folder = folder.get_Path();
+    compressor.m_stop_At_LowerBound = true;
+    compressor.m_stop_At_Unreadable = true;
+    const std::unique_ptr<sPrivateFolder> folder = sMake_WorkingFolder(solver);
+    compressor.m_working_Folder = folder ? folder->get_Path() : "";
 
-    const sCompressorProcedure procedure =
-        request.m_threads > 1 && method->m_threaded != nullptr ? method->m_threaded : method->m_single;
+    sOptimizationRun run;
+    run.m_corridor = request.m_corridor;
     sMultirobotSolution optimized;
     sInt_32 code = 0;
-    sRun_Interruptible([&]() { code = procedure(compressor, instance->get_Instance(), plan.m_solution, optimized); },
-                       !request.m_verbose);
-    if (compressor.get_StopReason() == sStopReason::INTERRUPT)
+    sRun_Interruptible([&]() {
+        code = sRun_OptimizationMethod(*method, compressor, instance->get_Instance(), plan.m_solution, optimized, run);
+    }, !request.m_verbose);
+    if (run.m_stop_Reason == sStopReason::INTERRUPT)
     {
         raise_KeyboardInterrupt();
+    }
+    if (run.m_has_Unreadable)
+    {
+        raise_Unreadable(request.m_sat_Solver, run.m_unreadable);
     }
     if (code != 0)
     {
         raise_Status(std::string(method->m_name) + " failed", code);
     }
-    return sMake_CheckedPlan(instance, std::move(optimized), method->m_name);
+    return sMake_CheckedPlan(instance, std::move(optimized), method->m_name, run.m_proven_Optimal);
 }
 
 } // namespace
@@ -133,42 +138,47 @@ std::shared_ptr<sPyPlan> optimize(const std::shared_ptr<sPyInstance>& instance, 
 void bind_Optimize(py::module_& module)
 {
     module.attr("METHODS") = sNames_Of(sOptimizationMethods());
-    module.attr("ENCODINGS") = sNames_Of(sNamedEncodings());
+    module.attr("ENCODINGS") = sNames_Of(sCompressorEncodings());
 
     static const std::string doc =
-        "Shorten a valid plan by asking a SAT solver program whether stretches of it fit into fewer steps, "
-        "and return the new Plan (never longer than the input, checked move by move).\n\n"
+        "Shorten a valid plan with a SAT solver and return the new Plan (never longer than the input, checked "
+        "move by move). The window methods ask whether stretches of the plan fit into fewer steps; "
+        "\"optimal\" searches the whole instance between its lower bound and the plan's makespan, and the "
+        "plan's proven_optimal tells whether nothing shorter exists. A plan as short as the lower bound comes "
+        "back at once.\n\n"
         "method: one of:" + sDescribe_Rows(sOptimizationMethods()) +
-        "\nthreads: above 1 the multithreaded variant of the method. sat_solver: the solver program, found on "
-        "PATH unless the name holds a '/' (minisat's command line and result file). encoding: the SAT "
-        "encoding, one of " + sList_Names(sNamedEncodings()) +
-        ". makespan_limit: the longest stretch one SAT question may ask for. cpu_limit: CPU seconds per "
-        "solver run, None for none. time_limit: wall-clock seconds for the whole call, None for none; when it "
-        "passes, the best plan found so far is returned. verbose: let the library print its progress lines "
-        "on standard output.\n\n"
-        "The solver's working files live in a private folder under tempfile.gettempdir(), removed when the "
-        "call ends, so calls on several threads never meet. Runs without the GIL; Ctrl-C kills the solver "
-        "and raises KeyboardInterrupt. Raises InvalidPlanError for an invalid input plan, "
-        "FileNotFoundError for a solver that is not there, RuntimeError when the compressor fails.";
+        "\nthreads: above 1 the multithreaded variant of the method (for optimal: makespans probed at once). "
+        "sat_solver: \"builtin\" (linked in, no files), or a program with minisat's command line and result "
+        "file, found on PATH unless the name holds a '/'. encoding: the SAT encoding, one of " +
+        sJoin_EncodingNames(", ") + "; None for " + OPTIMAL_ENCODING + " with optimal, " + DEFAULT_ENCODING +
+        " otherwise. makespan_limit: the longest stretch one SAT question may ask for. corridor (optimal): "
+        "extra steps per robot in the formula tried first at each makespan, -1 for the full formula only. "
+        "cpu_limit: CPU seconds per solver run, None for none. time_limit: wall-clock seconds for the whole "
+        "call, None for none; when it passes, the best plan found so far is returned. verbose: let the "
+        "library print its progress lines on standard output.\n\n"
+        "A solver program's working files live in a private folder under tempfile.gettempdir(), removed when "
+        "the call ends, so calls on several threads never meet. Runs without the GIL; Ctrl-C kills the solver "
+        "and raises KeyboardInterrupt. Raises InvalidPlanError for an invalid input plan, FileNotFoundError for "
+        "a solver that is not there, RuntimeError at the first solver answer that cannot be read (naming the "
+        "solver's command and the start of its result file) and when the compressor fails.";
     module.def(
         "optimize",
         [](const std::shared_ptr<sPyInstance>& instance, const std::shared_ptr<sPyPlan>& plan,
-           const std::string& method, sInt_32 threads, const std::string& sat_solver, const std::string& encoding,
-           sInt_32 makespan_limit, std::optional<sInt_32> cpu_limit, std::optional<double> time_limit,
-           bool verbose) {
+           const std::string& method, sInt_32 threads, const std::string& sat_solver,
+           const std::optional<std::string>& encoding, sInt_32 makespan_limit, sInt_32 corridor,
+           std::optional<sInt_32> cpu_limit, std::optional<double> time_limit, bool verbose) {
             if (!plan)
             {
                 raise_ValueError("optimize needs a plan");
             }
-            const sOptimizeRequest request = {method,         threads,   sat_solver, encoding,
-                                              makespan_limit, cpu_limit, time_limit, verbose};
+            const sOptimizeRequest request = {method,         threads,  sat_solver, encoding,   makespan_limit,
+                                              corridor,       cpu_limit, time_limit, verbose};
             return optimize(instance, *plan, request);
         },
-        py::arg("instance"), py::arg("plan"), py::arg("method") = sOptimizationMethods().front().m_name,
-        py::kw_only(), py::arg("threads") = 1, py::arg("sat_solver") = "minisat",
-        py::arg("encoding") = sNamedEncodings().front().m_name, py::arg("makespan_limit") = 6,
-        py::arg("cpu_limit") = py::none(), py::arg("time_limit") = py::none(), py::arg("verbose") = false,
-        doc.c_str());
+        py::arg("instance"), py::arg("plan"), py::arg("method") = DEFAULT_METHOD, py::kw_only(),
+        py::arg("threads") = 1, py::arg("sat_solver") = "minisat", py::arg("encoding") = py::none(),
+        py::arg("makespan_limit") = 6, py::arg("corridor") = 6, py::arg("cpu_limit") = py::none(),
+        py::arg("time_limit") = py::none(), py::arg("verbose") = false, doc.c_str());
 }
 
 } // namespace python

@@ -1,8 +1,9 @@
 #ifndef MOVRA_PYTHON_OPTIMIZE_CALL_H
 #define MOVRA_PYTHON_OPTIMIZE_CALL_H
 
-// movra.optimize(): a shorter plan from the SAT-based compressor, run in a
-// private working folder of its own.
+// movra.optimize(): a shorter plan from the SAT-based compressor's methods
+// (the whole-instance search among them); a solver program runs in a private
+// working folder of its own.
 
 #include <pybind11/pybind11.h>
 

@@ -1,5 +1,6 @@
 #include "plan_object.h"
 
+#include "compressor/solution_compressor.h"
 #include "multirobot/plan_check.h"
 #include "multirobot/solution_file.h"
 #include "picture_calls.h"
@@ -69,6 +70,28 @@ sInt_64 calc_SumOfCosts(const sPyPlan& plan)
         sum += cost;
     }
     return sum;
+}
+
+// True or False where the maker told; else True for a valid plan as short
+// as the lower bound, None otherwise.
+py::object proven_Optimal(const sPyPlan& plan)
+{
+    if (plan.m_proven_Optimal >= 0)
+    {
+        return py::bool_(plan.m_proven_Optimal > 0);
+    }
+    if (!sFind_Fault(*plan.m_instance, plan.m_solution).empty())
+    {
+        return py::none();
+    }
+    const sMultirobotInstance& instance = plan.m_instance->get_Instance();
+    sInt_32 bound;
+    {
+        py::gil_scoped_release release;
+        bound = sMultirobotSolutionCompressor::calc_MakespanLowerBound(
+            instance.m_initial_arrangement, instance.m_goal_arrangement, instance.m_environment);
+    }
+    return bound == plan.m_solution.get_StepCount() ? py::object(py::bool_(true)) : py::none();
 }
 
 py::list point_Paths(const sPyPlan& plan, bool vertex_ids)
@@ -149,7 +172,8 @@ std::string sFind_Fault(const sPyInstance& instance, const sMultirobotSolution& 
 }
 
 std::shared_ptr<sPyPlan> sMake_CheckedPlan(const std::shared_ptr<sPyInstance>& instance,
-                                           sMultirobotSolution&& solution, const std::string& maker)
+                                           sMultirobotSolution&& solution, const std::string& maker,
+                                           sInt_32 proven_optimal)
 {
     const std::string fault = sFind_Fault(*instance, solution);
     if (!fault.empty())
@@ -160,6 +184,7 @@ std::shared_ptr<sPyPlan> sMake_CheckedPlan(const std::shared_ptr<sPyInstance>& i
     plan->m_instance = instance;
     plan->m_solution = std::move(solution);
     plan->m_name = maker;
+    plan->m_proven_Optimal = proven_optimal;
     return plan;
 }
 
@@ -184,6 +209,10 @@ void bind_Plan(py::module_& module)
     plan.def_readwrite("name", &sPyPlan::m_name, "Shown in picture titles: the file name, or what made the plan.");
     plan.def_property_readonly("makespan", [](const sPyPlan& self) { return self.m_solution.get_StepCount(); },
                                "Number of time steps.");
+    plan.def_property_readonly("proven_optimal", &proven_Optimal,
+                               "Whether no plan has fewer steps: True or False as the SAT search (solve's "
+                               "\"sat\", optimize's \"optimal\") found; for other plans True when the makespan "
+                               "equals instance.lower_bound(), else None (not known).");
     plan.def_property_readonly("move_count", [](const sPyPlan& self) { return self.m_solution.get_MoveCount(); },
                                "Number of moves, over all robots and steps.");
     plan.def_property_readonly("sum_of_costs", [](const sPyPlan& self) {

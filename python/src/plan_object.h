@@ -23,15 +23,19 @@ struct sPyPlan
     sMultirobotSolution m_solution;
     // Shown in picture titles: the file's name, or what made the plan.
     std::string m_name;
+    // 1 or 0 where the maker proved or did not prove the makespan optimal
+    // (the SAT search); -1 where it does not tell.
+    sInt_32 m_proven_Optimal = -1;
 };
 
 // "" when the solution is a valid plan of the instance, else its first fault.
 std::string sFind_Fault(const sPyInstance& instance, const sMultirobotSolution& solution);
 
 // The plan that a planner or a method (its name in maker) made, after the
-// plan check; a faulty one raises RuntimeError.
+// plan check; a faulty one raises RuntimeError. proven_optimal as m_proven_Optimal.
 std::shared_ptr<sPyPlan> sMake_CheckedPlan(const std::shared_ptr<sPyInstance>& instance,
-                                           sMultirobotSolution&& solution, const std::string& maker);
+                                           sMultirobotSolution&& solution, const std::string& maker,
+                                           sInt_32 proven_optimal = -1);
 
 void bind_Plan(pybind11::module_& module);
 

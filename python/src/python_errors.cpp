@@ -91,6 +91,12 @@ void raise_ArgumentStatus(const std::string& what, sInt_32 code)
     raise(PyExc_ValueError, what + ": " + sDescribe_Status(code));
 }
 
+void raise_Unreadable(const std::string& solver, const sMultirobotSolutionCompressor::UnreadableResult& result)
+{
+    raise(PyExc_RuntimeError, solver + ": " + sDescribe_Unreadable(result) +
+                                  " (for cadical use sat_solver=\"tools/cadical-as-minisat.sh\")");
+}
+
 void raise_WriteError(const std::string& file)
 {
     raise(PyExc_OSError, file + ": cannot write the file");

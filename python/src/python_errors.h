@@ -7,6 +7,7 @@
 // raise_ function sets the Python error and throws pybind11's
 // error_already_set; it needs the GIL.
 
+#include "compressor/solution_compressor.h"
 #include "foundation/definitions.h"
 #include "multirobot/grid_benchmark.h"
 
@@ -31,6 +32,10 @@ void register_Errors(pybind11::module_& module);
 // ValueError for one that the caller's arguments caused (the generator's).
 [[noreturn]] void raise_Status(const std::string& what, sInt_32 code);
 [[noreturn]] void raise_ArgumentStatus(const std::string& what, sInt_32 code);
+// A solver program's answer that cannot be read (RuntimeError), naming the
+// solver as the caller did, its command and the start of its result file.
+[[noreturn]] void raise_Unreadable(const std::string& solver,
+                                   const sMultirobotSolutionCompressor::UnreadableResult& result);
 // A file that cannot be written.
 [[noreturn]] void raise_WriteError(const std::string& file);
 

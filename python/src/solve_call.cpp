@@ -4,6 +4,7 @@
 #include "interruptible_call.h"
 #include "plan_object.h"
 #include "python_errors.h"
+#include "sat_solver_choice.h"
 #include "table_lookup.h"
 
 #include <pybind11/stl.h>
@@ -27,6 +28,8 @@ struct sSolveRequest
     std::optional<double> m_time_Limit;
     std::optional<long long> m_max_States;
     sSolveSettings m_settings;
+    std::string m_sat_Solver;
+    std::optional<sInt_32> m_cpu_Limit;
     bool m_verbose;
 };
 
@@ -52,6 +55,23 @@ void check_Request(const sSolveRequest& request)
     {
         raise_ValueError("max_states must be None or at least 0");
     }
+    const sSATSolverOptions& sat = request.m_settings.m_sat;
+    if (sat.m_thread_Count < 1 || sat.m_thread_Count > 256)
+    {
+        raise_ValueError("threads must be from 1 to 256");
+    }
+    if (sat.m_corridor < -1)
+    {
+        raise_ValueError("corridor must be at least -1 (full formula only)");
+    }
+    if (request.m_cpu_Limit && *request.m_cpu_Limit < 0)
+    {
+        raise_ValueError("cpu_limit must be None or at least 0 seconds");
+    }
+    if (sat.m_max_Makespan < 0)
+    {
+        raise_ValueError("max_makespan must be at least 0");
+    }
 }
 
 [[noreturn]] void raise_Unsolved(const std::string& algorithm, sSearchOutcome outcome)
@@ -69,6 +89,32 @@ void check_Request(const sSolveRequest& request)
     default:
         raise_NoSolution(algorithm + " found no solution within its limits", "gave_up");
     }
+}
+
+// What only the SAT search tells: a failure, an unreadable answer, an
+// interruption that still left a plan, and whether the plan is optimal.
+sInt_32 check_SATSearch(const sMultirobotSolver_SAT& solver, bool solved, const sSolveRequest& request)
+{
+    sMultirobotSolutionCompressor::UnreadableResult unreadable;
+    if (solver.get_UnreadableResult(unreadable))
+    {
+        raise_Unreadable(request.m_sat_Solver, unreadable);
+    }
+    if (solver.get_Status() != 0)
+    {
+        raise_Status("the SAT search failed", solver.get_Status());
+    }
+    if (solver.get_StopReason() == sStopReason::INTERRUPT)
+    {
+        raise_KeyboardInterrupt();
+    }
+    if (!solved && solver.get_Outcome() == sSearchOutcome::GAVE_UP)
+    {
+        raise_NoSolution("sat found no plan within max_makespan " +
+                             std::to_string(request.m_settings.m_sat.m_max_Makespan),
+                         "gave_up");
+    }
+    return solver.get_Result().m_proven_Optimal ? 1 : 0;
 }
 
 std::shared_ptr<sPyPlan> solve(const std::shared_ptr<sPyInstance>& instance, const sSolveRequest& request)
@@ -93,6 +139,16 @@ std::shared_ptr<sPyPlan> solve(const std::shared_ptr<sPyInstance>& instance, con
     std::unique_ptr<sAstarHeuristic> heuristic = heuristic_row->m_make();
     sSolveSettings settings = request.m_settings;
     settings.m_heuristic = heuristic.get();
+    std::unique_ptr<sPrivateFolder> folder;
+    if (algorithm->m_asks_SAT)
+    {
+        const sSATSolverChoice choice = sChoose_SATSolver(request.m_sat_Solver);
+        settings.m_sat.m_backend = choice.m_backend;
+        settings.m_sat.m_solver_Path = choice.m_path;
+        settings.m_sat.m_cpu_Limit = request.m_cpu_Limit.value_or(-1);
+        folder = sMake_WorkingFolder(choice);
+        settings.m_sat.m_working_Folder = folder ? folder->get_Path() : "";
+    }
     std::unique_ptr<sMultirobotSolver> solver = algorithm->m_make(settings);
     sSearchLimits limits;
     limits.m_deadline = sDeadline::after(request.m_time_Limit ? *request.m_time_Limit : -1.0);
@@ -105,11 +161,16 @@ std::shared_ptr<sPyPlan> solve(const std::shared_ptr<sPyInstance>& instance, con
         solver->setup_Instance(instance->get_Instance());
         solved = solver->solve_Instance(solution);
     }, !request.m_verbose);
+    sInt_32 proven_optimal = -1;
+    if (algorithm->m_asks_SAT)
+    {
+        proven_optimal = check_SATSearch(static_cast<const sMultirobotSolver_SAT&>(*solver), solved, request);
+    }
     if (!solved || solver->get_Outcome() == sSearchOutcome::INTERRUPTED)
     {
         raise_Unsolved(algorithm->m_name, solved ? sSearchOutcome::INTERRUPTED : solver->get_Outcome());
     }
-    return sMake_CheckedPlan(instance, std::move(solution), algorithm->m_name);
+    return sMake_CheckedPlan(instance, std::move(solution), algorithm->m_name, proven_optimal);
 }
 
 } // namespace
@@ -126,15 +187,24 @@ void bind_Solve(py::module_& module)
         "\nheuristic: the estimate of the A*-family searches, one of:" + sDescribe_Rows(sHeuristics()) +
         "\ntime_limit: seconds, None for none; max_states: most states a search may keep, None for no cap "
         "(for the algorithms that honour them). window, iterations, depth_limit, seed, refine: as `mrp solve`. "
-        "verbose: let the library print its progress lines on standard output.\n\n"
+        "For sat: sat_solver, \"builtin\" (linked in, no files) or a program with minisat's command line "
+        "(found on PATH unless the name holds a '/'); corridor: extra steps per robot in the formula tried "
+        "first at each makespan (-1: the full formula only); threads: makespans probed at once; cpu_limit: "
+        "CPU seconds per solver call, None for none; max_makespan: the largest makespan tried. When "
+        "time_limit passes after a plan was found, sat returns it (plan.proven_optimal tells what it is "
+        "worth). verbose: let the library print its progress lines on standard output.\n\n"
         "Runs without the GIL. Ctrl-C raises KeyboardInterrupt once the search stops: at once for the "
-        "algorithms that check for interruptions, else when they end. Raises NoSolutionError when the search "
-        "ends without a plan (its outcome tells why), ValueError for a bad argument.";
+        "algorithms that check for interruptions (sat kills its solver program), else when they end. Raises "
+        "NoSolutionError when the search ends without a plan (its outcome tells why), ValueError for a bad "
+        "argument, FileNotFoundError for a solver program that is not there, RuntimeError for a solver "
+        "whose answer cannot be read (the message shows its command and the start of its result file).";
     module.def(
         "solve",
         [](const std::shared_ptr<sPyInstance>& instance, const std::optional<std::string>& algorithm,
            std::optional<double> time_limit, std::optional<long long> max_states, const std::string& heuristic,
-           sInt_32 window, sInt_32 iterations, sInt_32 depth_limit, sUInt_64 seed, bool refine, bool verbose) {
+           sInt_32 window, sInt_32 iterations, sInt_32 depth_limit, sUInt_64 seed, bool refine,
+           const std::string& sat_solver, sInt_32 corridor, sInt_32 threads, std::optional<sInt_32> cpu_limit,
+           sInt_32 max_makespan, bool verbose) {
             sSolveRequest request;
             request.m_algorithm = algorithm.value_or("");
             request.m_heuristic = heuristic;
@@ -145,6 +215,11 @@ void bind_Solve(py::module_& module)
             request.m_settings.m_depth_Limit = depth_limit;
             request.m_settings.m_seed = seed;
             request.m_settings.m_refine = refine;
+            request.m_settings.m_sat.m_corridor = corridor;
+            request.m_settings.m_sat.m_thread_Count = threads;
+            request.m_settings.m_sat.m_max_Makespan = max_makespan;
+            request.m_sat_Solver = sat_solver;
+            request.m_cpu_Limit = cpu_limit;
             request.m_verbose = verbose;
             if (algorithm && algorithm->empty())
             {
@@ -155,7 +230,9 @@ void bind_Solve(py::module_& module)
         py::arg("instance"), py::arg("algorithm") = py::none(), py::kw_only(), py::arg("time_limit") = py::none(),
         py::arg("max_states") = py::none(), py::arg("heuristic") = "distance", py::arg("window") = 32,
         py::arg("iterations") = 10000, py::arg("depth_limit") = 64, py::arg("seed") = 0,
-        py::arg("refine") = false, py::arg("verbose") = false, doc.c_str());
+        py::arg("refine") = false, py::arg("sat_solver") = BUILTIN_SAT_SOLVER, py::arg("corridor") = 6,
+        py::arg("threads") = 1, py::arg("cpu_limit") = py::none(), py::arg("max_makespan") = 1000,
+        py::arg("verbose") = false, doc.c_str());
 }
 
 } // namespace python

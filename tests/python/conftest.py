@@ -1,13 +1,16 @@
 """What the tests of the movra Python module share: the mrp command line to
-compare with, a private temporary folder, stand-in solver scripts and a small
-solved instance."""
+compare with, a private temporary folder, stand-in solver scripts, a small
+solved instance, and interrupting a call while its solvers run."""
 
 import os
 import pathlib
 import shutil
+import signal
 import stat
 import subprocess
 import tempfile
+import threading
+import time
 
 import pytest
 
@@ -102,6 +105,32 @@ def is_running(pid):
     except FileNotFoundError:
         return False
     return state not in ("Z", "X")
+
+
+def slow_solver(write_script, tmp_path, name):
+    """A solver that records its process ids and then sleeps, never answering."""
+    pids = tmp_path / f"{name}.pids"
+    return write_script(name, f'echo "$$ $PPID" > "{pids}"\nexec sleep 60\n'), pids
+
+
+def interrupt_when(*pid_files):
+    """Sends SIGINT to this process, as Ctrl-C does, once every solver runs."""
+
+    def wait_and_interrupt():
+        while not all(path.exists() and path.read_text().strip() for path in pid_files):
+            time.sleep(0.01)
+        os.kill(os.getpid(), signal.SIGINT)
+
+    threading.Thread(target=wait_and_interrupt, daemon=True).start()
+
+
+def assert_nothing_left(pid_files, private_tmp):
+    for path in pid_files:
+        for pid in map(int, path.read_text().split()):
+            assert not is_running(pid), f"process {pid} still runs"
+    assert list(private_tmp.iterdir()) == []
+    with pytest.raises(ChildProcessError):
+        os.waitpid(-1, os.WNOHANG)
 
 
 def benchmark_root():

@@ -1,5 +1,6 @@
 """The community's grid benchmark, when it lies beside the repository: every
-map imports as mrp imports it, and every plan found verifies."""
+map imports as mrp imports it, every plan found verifies, and the SAT search
+reaches the known optima."""
 
 import pytest
 
@@ -35,3 +36,18 @@ def test_benchmark_maps_import_solve_and_verify(folder, mrp):
     for name in unsolved:
         print(f"WHCA* found no plan for {name} with 20 agents")
     assert len(unsolved) * 2 <= len(MAPS)
+
+
+# Optima the SAT search proved on this benchmark (the first N agents of
+# <map>-random-1.scen); on empty-8-8 the optimum lies above the lower bound.
+KNOWN_OPTIMA = [("empty-8-8", 20, 8, 9), ("maze-32-32-2", 5, 69, 69), ("room-32-32-4", 10, 45, 45)]
+
+
+@pytest.mark.skipif(not MAPS, reason=f"no benchmark folder at {ROOT}")
+@pytest.mark.parametrize("name, agents, bound, optimum", KNOWN_OPTIMA)
+def test_sat_reaches_the_known_optima(name, agents, bound, optimum):
+    instance = movra.Instance.from_movingai(ROOT / "maps" / f"{name}.map", ROOT / "scens" / f"{name}-random-1.scen",
+                                            agents=agents)
+    plan = movra.solve(instance, "sat")
+    movra.verify(instance, plan)
+    assert (instance.lower_bound(), plan.makespan, plan.proven_optimal) == (bound, optimum, True)

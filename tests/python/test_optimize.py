@@ -2,15 +2,12 @@
 them, private working folders, errors, an interruption that leaves nothing
 behind, and two optimisations on two threads at once."""
 
-import os
-import signal
 import threading
-import time
 
 import pytest
 
 import movra
-from conftest import is_running, needs_minisat
+from conftest import assert_nothing_left, interrupt_when, needs_minisat, slow_solver
 
 pytestmark = needs_minisat
 
@@ -25,13 +22,21 @@ def test_methods_shorten_in_a_private_folder_and_clean_up(folder, private_tmp, s
     assert not (folder / "compress").exists()
 
 
-def test_optimize_gives_the_plan_mrp_optimize_gives(folder, private_tmp, mrp, solved):
+@pytest.mark.parametrize(
+    "arguments",
+    [dict(method="optimize", makespan_limit=8), dict(method="shorten", encoding="direct", sat_solver="builtin"),
+     # The whole-instance search writes the direct formulas unless told otherwise, as in mrp.
+     dict(method="optimal", sat_solver="builtin"), dict(method="optimal", threads=2)],
+)
+def test_optimize_gives_the_plan_mrp_optimize_gives(folder, private_tmp, mrp, solved, arguments):
     instance, plan = solved
     instance.to_file("inst.txt")
     plan.to_file("sol.txt")
-    mrp("optimize", "inst.txt", "sol.txt", "--method", "optimize", "--makespan-limit", 8, "-o", "by-mrp.txt")
-    movra.optimize(instance, plan, "optimize", makespan_limit=8).to_file("by-python.txt")
+    options = [word for name, value in arguments.items() for word in ("--" + name.replace("_", "-"), value)]
+    mrp("optimize", "inst.txt", "sol.txt", *options, "-o", "by-mrp.txt")
+    movra.optimize(instance, plan, **arguments).to_file("by-python.txt")
     assert (folder / "by-python.txt").read_text() == (folder / "by-mrp.txt").read_text()
+    assert list(private_tmp.iterdir()) == []
 
 
 def test_solver_path_with_blanks_names_one_program(tmp_path, private_tmp, solved):
@@ -62,32 +67,6 @@ def test_optimize_faults_are_exceptions(folder, mrp, solved):
         with pytest.raises(ValueError) as error:
             movra.optimize(instance, plan, **arguments)
         assert str(error.value) == message
-
-
-def slow_solver(write_script, tmp_path, name):
-    """A solver that records its process ids and then sleeps, never answering."""
-    pids = tmp_path / f"{name}.pids"
-    return write_script(name, f'echo "$$ $PPID" > "{pids}"\nexec sleep 60\n'), pids
-
-
-def interrupt_when(*pid_files):
-    """Sends SIGINT to this process, as Ctrl-C does, once every solver runs."""
-
-    def wait_and_interrupt():
-        while not all(path.exists() and path.read_text().strip() for path in pid_files):
-            time.sleep(0.01)
-        os.kill(os.getpid(), signal.SIGINT)
-
-    threading.Thread(target=wait_and_interrupt, daemon=True).start()
-
-
-def assert_nothing_left(pid_files, private_tmp):
-    for path in pid_files:
-        for pid in map(int, path.read_text().split()):
-            assert not is_running(pid), f"process {pid} still runs"
-    assert list(private_tmp.iterdir()) == []
-    with pytest.raises(ChildProcessError):
-        os.waitpid(-1, os.WNOHANG)
 
 
 def test_ctrl_c_stops_an_optimisation_and_leaves_nothing_behind(private_tmp, write_script, tmp_path, solved):

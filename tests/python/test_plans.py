@@ -9,7 +9,8 @@ import movra
 @pytest.mark.parametrize(
     "algorithm, size, robots",
     # ID searches single moves without an estimate, so it gets the smaller instance.
-    [("lacam", 6, 12), ("astar", 4, 3), ("hcastar", 4, 3), ("whcastar", 4, 3), ("idastar", 4, 3), ("id", 3, 2)],
+    [("lacam", 6, 12), ("astar", 4, 3), ("hcastar", 4, 3), ("whcastar", 4, 3), ("idastar", 4, 3), ("id", 3, 2),
+     ("sat", 6, 12)],
 )
 def test_every_algorithm_makes_the_plan_mrp_solve_makes(folder, mrp, algorithm, size, robots):
     mrp("generate", "--width", size, "--height", size, "--blocked", 0, "--robots", robots, "--seed", 5,

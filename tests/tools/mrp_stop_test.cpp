@@ -1,4 +1,4 @@
-// How mrp optimize ends when it cannot run to its end: interrupted, out of
+// How mrp optimize (and solve's SAT search) ends when it cannot run to its end: interrupted, out of
 // time, killed, or with a solver whose answers cannot be read. Run as a user
 // would, with stand-in solver scripts of our own.
 
@@ -283,6 +283,23 @@ TEST_F(MrpStopTest, UnreadableAnswersFailAtTheFirstOne)
         EXPECT_FALSE(sMovra::sFile_Exists("opt.txt"));
         expect_NothingLeft();
     }
+}
+
+// It used to go on through every makespan up to --max-makespan (a thousand
+// unreadable calls) and then report that no plan exists.
+TEST_F(MrpStopTest, SATSolvingFailsAtTheFirstUnreadableAnswer)
+{
+    const std::string solver = write_Script("answer.sh", "for result; do :; done\necho \"$*\" >> '" + m_directory +
+                                                             "/calls.log'\necho hello > \"$result\"\n");
+    const sCommandRun run = mrp("solve inst.txt --algorithm sat --quiet --json -o sat.txt --sat-solver " + solver);
+    EXPECT_EQ(run.m_exit_code, 1);
+    EXPECT_EQ(run.m_err.find("mrp: " + solver + ": the SAT solver's answer cannot be read: '" + solver + " "), 0u)
+        << run.m_err;
+    EXPECT_NE(run.m_err.find("wrote \"hello\\n\" into its result file"), std::string::npos) << run.m_err;
+    EXPECT_EQ(count_Lines(sMovra::sRead_File("calls.log")), 1);
+    EXPECT_EQ(parse_LastLine(run.m_out)["status"], "error");
+    EXPECT_FALSE(sMovra::sFile_Exists("sat.txt"));
+    expect_NothingLeft();
 }
 
 } // namespace

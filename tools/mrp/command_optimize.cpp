@@ -1,6 +1,6 @@
 // mrp optimize: make a solution shorter with a SAT solver program.
 
-#include "compressor/solution_compressor.h"
+#include "compressor/compressor_choices.h"
 #include "compressor/status_text.h"
 #include "tools/mrp/output_file.h"
 #include "tools/mrp/run_session.h"
@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 namespace sMovra
 {
@@ -21,117 +20,18 @@ namespace mrp
 namespace
 {
 
-const char* const ENCODING_NAMES =
-    "inverse|advanced|differential|bijection|heuristic-differential|heuristic-bijection|direct";
-
-struct NamedEncoding
+// The option table's choice lists, from the library's tables; they live as
+// long as the program.
+const char* encoding_Choices()
 {
-    const char* name;
-    sMultirobotSolutionCompressor::Encoding encoding;
-};
-
-const NamedEncoding ENCODINGS[] = {
-    {"inverse", sMultirobotSolutionCompressor::ENCODING_INVERSE},
-    {"advanced", sMultirobotSolutionCompressor::ENCODING_ADVANCED},
-    {"differential", sMultirobotSolutionCompressor::ENCODING_DIFFERENTIAL},
-    {"bijection", sMultirobotSolutionCompressor::ENCODING_BIJECTION},
-    {"heuristic-differential", sMultirobotSolutionCompressor::ENCODING_HEURISTIC_DIFFERENTIAL},
-    {"heuristic-bijection", sMultirobotSolutionCompressor::ENCODING_HEURISTIC_BIJECTION},
-    {"direct", sMultirobotSolutionCompressor::ENCODING_DIRECT},
-};
-
-// The option table accepts only the names above.
-sMultirobotSolutionCompressor::Encoding encoding_Named(const std::string& name)
-{
-    for (const NamedEncoding& entry : ENCODINGS)
-    {
-        if (name == entry.name)
-        {
-            return entry.encoding;
-        }
-    }
-    return sMultirobotSolutionCompressor::ENCODING_INVERSE;
+    static const std::string names = sJoin_EncodingNames("|");
+    return names.c_str();
 }
 
-// Runs the chosen procedure; the multithreaded variant when threads > 1 and
-// the method has one.
-sInt_32 run_Method(sMultirobotSolutionCompressor& compressor, const std::string& method, bool threaded,
-                   const sMultirobotInstance& instance, const sMultirobotSolution& input,
-                   sMultirobotSolution& output)
+const char* method_Choices()
 {
-    const sRobotArrangement& initial = instance.m_initial_arrangement;
-    const sUndirectedGraph& graph = instance.m_environment;
-    if (method == "shorten")
-    {
-        return threaded ? compressor.shorten_Solution_mt(initial, input, graph, output)
-                        : compressor.shorten_Solution(initial, input, graph, output, -1);
-    }
-    if (method == "prime-shorten")
-    {
-        return threaded ? compressor.primeShorten_Solution_mt(initial, input, graph, output)
-                        : compressor.primeShorten_Solution(initial, input, graph, output, -1);
-    }
-    if (method == "prime-optimize")
-    {
-        return threaded ? compressor.primeOptimize_Solution_mt(initial, input, graph, output)
-                        : compressor.primeOptimize_Solution(initial, input, graph, output);
-    }
-    if (method == "compress")
-    {
-        return compressor.compress_Solution(initial, input, graph, output);
-    }
-    if (method == "deflate")
-    {
-        return threaded ? compressor.deflate_Solution_mt(initial, input, graph, output)
-                        : compressor.deflate_Solution(initial, input, graph, output);
-    }
-    return threaded ? compressor.optimize_Solution_mt(initial, input, graph, output)
-                    : compressor.optimize_Solution(initial, input, graph, output);
-}
-
-// The start of a result file for a message: printable characters as they
-// are, the others escaped, "..." when there may be more.
-std::string show_Bytes(const std::string& bytes)
-{
-    std::string shown;
-    for (unsigned char c : bytes)
-    {
-        if (c == '\n')
-        {
-            shown += "\\n";
-        }
-        else if (c == '"' || c == '\\')
-        {
-            shown += '\\';
-            shown += static_cast<char>(c);
-        }
-        else if (c >= 0x20 && c < 0x7f)
-        {
-            shown += static_cast<char>(c);
-        }
-        else
-        {
-            char escape[8];
-            std::snprintf(escape, sizeof(escape), "\\x%02x", c);
-            shown += escape;
-        }
-    }
-    if (bytes.size() >= static_cast<size_t>(sMultirobotSolutionCompressor::UNREADABLE_BYTES_LIMIT))
-    {
-        shown += "...";
-    }
-    return shown;
-}
-
-int report_Unreadable(const std::string& solver, const sMultirobotSolutionCompressor::UnreadableResult& result)
-{
-    const std::string what = result.m_file_Missing ? "wrote no result file"
-                             : result.m_first_Bytes.empty()
-                                 ? "wrote an empty result file"
-                                 : "wrote \"" + show_Bytes(result.m_first_Bytes) + "\" into its result file";
-    return report_Error(solver, "the SAT solver's answer cannot be read: '" + result.m_command + "' " + what +
-                                    "; minisat's protocol puts SAT, UNSAT or INDET first in that file "
-                                    "(for cadical use --sat-solver tools/cadical-as-minisat.sh)");
+    static const std::string names = sJoin_MethodNames("|");
+    return names.c_str();
 }
 
 bool is_Better(const sMultirobotSolution& candidate, const sMultirobotSolution& input)
@@ -197,16 +97,18 @@ int run_Optimize(const ParsedOptions& options)
     const std::string output = sAbsolute_Path(output_name);
     const std::string method = options.get_Text("method");
     report.m_method = method;
+    // The option table accepts only the names of the tables.
+    const sOptimizationMethod& method_row = *sFind_OptimizationMethod(method);
     // The optimal search writes the direct formulas unless told otherwise.
     const bool optimal = method == "optimal";
     const std::string encoding = optimal && !options.is_Given("encoding") ? "direct" : options.get_Text("encoding");
     report.m_encoding = encoding;
     report.m_backend = options.get_Text("sat-solver");
-    const bool builtin = options.get_Text("sat-solver") == BUILTIN_SAT_SOLVER;
-    const std::string solver_path = builtin ? std::string(BUILTIN_SAT_SOLVER) : sFind_Program(options.get_Text("sat-solver"));
-    if (solver_path.empty())
+    sMultirobotSolutionCompressor::Backend backend;
+    std::string solver_path;
+    if (!setup_SATSolver(options.get_Text("sat-solver"), backend, solver_path))
     {
-        return report_Error(options.get_Text("sat-solver"), "SAT solver program not found (looked on PATH)");
+        return EXIT_FAILED;
     }
     sGridInstance grid;
     sMultirobotSolution input;
@@ -225,19 +127,17 @@ int run_Optimize(const ParsedOptions& options)
         return write_Plan(input, output, output_name);
     }
     const sInt_32 threads = static_cast<sInt_32>(options.get_Integer("threads"));
-    if (method == "compress" && threads > 1)
+    if (method_row.m_threaded == nullptr && threads > 1)
     {
-        report_Progress("compress has no multithreaded variant; it runs on one thread");
+        report_Progress(method + " has no multithreaded variant; it runs on one thread");
     }
     const double time_limit = options.get_Real("time-limit");
     sMultirobotSolutionCompressor compressor(
         solver_path, static_cast<sInt_32>(options.get_Integer("cpu-limit")),
         time_limit > 0 ? static_cast<sInt_32>(std::ceil(std::min(time_limit, 2e9))) : INT32_MAX,
-        static_cast<sInt_32>(options.get_Integer("makespan-limit")), threads, encoding_Named(encoding));
-    if (builtin)
-    {
-        compressor.m_sat_Backend = sMultirobotSolutionCompressor::BACKEND_BUILTIN;
-    }
+        static_cast<sInt_32>(options.get_Integer("makespan-limit")), threads,
+        sFind_CompressorEncoding(encoding)->m_encoding);
+    compressor.m_sat_Backend = backend;
     compressor.m_deadline = command_Deadline();
     compressor.m_stop_At_LowerBound = true;
     compressor.m_stop_At_Unreadable = true;
@@ -245,10 +145,8 @@ int run_Optimize(const ParsedOptions& options)
                     ", lower bound " + std::to_string(lower_bound) + ") with " + solver_path + " on " +
                     std::to_string(threads) + " thread(s)");
     sMultirobotSolution optimized;
-    sOptimalSearchResult optimal_result;
-    sStopReason stop = sStopReason::NONE;
-    sMultirobotSolutionCompressor::UnreadableResult unreadable;
-    bool has_Unreadable = false;
+    sOptimizationRun run;
+    run.m_corridor = static_cast<sInt_32>(options.get_Integer("corridor"));
     sInt_32 result;
     {
         sScopedWorkingDirectory working_directory;
@@ -259,27 +157,11 @@ int run_Optimize(const ParsedOptions& options)
                                     working_directory.get_Failure() + "); set TMPDIR to a writable folder");
         }
         LibraryOutputScope library_output;
-        if (optimal)
-        {
-            sOptimalSearchOptions search_options;
-            search_options.m_corridor = static_cast<sInt_32>(options.get_Integer("corridor"));
-            search_options.m_thread_Count = threads;
-            sOptimalMakespanSearch search(compressor, search_options);
-            result = search.improve_Solution(grid.m_instance, input, optimal_result);
-            optimized = optimal_result.m_solution;
-            stop = search.get_StopReason();
-            has_Unreadable = search.get_UnreadableResult(unreadable);
-        }
-        else
-        {
-            result = run_Method(compressor, method, threads > 1, grid.m_instance, input, optimized);
-            stop = compressor.get_StopReason();
-            has_Unreadable = compressor.get_UnreadableResult(unreadable);
-        }
+        result = sRun_OptimizationMethod(method_row, compressor, grid.m_instance, input, optimized, run);
     }
-    if (has_Unreadable)
+    if (run.m_has_Unreadable)
     {
-        return report_Unreadable(options.get_Text("sat-solver"), unreadable);
+        return report_Unreadable(options.get_Text("sat-solver"), run.m_unreadable);
     }
     if (result != 0)
     {
@@ -290,9 +172,9 @@ int run_Optimize(const ParsedOptions& options)
         return EXIT_FAILED;
     }
     note_Plan(grid.m_instance, optimized);
-    if (optimal)
+    if (run.m_proven_Optimal >= 0)
     {
-        report.m_proven_optimal = optimal_result.m_proven_Optimal ? 1 : 0;
+        report.m_proven_optimal = run.m_proven_Optimal;
     }
     if (sIs_Interrupted())
     {
@@ -302,7 +184,7 @@ int run_Optimize(const ParsedOptions& options)
     {
         return EXIT_FAILED;
     }
-    if (stop == sStopReason::DEADLINE)
+    if (run.m_stop_Reason == sStopReason::DEADLINE)
     {
         report.m_status = RunStatus::TIME_LIMIT;
         report.m_message = "deadline reached (-t " + options.get_Text("time-limit") +
@@ -314,7 +196,9 @@ int run_Optimize(const ParsedOptions& options)
         report.m_message = "optimal (lower bound " + std::to_string(lower_bound) + " reached)";
     }
     report_Progress("wrote " + output_name + ": " +
-                    (optimal ? describe_Optimality(optimal_result) : describe_Change(input, optimized)) +
+                    (run.m_proven_Optimal >= 0
+                         ? describe_Optimality(optimized.get_StepCount(), run.m_proven_Optimal > 0)
+                         : describe_Change(input, optimized)) +
                     ", lower bound " + std::to_string(lower_bound));
     return EXIT_OK;
 }
@@ -329,11 +213,10 @@ Command optimize_Command()
              2,
              "Shorten a solution by asking a SAT solver whether stretches fit into fewer steps.",
              {
-                 {"method", 'm', OptionKind::Choice, "optimize", 0, 0,
-                  "shorten|prime-shorten|optimize|prime-optimize|compress|deflate|optimal", "procedure"},
+                 {"method", 'm', OptionKind::Choice, "optimize", 0, 0, method_Choices(), "procedure"},
                  {"threads", 'j', OptionKind::Integer, "1", 1, 256, nullptr,
                   "worker threads (above 1: the multithreaded variant)"},
-                 {"encoding", 'e', OptionKind::Choice, "heuristic-differential", 0, 0, ENCODING_NAMES,
+                 {"encoding", 'e', OptionKind::Choice, "heuristic-differential", 0, 0, encoding_Choices(),
                   "SAT encoding (the default writes the smallest formulas)"},
                  {"sat-solver", 0, OptionKind::Text, "minisat", 0, 0, nullptr,
                   "SAT solver program (minisat's command line and result file), or builtin"},

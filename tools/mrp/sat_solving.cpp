@@ -1,5 +1,6 @@
 #include "tools/mrp/sat_solving.h"
 
+#include "compressor/solver_sat.h"
 #include "compressor/status_text.h"
 #include "tools/mrp/output_file.h"
 #include "tools/mrp/run_session.h"
@@ -15,23 +16,28 @@ namespace mrp
 
 const char* const BUILTIN_SAT_SOLVER = "builtin";
 
-bool setup_SATSolver(const std::string& name, sMultirobotSolutionCompressor& compressor)
+bool setup_SATSolver(const std::string& name, sMultirobotSolutionCompressor::Backend& backend, std::string& path)
 {
     if (name == BUILTIN_SAT_SOLVER)
     {
-        compressor.m_sat_Backend = sMultirobotSolutionCompressor::BACKEND_BUILTIN;
-        compressor.m_sat_Solver_Path = name;
+        backend = sMultirobotSolutionCompressor::BACKEND_BUILTIN;
+        path = name;
         return true;
     }
-    const std::string path = sFind_Program(name);
+    path = sFind_Program(name);
     if (path.empty())
     {
         report_Error(name, "SAT solver program not found (looked on PATH)");
         return false;
     }
-    compressor.m_sat_Backend = sMultirobotSolutionCompressor::BACKEND_PROGRAM;
-    compressor.m_sat_Solver_Path = path;
+    backend = sMultirobotSolutionCompressor::BACKEND_PROGRAM;
     return true;
+}
+
+int report_Unreadable(const std::string& solver, const sMultirobotSolutionCompressor::UnreadableResult& result)
+{
+    return report_Error(solver, sDescribe_Unreadable(result) +
+                                    " (for cadical use --sat-solver tools/cadical-as-minisat.sh)");
 }
 
 void add_SATSolveOptions(std::vector<OptionSpec>& options)
@@ -49,32 +55,30 @@ void add_SATSolveOptions(std::vector<OptionSpec>& options)
     options.insert(options.end(), rows.begin(), rows.end());
 }
 
-std::string describe_Optimality(const sOptimalSearchResult& result)
+std::string describe_Optimality(sInt_32 makespan, bool proven)
 {
-    return "makespan " + std::to_string(result.m_makespan) +
-           (result.m_proven_Optimal ? " (proven optimal)" : " (not proven optimal)");
+    return "makespan " + std::to_string(makespan) + (proven ? " (proven optimal)" : " (not proven optimal)");
 }
 
 namespace
 {
 
 // Why the search found no plan, as the run's failure.
-int report_NoPlan(const sOptimalSearchResult& result, sStopReason stop, const ParsedOptions& options,
-                  const std::string& instance_file)
+int report_NoPlan(const sMultirobotSolver_SAT& solver, const ParsedOptions& options, const std::string& instance_file)
 {
-    if (stop == sStopReason::DEADLINE)
+    switch (solver.get_Outcome())
     {
+    case sSearchOutcome::TIME_LIMIT:
         return report_Failure(RunStatus::TIME_LIMIT, instance_file,
                               "no plan found before the deadline (-t " + options.get_Text("time-limit") + ")");
-    }
-    if (stop == sStopReason::INTERRUPT)
-    {
+    case sSearchOutcome::INTERRUPTED:
         return report_Failure(RunStatus::INTERRUPTED, instance_file, describe_Interruption());
+    default:
+        return report_Failure(RunStatus::NO_SOLUTION, instance_file,
+                              solver.get_Result().m_lower_Bound < 0
+                                  ? "some robot cannot reach its goal"
+                                  : "no plan within --max-makespan " + options.get_Text("max-makespan"));
     }
-    return report_Failure(RunStatus::NO_SOLUTION, instance_file,
-                          result.m_lower_Bound < 0
-                              ? "some robot cannot reach its goal"
-                              : "no plan within --max-makespan " + options.get_Text("max-makespan"));
 }
 
 } // namespace
@@ -99,28 +103,29 @@ int run_SATSolve(const ParsedOptions& options)
     {
         return EXIT_FAILED;
     }
-    const sInt_32 threads = static_cast<sInt_32>(options.get_Integer("threads"));
-    sMultirobotSolutionCompressor compressor(BUILTIN_SAT_SOLVER, static_cast<sInt_32>(options.get_Integer("cpu-limit")),
-                                             0, 0, threads, sMultirobotSolutionCompressor::ENCODING_DIRECT);
-    if (!setup_SATSolver(options.get_Text("sat-solver"), compressor))
+    sSATSolverOptions sat_options;
+    if (!setup_SATSolver(options.get_Text("sat-solver"), sat_options.m_backend, sat_options.m_solver_Path))
     {
         return EXIT_FAILED;
     }
-    compressor.m_deadline = command_Deadline();
-    sOptimalSearchOptions search_options;
-    search_options.m_corridor = static_cast<sInt_32>(options.get_Integer("corridor"));
-    search_options.m_thread_Count = threads;
+    sat_options.m_cpu_Limit = static_cast<sInt_32>(options.get_Integer("cpu-limit"));
+    sat_options.m_corridor = static_cast<sInt_32>(options.get_Integer("corridor"));
+    sat_options.m_thread_Count = static_cast<sInt_32>(options.get_Integer("threads"));
+    sat_options.m_max_Makespan = static_cast<sInt_32>(options.get_Integer("max-makespan"));
+    sMultirobotSolver_SAT solver;
+    solver.setup_Solver(sat_options);
+    solver.setup_Instance(grid.m_instance);
+    solver.set_Limits(sSearchLimits{command_Deadline(), 0});
     report_Progress("solving " + instance_file + " (" +
                     std::to_string(grid.m_instance.m_initial_arrangement.get_RobotCount()) + " robots, " +
                     std::to_string(grid.m_instance.m_environment.get_VertexCount()) + " vertices) with sat, solver " +
                     options.get_Text("sat-solver"));
-    sOptimalMakespanSearch search(compressor, search_options);
-    sOptimalSearchResult result;
-    sInt_32 status;
+    sMultirobotSolution solution;
+    bool solved;
     {
         // A program needs files, in a private folder; the linked solver none.
         std::unique_ptr<sScopedWorkingDirectory> working_directory;
-        if (compressor.m_sat_Backend == sMultirobotSolutionCompressor::BACKEND_PROGRAM)
+        if (sat_options.m_backend == sMultirobotSolutionCompressor::BACKEND_PROGRAM)
         {
             working_directory.reset(new sScopedWorkingDirectory());
             if (!working_directory->is_Ready())
@@ -131,34 +136,39 @@ int run_SATSolve(const ParsedOptions& options)
             }
         }
         LibraryOutputScope library_output;
-        status = search.solve_Instance(grid.m_instance, static_cast<sInt_32>(options.get_Integer("max-makespan")),
-                                       result);
+        solved = solver.solve_Instance(solution);
     }
-    if (status != 0)
+    sMultirobotSolutionCompressor::UnreadableResult unreadable;
+    if (solver.get_UnreadableResult(unreadable))
     {
-        return report_Error(instance_file, "the SAT search failed: " + sDescribe_Status(status));
+        return report_Unreadable(options.get_Text("sat-solver"), unreadable);
     }
-    if (result.m_makespan < 0)
+    if (solver.get_Status() != 0)
     {
-        return report_NoPlan(result, search.get_StopReason(), options, instance_file);
+        return report_Error(instance_file, "the SAT search failed: " + sDescribe_Status(solver.get_Status()));
     }
-    if (!check_Plan(grid.m_instance, result.m_solution, instance_file) ||
+    if (!solved)
+    {
+        return report_NoPlan(solver, options, instance_file);
+    }
+    if (!check_Plan(grid.m_instance, solution, instance_file) ||
         !write_Output(output, "solution file",
-                      [&](const std::string& file) { return result.m_solution.to_File_multirobot(file) == 0; }))
+                      [&](const std::string& file) { return solution.to_File_multirobot(file) == 0; }))
     {
         return EXIT_FAILED;
     }
     report.m_output = output;
-    note_Plan(grid.m_instance, result.m_solution);
+    note_Plan(grid.m_instance, solution);
+    const sOptimalSearchResult& result = solver.get_Result();
     report.m_proven_optimal = result.m_proven_Optimal ? 1 : 0;
-    if (search.get_StopReason() == sStopReason::DEADLINE)
+    if (solver.get_StopReason() == sStopReason::DEADLINE)
     {
         report.m_status = RunStatus::TIME_LIMIT;
         report.m_message = "deadline reached (-t " + options.get_Text("time-limit") +
                            "): wrote the best plan found so far";
     }
-    report_Progress("wrote " + output + ": " + describe_Optimality(result) + ", " +
-                    std::to_string(result.m_solution.get_MoveCount()) + " moves, lower bound " +
+    report_Progress("wrote " + output + ": " + describe_Optimality(result.m_makespan, result.m_proven_Optimal) +
+                    ", " + std::to_string(solution.get_MoveCount()) + " moves, lower bound " +
                     std::to_string(result.m_lower_Bound));
     return EXIT_OK;
 }

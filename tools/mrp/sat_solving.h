@@ -1,10 +1,9 @@
 #ifndef MOVRA_TOOLS_MRP_SAT_SOLVING_H
 #define MOVRA_TOOLS_MRP_SAT_SOLVING_H
 
-// solve --algorithm sat, and what it shares with optimize --method optimal:
-// the word for the linked SAT solver and how the search's outcome is told.
+// solve --algorithm sat, and what it shares with optimize: the word for the
+// linked SAT solver, how unreadable answers and optimality are told.
 
-#include "compressor/optimal_makespan_search.h"
 #include "compressor/solution_compressor.h"
 #include "tools/mrp/option_table.h"
 
@@ -19,10 +18,13 @@ namespace mrp
 // The word that selects the solver linked into mrp.
 extern const char* const BUILTIN_SAT_SOLVER;
 
-// Points the compressor at the named solver: the builtin one, or the program
-// (found on PATH). False, with the error line printed, when there is no such
-// program.
-bool setup_SATSolver(const std::string& name, sMultirobotSolutionCompressor& compressor);
+// The backend and the solver path the named solver stands for: the builtin
+// one, or the program (found on PATH). False, with the error line printed,
+// when there is no such program.
+bool setup_SATSolver(const std::string& name, sMultirobotSolutionCompressor::Backend& backend, std::string& path);
+
+// The error line for a solver program whose answer cannot be read.
+int report_Unreadable(const std::string& solver, const sMultirobotSolutionCompressor::UnreadableResult& result);
 
 // The options --algorithm sat adds to solve.
 void add_SATSolveOptions(std::vector<OptionSpec>& options);
@@ -30,7 +32,7 @@ void add_SATSolveOptions(std::vector<OptionSpec>& options);
 int run_SATSolve(const ParsedOptions& options);
 
 // "makespan 49 (proven optimal)" or "makespan 50 (not proven optimal)".
-std::string describe_Optimality(const sOptimalSearchResult& result);
+std::string describe_Optimality(sInt_32 makespan, bool proven);
 
 } // namespace mrp
 } // namespace sMovra
