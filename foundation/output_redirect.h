@@ -4,7 +4,7 @@
 // Points standard output (file descriptor 1) elsewhere while it lives, so
 // that the library's own report lines go where a front end wants them and
 // its results keep the real standard output. The descriptor is process-wide:
-// one redirect at a time, made and ended on one thread.
+// one redirect at a time, its making and ending serialised by the callers.
 
 namespace sMovra
 {

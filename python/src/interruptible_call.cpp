@@ -1,5 +1,6 @@
 #include "interruptible_call.h"
 
+#include "foundation/output_redirect.h"
 #include "foundation/run_control.h"
 
 #include <pybind11/pybind11.h>
@@ -7,8 +8,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <unistd.h>
 
@@ -28,7 +29,8 @@ const std::chrono::milliseconds SIGNAL_POLL(20);
 std::mutex s_calls_Mutex;
 int s_active_Calls = 0;  // calls between their start and their end
 int s_quiet_Calls = 0;   // of them, those that silence standard output
-int s_saved_Output = -1; // the real standard output while silenced
+// While quiet calls run: standard output points to /dev/null.
+std::unique_ptr<sStdoutRedirect> s_silence;
 
 // One call in progress. An interruption left over from an earlier one is
 // forgotten when no call runs, so every call starts clean.
@@ -44,7 +46,7 @@ public:
         }
         if (m_quiet && s_quiet_Calls++ == 0)
         {
-            silence_Output();
+            s_silence.reset(new sStdoutRedirect());
         }
     }
 
@@ -53,7 +55,7 @@ public:
         std::lock_guard<std::mutex> lock(s_calls_Mutex);
         if (m_quiet && --s_quiet_Calls == 0)
         {
-            restore_Output();
+            s_silence.reset();
         }
         if (--s_active_Calls == 0)
         {
@@ -65,34 +67,6 @@ public:
     sActiveCall& operator=(const sActiveCall&) = delete;
 
 private:
-    // Buffered text is written out first, so it lands where it was meant to.
-    static void silence_Output()
-    {
-        std::fflush(stdout);
-        const int null_device = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        s_saved_Output = null_device < 0 ? -1 : fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (s_saved_Output >= 0 && dup2(null_device, STDOUT_FILENO) < 0)
-        {
-            close(s_saved_Output);
-            s_saved_Output = -1;
-        }
-        if (null_device >= 0)
-        {
-            close(null_device);
-        }
-    }
-
-    static void restore_Output()
-    {
-        std::fflush(stdout);
-        if (s_saved_Output >= 0)
-        {
-            dup2(s_saved_Output, STDOUT_FILENO);
-            close(s_saved_Output);
-            s_saved_Output = -1;
-        }
-    }
-
     bool m_quiet;
 };
 
