@@ -6,13 +6,119 @@
 namespace sMovra
 {
 
-sScheduleCost sSchedule_Moves(const std::vector<const sInt_32*>& configurations, sInt_32 robot_count,
+namespace
+{
+
+// A robot's stay on a vertex over configurations first ... last.
+struct Stay
+{
+    sInt_32 m_robot;
+    sInt_32 m_vertex;
+    sInt_32 m_first;
+    sInt_32 m_last;
+    bool m_kept;
+};
+
+// The configurations as rows of one array, with detours taken out: a robot
+// that leaves a vertex and comes back before any other robot stood on it
+// stays there instead. Only moves disappear, so no move has to wait longer.
+std::vector<sInt_32> sRemove_Detours(const std::vector<const sInt_32*>& configurations, sInt_32 robot_count)
+{
+    const sInt_32 count = static_cast<sInt_32>(configurations.size());
+    std::vector<Stay> stays; // robot by robot, in time order
+    for (sInt_32 robot = 0; robot < robot_count; ++robot)
+    {
+        for (sInt_32 index = 0; index < count; ++index)
+        {
+            sInt_32 vertex = configurations[index][robot];
+            if (index == 0 || vertex != stays.back().m_vertex)
+            {
+                stays.push_back(Stay{robot, vertex, index, index, true});
+            }
+            stays.back().m_last = index;
+        }
+    }
+    // The stays on each vertex in time order (they never overlap), and each stay's place there.
+    std::vector<sInt_32> by_vertex(stays.size());
+    for (size_t stay = 0; stay < stays.size(); ++stay)
+    {
+        by_vertex[stay] = static_cast<sInt_32>(stay);
+    }
+    std::sort(by_vertex.begin(), by_vertex.end(),
+              [&stays](sInt_32 one, sInt_32 other)
+              {
+                  return stays[one].m_vertex != stays[other].m_vertex
+                             ? stays[one].m_vertex < stays[other].m_vertex
+                             : stays[one].m_first < stays[other].m_first;
+              });
+    std::vector<sInt_32> places(stays.size());
+    for (size_t place = 0; place < by_vertex.size(); ++place)
+    {
+        places[by_vertex[place]] = static_cast<sInt_32>(place);
+    }
+
+    // A detour taken out frees vertices, which may let earlier robots lose theirs.
+    for (bool changed = true; changed;)
+    {
+        changed = false;
+        for (size_t stay = 0; stay < stays.size(); ++stay)
+        {
+            Stay& current = stays[stay];
+            if (!current.m_kept)
+            {
+                continue;
+            }
+            // The robot's latest return before another robot stands on the vertex.
+            sInt_32 target = -1;
+            for (size_t place = places[stay] + 1;
+                 place < by_vertex.size() && stays[by_vertex[place]].m_vertex == current.m_vertex; ++place)
+            {
+                const Stay& later = stays[by_vertex[place]];
+                if (later.m_kept && later.m_robot != current.m_robot)
+                {
+                    break;
+                }
+                target = later.m_kept ? by_vertex[place] : target;
+            }
+            if (target < 0)
+            {
+                continue;
+            }
+            for (sInt_32 skipped = static_cast<sInt_32>(stay) + 1; skipped <= target; ++skipped)
+            {
+                stays[skipped].m_kept = false;
+            }
+            current.m_last = stays[target].m_last;
+            changed = true;
+        }
+    }
+
+    std::vector<sInt_32> rows(static_cast<size_t>(count) * robot_count);
+    for (const Stay& stay : stays)
+    {
+        for (sInt_32 index = stay.m_kept ? stay.m_first : stay.m_last + 1; index <= stay.m_last; ++index)
+        {
+            rows[static_cast<size_t>(index) * robot_count + stay.m_robot] = stay.m_vertex;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+sScheduleCost sSchedule_Moves(const std::vector<const sInt_32*>& given, sInt_32 robot_count,
                               sInt_32 vertex_count, sMultirobotSolution& solution)
 {
     sScheduleCost cost;
-    if (configurations.empty())
+    if (given.empty())
     {
         return cost;
+    }
+    const std::vector<sInt_32> rows = sRemove_Detours(given, robot_count);
+    std::vector<const sInt_32*> configurations;
+    for (size_t index = 0; index < given.size(); ++index)
+    {
+        configurations.push_back(rows.data() + index * robot_count);
     }
     std::vector<sInt_32> occupants(vertex_count, 0);  // robot + 1, as the moves are placed
     std::vector<sInt_32> vacated(vertex_count, -1);   // step in which the vertex was last left

@@ -21,10 +21,12 @@ struct sScheduleCost
 // where a robot may only enter a vertex that is vacant at the start of the
 // step. Consecutive configurations may differ by several moves, also along
 // chains (a robot entering the vertex another leaves), but not around a
-// cycle. Every move goes to the earliest step at which its robot has made
-// its earlier moves and its destination has been vacated: chains are pulled
-// apart into steps, and waits that nothing forces disappear, so a plan whose
-// steps already fit the model never gets longer. Pre: vertices are below
+// cycle. A robot that leaves a vertex and comes back before any other robot
+// stood on it stays there instead: its detour disappears. Every move goes to
+// the earliest step at which its robot has made its earlier moves and its
+// destination has been vacated: chains are pulled apart into steps, and
+// waits that nothing forces disappear, so a plan whose steps already fit the
+// model never gets longer. Pre: vertices are below
 // vertex_count, no two robots share a vertex in any configuration.
 sScheduleCost sSchedule_Moves(const std::vector<const sInt_32*>& configurations, sInt_32 robot_count,
                               sInt_32 vertex_count, sMultirobotSolution& solution);

@@ -43,6 +43,20 @@ TEST(MoveSchedule, MovesGoAsEarlyAsTheirRobotAndDestinationAllow)
          1,
          1 + 1,
          "1:0->1 2:3->2"},
+        // Robot 1 steps 1 -> 2 -> 1 with vertex 1 free meanwhile: it stays, and robot 2 moves at once.
+        {"a detour disappears",
+         sMake_Instance(4, sPath_Edges(4), {1, 3}, {1, 2}),
+         {{1, 3}, {2, 3}, {1, 3}, {1, 2}},
+         1,
+         0 + 1,
+         "2:3->2"},
+        // Robot 1 steps into the pocket 3 while robot 2 passes over vertex 1: the detour stays.
+        {"a detour another robot needs",
+         sMake_Instance(4, {{0, 1}, {1, 2}, {1, 3}}, {1, 0}, {1, 2}),
+         {{1, 0}, {3, 0}, {3, 1}, {3, 2}, {1, 2}},
+         4,
+         4 + 3,
+         "1:1->3"},
         {"no transition", sMake_Instance(2, sPath_Edges(2), {0}, {0}), {{0}}, 0, 0, nullptr},
     };
     for (const ScheduleCase& test_case : cases)
