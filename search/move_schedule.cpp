@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <numeric>
 
 namespace sMovra
 {
@@ -19,10 +20,9 @@ struct Stay
     bool m_kept;
 };
 
-// The configurations as rows of one array, with detours taken out: a robot
-// that leaves a vertex and comes back before any other robot stood on it
-// stays there instead. Only moves disappear, so no move has to wait longer.
-std::vector<sInt_32> sRemove_Detours(const std::vector<const sInt_32*>& configurations, sInt_32 robot_count)
+// The configurations as rows of one array, with the robots' detours taken out.
+std::vector<sInt_32> sRemove_Detours(const std::vector<const sInt_32*>& configurations, sInt_32 robot_count,
+                                     sInt_32 vertex_count)
 {
     const sInt_32 count = static_cast<sInt_32>(configurations.size());
     std::vector<Stay> stays; // robot by robot, in time order
@@ -57,7 +57,37 @@ std::vector<sInt_32> sRemove_Detours(const std::vector<const sInt_32*>& configur
         places[by_vertex[place]] = static_cast<sInt_32>(place);
     }
 
-    // A detour taken out frees vertices, which may let earlier robots lose theirs.
+    // The edges the robots move along, as neighbour lists.
+    std::vector<std::pair<sInt_32, sInt_32>> edges;
+    for (size_t stay = 1; stay < stays.size(); ++stay)
+    {
+        if (stays[stay].m_robot == stays[stay - 1].m_robot)
+        {
+            edges.emplace_back(stays[stay - 1].m_vertex, stays[stay].m_vertex);
+            edges.emplace_back(stays[stay].m_vertex, stays[stay - 1].m_vertex);
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<sInt_32> first_edges(vertex_count + 1, 0);
+    for (const auto& edge : edges)
+    {
+        ++first_edges[edge.first + 1];
+    }
+    std::partial_sum(first_edges.begin(), first_edges.end(), first_edges.begin());
+    auto is_Edge = [&](sInt_32 from, sInt_32 to)
+    {
+        for (sInt_32 edge = first_edges[from]; edge < first_edges[from + 1]; ++edge)
+        {
+            if (edges[edge].second == to)
+            {
+                return true;
+            }
+        }
+        return false;
+    };
+
+    // A detour taken out frees vertices, which may let other robots lose theirs.
     for (bool changed = true; changed;)
     {
         changed = false;
@@ -68,27 +98,45 @@ std::vector<sInt_32> sRemove_Detours(const std::vector<const sInt_32*>& configur
             {
                 continue;
             }
-            // The robot's latest return before another robot stands on the vertex.
-            sInt_32 target = -1;
+            // The robot may stay on its vertex until another robot stands there.
+            sInt_32 limit = count;
             for (size_t place = places[stay] + 1;
                  place < by_vertex.size() && stays[by_vertex[place]].m_vertex == current.m_vertex; ++place)
             {
                 const Stay& later = stays[by_vertex[place]];
                 if (later.m_kept && later.m_robot != current.m_robot)
                 {
+                    limit = later.m_first;
                     break;
                 }
-                target = later.m_kept ? by_vertex[place] : target;
             }
-            if (target < 0)
+            // Its latest stay before then back on the vertex or next to it.
+            size_t next = stay + 1;
+            while (next < stays.size() && !stays[next].m_kept)
+            {
+                ++next;
+            }
+            size_t target = 0;
+            for (size_t later = next + 1; later < stays.size() && stays[later].m_robot == current.m_robot &&
+                                          stays[later].m_first < limit;
+                 ++later)
+            {
+                if (stays[later].m_kept && (stays[later].m_vertex == current.m_vertex ||
+                                            is_Edge(current.m_vertex, stays[later].m_vertex)))
+                {
+                    target = later;
+                }
+            }
+            if (target == 0)
             {
                 continue;
             }
-            for (sInt_32 skipped = static_cast<sInt_32>(stay) + 1; skipped <= target; ++skipped)
+            bool back = stays[target].m_vertex == current.m_vertex;
+            for (size_t skipped = stay + 1; skipped < target + (back ? 1 : 0); ++skipped)
             {
                 stays[skipped].m_kept = false;
             }
-            current.m_last = stays[target].m_last;
+            current.m_last = back ? stays[target].m_last : stays[target].m_first - 1;
             changed = true;
         }
     }
@@ -114,7 +162,7 @@ sScheduleCost sSchedule_Moves(const std::vector<const sInt_32*>& given, sInt_32 
     {
         return cost;
     }
-    const std::vector<sInt_32> rows = sRemove_Detours(given, robot_count);
+    const std::vector<sInt_32> rows = sRemove_Detours(given, robot_count, vertex_count);
     std::vector<const sInt_32*> configurations;
     for (size_t index = 0; index < given.size(); ++index)
     {

@@ -21,13 +21,15 @@ struct sScheduleCost
 // where a robot may only enter a vertex that is vacant at the start of the
 // step. Consecutive configurations may differ by several moves, also along
 // chains (a robot entering the vertex another leaves), but not around a
-// cycle. A robot that leaves a vertex and comes back before any other robot
-// stood on it stays there instead: its detour disappears. Every move goes to
-// the earliest step at which its robot has made its earlier moves and its
-// destination has been vacated: chains are pulled apart into steps, and
-// waits that nothing forces disappear, so a plan whose steps already fit the
-// model never gets longer. Pre: vertices are below
-// vertex_count, no two robots share a vertex in any configuration.
+// cycle. A robot that leaves a vertex and, before any other robot stands
+// there, comes back or reaches a neighbour of it (along an edge that some
+// robot moves along) stays there instead: its detour disappears or shrinks
+// to one move. Every move goes to the earliest step at which its robot has
+// made its earlier moves and its destination has been vacated: chains are
+// pulled apart into steps, and waits that nothing forces disappear. Neither
+// makes a move wait longer, so a plan whose steps already fit the model
+// never gets longer. Pre: vertices are below vertex_count, no two robots
+// share a vertex in any configuration.
 sScheduleCost sSchedule_Moves(const std::vector<const sInt_32*>& configurations, sInt_32 robot_count,
                               sInt_32 vertex_count, sMultirobotSolution& solution);
 

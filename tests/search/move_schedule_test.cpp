@@ -57,6 +57,14 @@ TEST(MoveSchedule, MovesGoAsEarlyAsTheirRobotAndDestinationAllow)
          4,
          4 + 3,
          "1:1->3"},
+        // On the 3x2 grid robot 1 goes round 3 -> 0 -> 1 -> 4 and robot 2 round 2 -> 1 -> 0 -> 3 -> 4:
+        // both take the edge straight across instead, seen in the other's moves.
+        {"detours become single moves",
+         sMake_Instance(6, sGrid_Edges(3, 2), {3, 2}, {5, 4}),
+         {{3, 2}, {0, 2}, {1, 2}, {4, 2}, {5, 2}, {5, 1}, {5, 0}, {5, 3}, {5, 4}},
+         3,
+         2 + 3,
+         "1:3->4 2:2->1"},
         {"no transition", sMake_Instance(2, sPath_Edges(2), {0}, {0}), {{0}}, 0, 0, nullptr},
     };
     for (const ScheduleCase& test_case : cases)
