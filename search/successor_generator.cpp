@@ -122,15 +122,6 @@ void sSuccessorGenerator::push_Candidates(sInt_32 robot, sInt_32 requester)
         m_Candidates[base + count++] = Candidate{(rank << 16) | (draw_Random() & 0xFFFF), vertex};
     };
     auto distance = [distances](sInt_32 vertex) { return static_cast<sUInt_64>(distances[vertex]); };
-    // Robots around a vertex, but for this one, in 0 ... 7: of two vertices
-    // otherwise alike, the less crowded leaves more room for the next steps.
-    auto crowd = [&](sInt_32 vertex)
-    {
-        sUInt_64 count = 0;
-        m_neighbor_Table->visit_Neighbors(vertex, [&](sInt_32 next)
-                                          { count += m_Occupants[next] != 0 && next != here ? 1 : 0; });
-        return std::min<sUInt_64>(count, 7);
-    };
 
     if (m_following)
     {
@@ -144,7 +135,7 @@ void sSuccessorGenerator::push_Candidates(sInt_32 robot, sInt_32 requester)
         // and those out of the requester's way before those in it.
         if (requester < 0)
         {
-            add(here, (4 * distance(here) + 1) * 8);
+            add(here, 4 * distance(here) + 1);
         }
         m_neighbor_Table->visit_Neighbors(
             here,
@@ -157,14 +148,13 @@ void sSuccessorGenerator::push_Candidates(sInt_32 robot, sInt_32 requester)
                 }
                 if (requester < 0)
                 {
-                    add(vertex, (4 * distance(vertex) + (occupant < 0 ? 0 : 2)) * 8 + crowd(vertex));
+                    add(vertex, 4 * distance(vertex) + (occupant < 0 ? 0 : 2));
                 }
                 else
                 {
                     bool in_way = requester_distances[vertex] < requester_distances[here];
                     add(vertex, (occupant < 0 ? 0 : static_cast<sUInt_64>(1) << 40) +
-                                    (in_way ? static_cast<sUInt_64>(1) << 32 : 0) + distance(vertex) * 8 +
-                                    crowd(vertex));
+                                    (in_way ? static_cast<sUInt_64>(1) << 32 : 0) + distance(vertex));
                 }
             });
     }

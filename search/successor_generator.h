@@ -10,8 +10,7 @@ namespace sMovra
 
 // One step of the configuration planner, found greedily: robots in priority
 // order each take the neighbour nearest to their goal, and a robot in the way
-// is asked to make room (priority inheritance). Of two vertices otherwise
-// alike, the one with fewer robots around comes first.
+// is asked to make room (priority inheritance).
 //
 // Two rules for a step. In the toolkit's own (vacant) rule a robot waits or
 // enters a vertex vacant at the start of the step. A robot asked for room
