@@ -247,8 +247,19 @@ sInt_32 sOptimalMakespanSearch::search(const sMultirobotInstance& instance, sInt
 
     auto probe = [&](sProbeSlot& slot)
     {
-        slot.m_outcome = sProbe_Makespan(slot.m_compressor, instance, slot.m_makespan, m_options.m_corridor,
-                                         bounds.m_smallest, slot.m_thread_id);
+        try
+        {
+            slot.m_outcome = sProbe_Makespan(slot.m_compressor, instance, slot.m_makespan, m_options.m_corridor,
+                                             bounds.m_smallest, slot.m_thread_id);
+        }
+        catch (const std::exception&)
+        {
+            // The containers throw only when memory runs out (or a formula is
+            // too large to number); on a worker thread that must become a
+            // status, not the end of the process.
+            slot.m_outcome = sProbeOutcome();
+            slot.m_outcome.m_status = sCOMPRESSOR_MEMORY_ERROR;
+        }
     };
     auto take = [&](sProbeSlot& slot)
     {

@@ -3,6 +3,8 @@
 #include "graph/breadth_first_search.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 
 namespace sMovra
 {
@@ -27,6 +29,10 @@ void sBreadth_First(const std::vector<sInt_32>& offsets, const std::vector<sInt_
         },
         queue, distances);
 }
+
+// Visible, occupancy and chain variables together (about three per visible
+// one) must stay numbered within 32 bits, with room for other variables.
+const sInt_64 MAX_VISIBLE = INT32_MAX / 4;
 
 // The index of the range [offsets[i], offsets[i + 1]) that holds the value.
 size_t sRange_Of(const std::vector<sInt_32>& offsets, sInt_32 value)
@@ -91,7 +97,7 @@ void sDirectLayout::build_Groups(const sMultirobotInstance& instance)
 
     m_groups.assign(size_t(m_N_Robots) * m_N_Layers + 1, 0);
     m_chain_Offsets.assign(m_groups.size(), 0);
-    std::vector<sInt_32> from_start, to_goal, queue, candidates, layer_counts(m_N_Layers);
+    std::vector<sInt_32> from_start, to_goal, queue, candidates, layer_counts(size_t(m_N_Layers) + 1);
     for (sInt_32 robot_id = 1; robot_id <= m_N_Robots; ++robot_id)
     {
         sInt_32 start = initial.get_RobotLocation(robot_id);
@@ -116,14 +122,23 @@ void sDirectLayout::build_Groups(const sMultirobotInstance& instance)
                 }
             }
         }
-        // Vertex v is a candidate at the layers from_start[v] ... makespan - to_goal[v].
+        // Vertex v is a candidate at the layers from_start[v] ... makespan - to_goal[v]:
+        // counted as differences, so that the total is known before anything is stored.
         std::fill(layer_counts.begin(), layer_counts.end(), 0);
         for (sInt_32 vertex_id : candidates)
         {
-            for (sInt_32 layer = from_start[vertex_id]; layer <= makespan - to_goal[vertex_id]; ++layer)
-            {
-                ++layer_counts[layer];
-            }
+            ++layer_counts[from_start[vertex_id]];
+            --layer_counts[makespan - to_goal[vertex_id] + 1];
+        }
+        sInt_64 total = 0;
+        for (sInt_32 layer = 0; layer < m_N_Layers; ++layer)
+        {
+            layer_counts[layer + 1] += layer_counts[layer];
+            total += layer_counts[layer];
+        }
+        if (sInt_64(m_vertices.size()) + total > MAX_VISIBLE)
+        {
+            throw std::bad_alloc();
         }
         size_t group = size_t(robot_id - 1) * m_N_Layers;
         std::vector<sInt_32> cursors(m_N_Layers);

@@ -37,6 +37,7 @@ public:
     static const sInt_32 NO_CORRIDOR = -1;
 
     // Reserves the visible variables from the store. Pre: N_Layers >= 1.
+    // Throws std::bad_alloc for a formula too large to number in 32 bits.
     sDirectLayout(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor,
                   sVariableStore_CNF& store);
 

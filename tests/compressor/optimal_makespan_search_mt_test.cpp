@@ -212,6 +212,36 @@ TEST_F(OptimalSearchTest, BoundsStopsAndUnreachableGoals)
     }
 }
 
+// A formula with more variables than 32-bit numbers hold is refused before
+// it is stored: the search ends with the memory status, also when the probe
+// runs on a worker thread. A robot that must cross a long path sets the
+// makespan; one that may wander among the leaves of a wide star all the while
+// needs leaves times layers variables.
+TEST_F(OptimalSearchTest, FormulasTooLargeToNumberEndTheSearchWithTheMemoryStatus)
+{
+    const int path = 60000, leaves = 10000;
+    std::vector<std::pair<sInt_32, sInt_32>> edges;
+    for (int vertex = 1; vertex < path; ++vertex)
+    {
+        edges.push_back({vertex - 1, vertex});
+    }
+    for (int leaf = path; leaf < path + leaves; ++leaf)
+    {
+        edges.push_back({0, leaf});
+    }
+    sMultirobotInstance instance = sMake_Instance(sMake_Graph(path + leaves, edges), {path - 1, path}, {0, path});
+    for (int threads : {1, 2})
+    {
+        SCOPED_TRACE(threads);
+        sOptimalSearchOptions options;
+        options.m_thread_Count = threads;
+        sOptimalMakespanSearch search(sMake_Compressor(true), options);
+        sOptimalSearchResult result;
+        EXPECT_EQ(search.solve_Instance(instance, path, result), sCOMPRESSOR_MEMORY_ERROR);
+        EXPECT_EQ(result.m_makespan, -1);
+    }
+}
+
 // Probes that cannot change the outcome any more are stopped: a solver that
 // never answers at the lower bound, while the makespan above it is shown
 // unsatisfiable, and never answers above the optimum either.
