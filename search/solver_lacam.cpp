@@ -22,6 +22,11 @@ const double RESTART_RATE = 0.001;
 const sInt_32 STALL_LIMIT = 10;
 const sInt_32 FOLLOWING_STEPS = 10;
 
+// Share of the time left after the first plan that refinement's search gets
+// before the plan improver takes over, which betters congested plans much
+// faster; the search keeps finishing small instances.
+const double SEARCH_SHARE = 0.1;
+
 } // namespace
 
 void sMultirobotSolver_LaCAM::setup_Solver(const sLaCAMOptions& options)
@@ -50,6 +55,10 @@ bool sMultirobotSolver_LaCAM::solve_Instance(sMultirobotSolution& solution)
 {
     reset_Search();
     search_Plan();
+    if (m_has_Plan && m_options.m_refine)
+    {
+        improve_Plan();
+    }
     if (m_has_Plan)
     {
         solution = m_best_Plan;
@@ -78,6 +87,7 @@ void sMultirobotSolver_LaCAM::reset_Search()
     m_best_Plan = sMultirobotSolution();
     m_best_Cost = sScheduleCost();
     m_has_Plan = false;
+    m_search_Deadline = sDeadline();
     begin_Search();
 }
 
@@ -106,7 +116,7 @@ void sMultirobotSolver_LaCAM::search_Plan()
             m_Open.pop_back();
             continue;
         }
-        if (is_LimitReached(static_cast<sUInt_64>(m_configurations.get_Count())) || is_OverBudget() ||
+        if (is_LimitReached(static_cast<sUInt_64>(m_configurations.get_Count())) || is_SearchOver() ||
             !expand_Node(node))
         {
             return;
@@ -356,6 +366,15 @@ void sMultirobotSolver_LaCAM::record_Plan()
     sMultirobotSolution plan;
     sScheduleCost cost =
         sSchedule_Moves(configurations, m_robot_Count, m_neighbor_Table.get_VertexCount(), plan);
+    if (!m_has_Plan && m_options.m_refine && m_limits.m_deadline.is_Set())
+    {
+        m_search_Deadline = sDeadline::after(SEARCH_SHARE * m_limits.m_deadline.seconds_Left());
+    }
+    keep_Plan(plan, cost);
+}
+
+void sMultirobotSolver_LaCAM::keep_Plan(const sMultirobotSolution& plan, const sScheduleCost& cost)
+{
     if (m_has_Plan &&
         (cost.m_makespan > m_best_Cost.m_makespan ||
          (cost.m_makespan == m_best_Cost.m_makespan && cost.m_sum_of_Costs >= m_best_Cost.m_sum_of_Costs)))
@@ -374,11 +393,24 @@ void sMultirobotSolver_LaCAM::record_Plan()
     sReport_Progress(report);
 }
 
-bool sMultirobotSolver_LaCAM::is_OverBudget() const
+bool sMultirobotSolver_LaCAM::is_SearchOver() const
 {
     // Summing the sizes costs little, but is still asked only now and then.
-    return m_has_Plan && m_options.m_refine_Memory > 0 && m_expansion_Count % 1024 == 0 &&
-           get_MemoryBytes() > m_options.m_refine_Memory;
+    return m_has_Plan && m_expansion_Count % 1024 == 0 &&
+           (m_search_Deadline.has_Passed() ||
+            (m_options.m_refine_Memory > 0 && get_MemoryBytes() > m_options.m_refine_Memory));
+}
+
+void sMultirobotSolver_LaCAM::improve_Plan()
+{
+    sPlanImproverOptions options;
+    options.m_seed = m_options.m_seed;
+    sPlanImprover improver;
+    improver.setup_Improver(m_neighbor_Table, m_goal, m_goal_Rows, options);
+    sMultirobotSolution plan = m_best_Plan;
+    improver.improve_Plan(m_start, plan, m_best_Cost, m_limits.m_deadline,
+                          [this](const sMultirobotSolution& better, const sScheduleCost& cost)
+                          { keep_Plan(better, cost); });
 }
 
 sUInt_64 sMultirobotSolver_LaCAM::get_MemoryBytes() const
