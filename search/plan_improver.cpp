@@ -33,9 +33,12 @@ void sPlanImprover::setup_Improver(const sNeighborTable& neighbor_table, const s
 
 sScheduleCost sPlanImprover::improve_Plan(
     const std::vector<sInt_32>& starts, sMultirobotSolution& plan, sScheduleCost cost, const sDeadline& deadline,
-    const std::function<void(const sMultirobotSolution&, const sScheduleCost&)>& on_Better)
+    const std::function<void(const sScheduleCost&)>& on_Better)
 {
-    if (m_robot_Count == 0 || cost.m_makespan == 0)
+    const sUInt_64 table_Bytes = static_cast<sUInt_64>(cost.m_makespan + 1) * m_vertex_Count *
+                                 (sizeof(sInt_32) + sizeof(sUInt_32) + sizeof(sInt_32));
+    if (m_robot_Count == 0 || cost.m_makespan == 0 ||
+        (m_options.m_memory_Limit > 0 && table_Bytes > m_options.m_memory_Limit))
     {
         return cost;
     }
@@ -49,6 +52,7 @@ sScheduleCost sPlanImprover::improve_Plan(
     {
         least_Sum += m_goal_Rows[robot][starts[robot]];
     }
+    bool improved = false;
     // With a deadline the time is there to be used: plateaus may still lead somewhere.
     sInt_32 patience = deadline.is_Set() ? -1 : m_options.m_patience;
     for (sInt_32 failures = 0; failures != patience && best.m_sum_of_Costs > least_Sum &&
@@ -68,12 +72,16 @@ sScheduleCost sPlanImprover::improve_Plan(
             }
             cost.m_makespan = score.m_makespan;
             cost.m_sum_of_Costs = score.m_sum_of_Costs;
-            plan = make_Plan();
-            on_Better(plan, cost);
+            improved = true;
+            on_Better(cost);
         }
         // A plan as good as before is a step across a plateau, not progress.
         failures = is_Less(score, best) ? 0 : failures + 1;
         best = is_Less(score, best) ? score : best;
+    }
+    if (improved)
+    {
+        plan = make_Plan();
     }
     return cost;
 }

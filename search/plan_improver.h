@@ -18,6 +18,9 @@ struct sPlanImproverOptions
     sUInt_64 m_seed = 0;
     // Attempts in a row that better nothing before improve_Plan gives up.
     sInt_32 m_patience = 5000;
+    // Bytes its tables (a few words per vertex and step) may hold; a plan
+    // needing more is left as it is. 0: no bound.
+    sUInt_64 m_memory_Limit = 0;
 };
 
 // Makes a plan of the toolkit's model shorter, the makespan first and then
@@ -37,13 +40,14 @@ public:
                         const std::vector<const sInt_32*>& goal_rows, const sPlanImproverOptions& options);
 
     // Improves the plan of robots 1 ... R starting at starts[r - 1] until the
-    // deadline or an interruption, or until m_patience attempts in a row fail.
-    // Calls on_Better with each plan better than the one before. Pre: the
-    // plan reaches the goals and passes the vacancy check; cost is its cost.
-    // Returns the cost of the plan left in `plan`.
+    // deadline or an interruption, until m_patience attempts in a row fail
+    // (without a deadline), or until every robot takes a shortest way. Calls
+    // on_Better with the cost of each plan better than the one before; the
+    // last of them is left in `plan` at the end. Pre: the plan reaches the
+    // goals and passes the vacancy check; cost is its cost. Returns the cost
+    // of the plan left in `plan`.
     sScheduleCost improve_Plan(const std::vector<sInt_32>& starts, sMultirobotSolution& plan, sScheduleCost cost,
-                               const sDeadline& deadline,
-                               const std::function<void(const sMultirobotSolution&, const sScheduleCost&)>& on_Better);
+                               const sDeadline& deadline, const std::function<void(const sScheduleCost&)>& on_Better);
 
 private:
     // What a replanned group is measured by, compared lexicographically.

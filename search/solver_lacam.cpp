@@ -27,6 +27,16 @@ const sInt_32 FOLLOWING_STEPS = 10;
 // faster; the search keeps finishing small instances.
 const double SEARCH_SHARE = 0.1;
 
+void sReport_Plan(const sScheduleCost& cost)
+{
+    sProgressReport report;
+    report.m_stage = "lacam";
+    report.m_best_Makespan = cost.m_makespan;
+    report.m_best_Cost = cost.m_sum_of_Costs;
+    report.m_is_Event = true;
+    sReport_Progress(report);
+}
+
 } // namespace
 
 void sMultirobotSolver_LaCAM::setup_Solver(const sLaCAMOptions& options)
@@ -370,11 +380,6 @@ void sMultirobotSolver_LaCAM::record_Plan()
     {
         m_search_Deadline = sDeadline::after(SEARCH_SHARE * m_limits.m_deadline.seconds_Left());
     }
-    keep_Plan(plan, cost);
-}
-
-void sMultirobotSolver_LaCAM::keep_Plan(const sMultirobotSolution& plan, const sScheduleCost& cost)
-{
     if (m_has_Plan &&
         (cost.m_makespan > m_best_Cost.m_makespan ||
          (cost.m_makespan == m_best_Cost.m_makespan && cost.m_sum_of_Costs >= m_best_Cost.m_sum_of_Costs)))
@@ -384,13 +389,7 @@ void sMultirobotSolver_LaCAM::keep_Plan(const sMultirobotSolution& plan, const s
     m_best_Plan = plan;
     m_best_Cost = cost;
     m_has_Plan = true;
-
-    sProgressReport report;
-    report.m_stage = "lacam";
-    report.m_best_Makespan = cost.m_makespan;
-    report.m_best_Cost = cost.m_sum_of_Costs;
-    report.m_is_Event = true;
-    sReport_Progress(report);
+    sReport_Plan(cost);
 }
 
 bool sMultirobotSolver_LaCAM::is_SearchOver() const
@@ -405,12 +404,17 @@ void sMultirobotSolver_LaCAM::improve_Plan()
 {
     sPlanImproverOptions options;
     options.m_seed = m_options.m_seed;
+    // The search's structures stay: the improver gets what is left of the budget.
+    sUInt_64 held = get_MemoryBytes();
+    options.m_memory_Limit = m_options.m_refine_Memory == 0            ? 0
+                             : m_options.m_refine_Memory > held + 1 ? m_options.m_refine_Memory - held
+                                                                    : 1;
     sPlanImprover improver;
     improver.setup_Improver(m_neighbor_Table, m_goal, m_goal_Rows, options);
-    sMultirobotSolution plan = m_best_Plan;
-    improver.improve_Plan(m_start, plan, m_best_Cost, m_limits.m_deadline,
-                          [this](const sMultirobotSolution& better, const sScheduleCost& cost)
-                          { keep_Plan(better, cost); });
+    // The improver's plans only get better: the best one is taken at the end.
+    sScheduleCost cost = improver.improve_Plan(m_start, m_best_Plan, m_best_Cost, m_limits.m_deadline,
+                                               [](const sScheduleCost& better) { sReport_Plan(better); });
+    m_best_Cost = cost;
 }
 
 sUInt_64 sMultirobotSolver_LaCAM::get_MemoryBytes() const

@@ -114,8 +114,6 @@ private:
     bool is_Goal(const sInt_32* configuration) const;
     // Schedules the path to the goal node and keeps it when it is the best plan.
     void record_Plan();
-    // Keeps the plan when it is the best one so far, and reports it.
-    void keep_Plan(const sMultirobotSolution& plan, const sScheduleCost& cost);
     // Refinement holds more memory than it may or has had its share of the
     // time (asked every 1024 expansions).
     bool is_SearchOver() const;

@@ -67,8 +67,7 @@ ImproverRun sRun_Improver(const sMultirobotInstance& instance, const sMultirobot
     ImproverRun run;
     run.m_plan = plan;
     run.m_cost = improver.improve_Plan(starts, run.m_plan, sMeasure_Plan(instance, plan), deadline,
-                                       [&run](const sMultirobotSolution&, const sScheduleCost& cost)
-                                       { run.m_reports.push_back(cost); });
+                                       [&run](const sScheduleCost& cost) { run.m_reports.push_back(cost); });
     return run;
 }
 
