@@ -12,8 +12,9 @@ namespace
 // One in this many attempts starts from a robot that arrives late rather than
 // last, so that the sum of costs improves too.
 const sUInt_64 LATE_ROBOT_SHARE = 5;
-// Groups of 2, 4, 8 and 16 robots, each tried as often as it has bettered
-// the plan lately, but never less than the least weight (of 1 at the start).
+// Groups of 2, 4, 8 and 16 robots, of two kinds each, every one of the eight
+// tried as often as it has bettered the plan lately, but never less than the
+// least weight (of 1 at the start).
 const size_t GROUP_SIZES = 4;
 const double LEAST_WEIGHT = 0.02;
 
@@ -45,7 +46,7 @@ sScheduleCost sPlanImprover::improve_Plan(
     load_Paths(starts, plan, cost.m_makespan);
     build_Occupancy(cost.m_makespan);
     m_in_Group.assign(m_robot_Count, 0);
-    m_size_Weights.assign(GROUP_SIZES, 1.0);
+    m_size_Weights.assign(2 * GROUP_SIZES, 1.0);
     Score best = calc_Score();
     sInt_64 least_Sum = 0; // every robot on a shortest way: nothing left to better
     for (sInt_32 robot = 0; robot < m_robot_Count; ++robot)
@@ -250,20 +251,29 @@ void sPlanImprover::choose_Group(sInt_32 seed_robot)
     sInt_32 vertex = m_Paths[seed_robot][0];
     sInt_32 distance = row[vertex];
     sInt_32 slack = m_Arrivals[seed_robot] - distance;
-    // Robots on the seed's goal after it could arrive hold it up for sure: the latest first.
-    for (sInt_32 step = m_horizon; step >= distance && m_Group.size() * 2 < m_group_Size; --step)
+    // Robots on a group robot's goal after it could arrive hold it up for
+    // sure, and robots on theirs hold them up: the latest first.
+    const size_t chain_Size = m_chain_Only ? m_group_Size : m_group_Size / 2;
+    for (size_t member = 0; member < m_Group.size() && m_Group.size() < chain_Size; ++member)
     {
-        sInt_32 other = occupant(step, m_Goals[seed_robot]) - 1;
-        if (other >= 0 && !m_in_Group[other])
+        sInt_32 robot = m_Group[member];
+        sInt_32 goal = m_Goals[robot];
+        for (sInt_32 step = m_horizon;
+             step >= m_goal_Rows[robot][m_Paths[robot][0]] && m_Group.size() < chain_Size; --step)
         {
-            m_in_Group[other] = 1;
-            m_Group.push_back(other);
+            sInt_32 other = occupant(step, goal) - 1;
+            if (other >= 0 && !m_in_Group[other])
+            {
+                m_in_Group[other] = 1;
+                m_Group.push_back(other);
+            }
         }
     }
     std::vector<sInt_32> in_Way;
     for (sInt_32 hop = 0; hop <= distance; ++hop)
     {
-        for (sInt_32 step = hop; step <= std::min(m_horizon, hop + slack); ++step)
+        // A robot there a step earlier blocks too: it would be followed.
+        for (sInt_32 step = std::max(0, hop - 1); step <= std::min(m_horizon, hop + slack); ++step)
         {
             sInt_32 other = occupant(step, vertex) - 1;
             if (other >= 0 && !m_in_Group[other])
@@ -295,6 +305,11 @@ void sPlanImprover::choose_Group(sInt_32 seed_robot)
             m_in_Group[in_Way[index]] = 0;
         }
     }
+    // Replanned in random order, which measured better than the seed robot first.
+    for (size_t index = 0; index < m_Group.size(); ++index)
+    {
+        std::swap(m_Group[index], m_Group[index + draw_Random() % (m_Group.size() - index)]);
+    }
 }
 
 void sPlanImprover::choose_GroupSize()
@@ -306,11 +321,12 @@ void sPlanImprover::choose_GroupSize()
     }
     double pick = static_cast<double>(draw_Random() >> 11) * 0x1.0p-53 * total;
     m_size_Choice = 0;
-    while (m_size_Choice + 1 < GROUP_SIZES && pick >= m_size_Weights[m_size_Choice])
+    while (m_size_Choice + 1 < m_size_Weights.size() && pick >= m_size_Weights[m_size_Choice])
     {
         pick -= m_size_Weights[m_size_Choice++];
     }
-    m_group_Size = static_cast<size_t>(2) << m_size_Choice;
+    m_group_Size = static_cast<size_t>(2) << (m_size_Choice % GROUP_SIZES);
+    m_chain_Only = m_size_Choice >= GROUP_SIZES;
 }
 
 bool sPlanImprover::find_Path(sInt_32 robot, sInt_32 bound)

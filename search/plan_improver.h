@@ -25,12 +25,15 @@ struct sPlanImproverOptions
 
 // Makes a plan of the toolkit's model shorter, the makespan first and then
 // the sum of costs, by replanning a few robots at a time while the others
-// keep their moves: one of the robots that arrive last together with robots
-// standing in its way, in groups of a size that has paid lately. Each robot of the group in turn gets its earliest
-// arrival from a search over (vertex, step) that keeps the vacant rule
-// against every robot already placed. A replanned group is kept when the
-// plan gets no worse (the makespan, then the robots arriving at it, then the
-// sum of costs), else the old moves come back, so the plan only improves.
+// keep their moves: one of the robots that arrive last (now and then one
+// that arrives late) together with the robots in its way: those standing on
+// its goal after it could arrive, those on theirs in turn, and those on a
+// shortest way of it. Group sizes and the share of the goal chain adapt to
+// what has paid lately. Each robot of the group, in random order, gets its
+// earliest arrival from a search over (vertex, step) that keeps the vacant
+// rule against every robot already placed. A replanned group is kept when
+// the plan gets no worse (the makespan, then the robots arriving at it, then
+// the sum of costs), else the old moves come back, so the plan only improves.
 class sPlanImprover
 {
 public:
@@ -67,7 +70,7 @@ private:
     static bool is_Less(const Score& score, const Score& other);
     // One attempt; true when it kept a replanned group.
     bool try_Group();
-    // Draws the size of the next group, sizes that bettered the plan lately more often.
+    // Draws the size and kind of the next group, those that bettered the plan lately more often.
     void choose_GroupSize();
     void choose_Group(sInt_32 seed_robot);
     // The robot's earliest path arriving by step `bound` past the placed
@@ -91,9 +94,10 @@ private:
     std::vector<std::vector<sInt_32>> m_Paths;  // robot -> vertex at steps 0 ... m_horizon
     std::vector<sInt_32> m_Arrivals;            // robot -> step from which it stays on its goal
     std::vector<sInt_32> m_Occupancy;           // step * V + vertex -> robot + 1, 0 for none
-    std::vector<double> m_size_Weights; // per group size
+    std::vector<double> m_size_Weights; // per group size and kind
     size_t m_size_Choice = 0;
     size_t m_group_Size = 0;
+    bool m_chain_Only = false; // the whole group from the chain of robots on goals
     std::vector<sInt_32> m_Group;
     std::vector<char> m_in_Group;
     std::vector<std::vector<sInt_32>> m_old_Paths;
