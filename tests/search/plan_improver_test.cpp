@@ -62,8 +62,10 @@ ImproverRun sRun_Improver(const sMultirobotInstance& instance, const sMultirobot
         goals.push_back(instance.m_goal_arrangement.get_RobotLocation(robot));
         goal_rows.push_back(distances[goals.back()].data());
     }
+    sPlanImproverOptions options;
+    options.m_patience = 500; // enough here, and keeps the sanitizer runs short
     sPlanImprover improver;
-    improver.setup_Improver(neighbors, goals, goal_rows, sPlanImproverOptions());
+    improver.setup_Improver(neighbors, goals, goal_rows, options);
     ImproverRun run;
     run.m_plan = plan;
     run.m_cost = improver.improve_Plan(starts, run.m_plan, sMeasure_Plan(instance, plan), deadline,
