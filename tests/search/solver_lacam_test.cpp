@@ -208,11 +208,8 @@ TEST(SolverLaCAM, RefinementUnderADeadlineShortensACongestedPlan)
 {
     // Half the vertices hold robots: the first plan has room for improvement.
     sMultirobotInstance instance = sMake_RandomGridInstance(10, 10, 50, 9);
-    sMultirobotSolver_LaCAM first;
-    first.setup_Solver(sLaCAMOptions());
-    first.setup_Instance(instance);
-    sMultirobotSolution first_Plan;
-    ASSERT_TRUE(first.solve_Instance(first_Plan));
+    PlannerRun first = sRun_LaCAM(instance);
+    ASSERT_TRUE(first.m_solved);
 
     sLaCAMOptions refine;
     refine.m_refine = true;
@@ -220,7 +217,7 @@ TEST(SolverLaCAM, RefinementUnderADeadlineShortensACongestedPlan)
     ASSERT_TRUE(run.m_solved);
     EXPECT_EQ(sSearchOutcome::SOLVED, run.m_outcome);
     EXPECT_TRUE(sIs_StrictPlan(instance, run.m_solution));
-    EXPECT_LT(run.m_solution.get_StepCount(), first_Plan.get_StepCount());
+    EXPECT_LT(run.m_solution.get_StepCount(), first.m_solution.get_StepCount());
 }
 
 // Moderate instances of the community's benchmark, when it lies beside the repository.
