@@ -41,6 +41,10 @@ sInt_32 whole_Instance(sCompressor& compressor, const sMultirobotInstance& insta
     run.m_proven_Optimal = result.m_proven_Optimal ? 1 : 0;
     run.m_stop_Reason = search.get_StopReason();
     run.m_has_Unreadable = search.get_UnreadableResult(run.m_unreadable);
+    if (result.m_outgrown_Makespan >= 0)
+    {
+        run.m_shortfall = sDescribe_OutgrownFormula(result);
+    }
     return status;
 }
 

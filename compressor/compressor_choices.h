@@ -37,6 +37,9 @@ struct sOptimizationRun
     // Out: the first result file that held no answer.
     bool m_has_Unreadable = false;
     sMultirobotSolutionCompressor::UnreadableResult m_unreadable;
+    // Out: why the whole-instance search stopped short of its end although
+    // nothing stopped it (its formulas outgrew memory); "" for none.
+    std::string m_shortfall;
 };
 
 typedef sInt_32 (*sOptimizationProcedure)(sMultirobotSolutionCompressor& compressor,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "compressor/shortening_support.h"
+#include "encoding/direct_layout.h"
+#include "foundation/usable_memory.h"
 #include "foundation/progress.h"
 
 namespace sMovra
@@ -18,11 +21,17 @@ namespace sMovra
 namespace
 {
 
+// Memory per visible variable of a direct formula with the linked solver:
+// 4.8 GB for the 2.4 million of random-32-32-10 with 200 robots at 54 layers.
+const sUInt_64 BYTES_PER_VISIBLE = 2048;
+
 enum class sVerdict
 {
     SATISFIABLE,
     UNSATISFIABLE,
     UNDECIDED,
+    TOO_LARGE, // undecided: the full formula was not built
+    OUTGROWN,  // not even the first formula fits, nor will any above it
     STOPPED
 };
 
@@ -67,23 +76,40 @@ sDistanceBounds sCalc_DistanceBounds(const sMultirobotInstance& instance)
     return bounds;
 }
 
-// One makespan: the corridor formula when it is narrower than the full one,
-// then the full formula unless the corridor's already gave a plan.
-sProbeOutcome sProbe_Makespan(sMultirobotSolutionCompressor& compressor, const sMultirobotInstance& instance,
-                              sInt_32 makespan, sInt_32 corridor, sInt_32 smallest_distance, sInt_32 thread_id)
+// The corridor of the first formula tried at a makespan: the narrow one when
+// it is narrower than the full one, else the full one (-1).
+sInt_32 sFirst_Corridor(const sMultirobotSolutionCompressor& compressor, sInt_32 makespan, sInt_32 corridor,
+                        sInt_32 smallest_distance)
 {
-    sProbeOutcome outcome;
     // Every robot may already stray that far within the makespan: the corridor changes nothing.
     const bool narrowed = compressor.m_encoding == sMultirobotSolutionCompressor::ENCODING_DIRECT && corridor >= 0 &&
                           sInt_64(smallest_distance) + corridor < makespan;
+    return narrowed ? corridor : -1;
+}
+
+// One makespan: the corridor formula when it is narrower than the full one,
+// then the full formula unless the corridor's already gave a plan. A direct
+// formula estimated above the budget is not built.
+sProbeOutcome sProbe_Makespan(sMultirobotSolutionCompressor& compressor, const sMultirobotInstance& instance,
+                              sInt_32 makespan, sInt_32 corridor, sInt_32 smallest_distance, sUInt_64 budget,
+                              sInt_32 thread_id)
+{
+    sProbeOutcome outcome;
     std::vector<sInt_32> corridors;
-    if (narrowed)
+    if (sFirst_Corridor(compressor, makespan, corridor, smallest_distance) >= 0)
     {
         corridors.push_back(corridor);
     }
     corridors.push_back(-1);
     for (sInt_32 pass_corridor : corridors)
     {
+        // Formulas grow with the makespan, and the full one is never the smaller.
+        if (compressor.m_encoding == sMultirobotSolutionCompressor::ENCODING_DIRECT &&
+            sOptimalMakespanSearch::estimate_FormulaBytes(instance, makespan, pass_corridor) > budget)
+        {
+            outcome.m_verdict = pass_corridor == corridors.front() ? sVerdict::OUTGROWN : sVerdict::TOO_LARGE;
+            return outcome;
+        }
         compressor.m_corridor = pass_corridor;
         sMultirobotEncodingContext_CNFsat context;
         sMultirobotSolutionCompressor::Answer answer;
@@ -119,7 +145,9 @@ sProbeOutcome sProbe_Makespan(sMultirobotSolutionCompressor& compressor, const s
 
 void sReport_Verdict(sInt_32 makespan, sVerdict verdict, sInt_32 best_makespan)
 {
-    static const char* const WORDS[] = {"satisfiable", "unsatisfiable", "undecided"};
+    static const char* const WORDS[] = {"satisfiable", "unsatisfiable", "undecided",
+                                        "undecided (full formula too large for memory)",
+                                        "undecided (formula too large for memory)"};
     sProgressReport report;
     report.m_stage = "makespan " + std::to_string(makespan) + " " + WORDS[int(verdict)];
     report.m_best_Makespan = best_makespan;
@@ -136,6 +164,9 @@ struct sSearchState
     // The smallest makespan known to have a plan, or one past the largest
     // the search may try.
     sInt_32 m_feasible_From;
+    // The smallest makespan none of whose formulas fits in memory, or one past
+    // the largest the search may try.
+    sInt_32 m_outgrown_From;
     sInt_32 m_first_Error = 0;
     bool m_stopping = false;
 
@@ -163,7 +194,11 @@ struct sSearchState
         case sVerdict::STOPPED:
             m_stopping = m_stopping || !cancelled;
             break;
+        case sVerdict::OUTGROWN:
+            m_outgrown_From = std::min(m_outgrown_From, makespan);
+            break;
         case sVerdict::UNDECIDED:
+        case sVerdict::TOO_LARGE:
             break;
         }
         return false;
@@ -195,6 +230,25 @@ sOptimalMakespanSearch::sOptimalMakespanSearch(const sMultirobotSolutionCompress
                                                const sOptimalSearchOptions& options)
     : m_compressor(compressor), m_options(options), m_stop_Reason(sStopReason::NONE), m_has_Unreadable(false)
 {
+}
+
+std::string sDescribe_OutgrownFormula(const sOptimalSearchResult& result)
+{
+    auto gigabytes = [](sUInt_64 bytes)
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.1f GB", double(bytes) / 1e9);
+        return std::string(text);
+    };
+    return "the formula for makespan " + std::to_string(result.m_outgrown_Makespan) + " would take about " +
+           gigabytes(result.m_outgrown_Bytes) + " of memory, more than the " + gigabytes(result.m_memory_Budget) +
+           " at hand";
+}
+
+sUInt_64 sOptimalMakespanSearch::estimate_FormulaBytes(const sMultirobotInstance& instance, sInt_32 makespan,
+                                                       sInt_32 corridor)
+{
+    return sUInt_64(sDirectLayout::count_VisibleVariables(instance, makespan + 1, corridor)) * BYTES_PER_VISIBLE;
 }
 
 bool sOptimalMakespanSearch::get_UnreadableResult(sMultirobotSolutionCompressor::UnreadableResult& result) const
@@ -234,8 +288,18 @@ sInt_32 sOptimalMakespanSearch::search(const sMultirobotInstance& instance, sInt
     {
         return 0;
     }
-    sSearchState state{bounds.m_largest - 1, known_feasible};
-    const sInt_32 slot_count = std::max(m_options.m_thread_Count, 1);
+    sSearchState state{bounds.m_largest - 1, known_feasible, known_feasible};
+    const sUInt_64 usable = m_options.m_memory_Budget > 0 ? m_options.m_memory_Budget : sGet_UsableMemory() / 4 * 3;
+    sInt_32 slot_count = std::max(m_options.m_thread_Count, 1);
+    if (usable > 0 && slot_count > 1 && m_compressor.m_encoding == sMultirobotSolutionCompressor::ENCODING_DIRECT)
+    {
+        // No more probes at once than the first formula at the lower bound fits times in memory.
+        const sUInt_64 first_bytes = estimate_FormulaBytes(
+            instance, bounds.m_largest,
+            sFirst_Corridor(m_compressor, bounds.m_largest, m_options.m_corridor, bounds.m_smallest));
+        slot_count = sInt_32(std::max<sUInt_64>(1, std::min<sUInt_64>(slot_count, usable / std::max<sUInt_64>(first_bytes, 1))));
+    }
+    const sUInt_64 budget = usable > 0 ? usable / slot_count : UINT64_MAX;
     std::vector<std::unique_ptr<sProbeSlot>> slots;
     for (sInt_32 k = 0; k < slot_count; ++k)
     {
@@ -247,8 +311,19 @@ sInt_32 sOptimalMakespanSearch::search(const sMultirobotInstance& instance, sInt
 
     auto probe = [&](sProbeSlot& slot)
     {
-        slot.m_outcome = sProbe_Makespan(slot.m_compressor, instance, slot.m_makespan, m_options.m_corridor,
-                                         bounds.m_smallest, slot.m_thread_id);
+        try
+        {
+            slot.m_outcome = sProbe_Makespan(slot.m_compressor, instance, slot.m_makespan, m_options.m_corridor,
+                                             bounds.m_smallest, budget, slot.m_thread_id);
+        }
+        catch (const std::exception&)
+        {
+            // The containers throw only when memory runs out (or a formula is
+            // too large to number); on a worker thread that must become a
+            // status, not the end of the process.
+            slot.m_outcome = sProbeOutcome();
+            slot.m_outcome.m_status = sCOMPRESSOR_MEMORY_ERROR;
+        }
     };
     auto take = [&](sProbeSlot& slot)
     {
@@ -281,7 +356,8 @@ sInt_32 sOptimalMakespanSearch::search(const sMultirobotInstance& instance, sInt
     {
         for (const auto& slot : slots)
         {
-            if (slot->m_busy || state.m_stopping || next_makespan >= state.m_feasible_From)
+            if (slot->m_busy || state.m_stopping || next_makespan >= state.m_feasible_From ||
+                next_makespan >= state.m_outgrown_From)
             {
                 continue;
             }
@@ -347,6 +423,14 @@ sInt_32 sOptimalMakespanSearch::search(const sMultirobotInstance& instance, sInt
         {
             m_has_Unreadable = slot->m_compressor.get_UnreadableResult(m_unreadable);
         }
+    }
+    if (state.m_outgrown_From < known_feasible)
+    {
+        result.m_outgrown_Makespan = state.m_outgrown_From;
+        result.m_outgrown_Bytes = estimate_FormulaBytes(
+            instance, state.m_outgrown_From,
+            sFirst_Corridor(m_compressor, state.m_outgrown_From, m_options.m_corridor, bounds.m_smallest));
+        result.m_memory_Budget = budget;
     }
     result.m_proven_Optimal = result.m_makespan >= 0 && (result.m_makespan == bounds.m_largest ||
                                                          state.m_infeasible_Up_To >= result.m_makespan - 1);

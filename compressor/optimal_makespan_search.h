@@ -18,13 +18,17 @@
 // attempt, deadline and working folder. Its deadline and the process-wide
 // interruption end the search with the best plan found so far. Decided
 // makespans are reported through sReport_Progress; the counters go to the
-// phase "optimal_search".
+// phase "optimal_search". Direct formulas too large for the memory budget
+// are skipped, so the search goes on upward with corridor formulas only
+// (a plan found above a skipped makespan is not proven optimal).
 
 #include "compressor/solution_compressor.h"
 #include "foundation/definitions.h"
 #include "foundation/run_control.h"
 #include "multirobot/multirobot_instance.h"
 #include "multirobot/multirobot_solution.h"
+
+#include <string>
 
 namespace sMovra
 {
@@ -36,6 +40,10 @@ struct sOptimalSearchOptions
     sInt_32 m_corridor = 6;
     // Makespans probed at once; at least 1.
     sInt_32 m_thread_Count = 1;
+    // Bytes the probes' formulas may take together (shared evenly); a direct
+    // formula estimated larger is not built and leaves its makespan
+    // undecided. 0: three quarters of what the process may use.
+    sUInt_64 m_memory_Budget = 0;
 };
 
 struct sOptimalSearchResult
@@ -48,7 +56,17 @@ struct sOptimalSearchResult
     bool m_proven_Optimal = false;
     // A valid plan of the instance when m_makespan >= 0.
     sMultirobotSolution m_solution;
+    // The smallest makespan the search left untried because not even its
+    // first formula fits the memory budget, -1 for none; the formula's
+    // estimated bytes and the budget of one probe.
+    sInt_32 m_outgrown_Makespan = -1;
+    sUInt_64 m_outgrown_Bytes = 0;
+    sUInt_64 m_memory_Budget = 0;
 };
+
+// "the formula for makespan N would take about X GB of memory, more than the
+// Y GB at hand": why the search stopped short. Pre: m_outgrown_Makespan >= 0.
+std::string sDescribe_OutgrownFormula(const sOptimalSearchResult& result);
 
 class sOptimalMakespanSearch
 {
@@ -66,6 +84,10 @@ public:
     // exists). Pre: plan leads from the initial to the goal arrangement.
     sInt_32 improve_Solution(const sMultirobotInstance& instance, const sMultirobotSolution& plan,
                              sOptimalSearchResult& result);
+
+    // The estimated bytes of the direct formula of a makespan, with its
+    // solver: its visible variables times their measured share of memory.
+    static sUInt_64 estimate_FormulaBytes(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor);
 
     // Why the last search ended early; NONE when it ran to its end.
     sStopReason get_StopReason() const { return m_stop_Reason; }

@@ -133,7 +133,7 @@ const char* describe_CompressorStatus(sInt_32 code)
         return "the optimiser's settings cannot drive it (unknown encoding, or no threads or makespan limit "
                "below 1)";
     case sCOMPRESSOR_MEMORY_ERROR:
-        return "a worker thread ran out of memory";
+        return "out of memory (a formula or a worker thread's data did not fit)";
     }
     return nullptr;
 }

@@ -3,6 +3,8 @@
 #include "graph/breadth_first_search.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 
 namespace sMovra
 {
@@ -28,6 +30,10 @@ void sBreadth_First(const std::vector<sInt_32>& offsets, const std::vector<sInt_
         queue, distances);
 }
 
+// Visible, occupancy and chain variables together (about three per visible
+// one) must stay numbered within 32 bits, with room for other variables.
+const sInt_64 MAX_VISIBLE = INT32_MAX / 4;
+
 // The index of the range [offsets[i], offsets[i + 1]) that holds the value.
 size_t sRange_Of(const std::vector<sInt_32>& offsets, sInt_32 value)
 {
@@ -48,11 +54,8 @@ std::string sName(const char* base, sInt_32 first, sInt_32 second, sInt_32 third
 
 sDirectLayout::sDirectLayout(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor,
                              sVariableStore_CNF& store)
-    : m_N_Layers(N_Layers), m_N_Robots(std::max(instance.m_initial_arrangement.get_RobotCount(), 0)),
-      m_N_Vertices(instance.m_environment.get_VertexCount()), m_corridor(corridor), m_first_Variable(0),
-      m_hidden_Count(0)
+    : sDirectLayout(instance, N_Layers, corridor)
 {
-    build_Neighbors(instance.m_environment);
     build_Groups(instance);
     build_Occupants();
     m_first_Variable = store.alloc_CNFVariables(get_VisibleCount());
@@ -83,47 +86,87 @@ void sDirectLayout::build_Neighbors(const sUndirectedGraph& graph)
     }
 }
 
-void sDirectLayout::build_Groups(const sMultirobotInstance& instance)
+sDirectLayout::sDirectLayout(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor)
+    : m_N_Layers(N_Layers), m_N_Robots(std::max(instance.m_initial_arrangement.get_RobotCount(), 0)),
+      m_N_Vertices(instance.m_environment.get_VertexCount()), m_corridor(corridor), m_first_Variable(0),
+      m_hidden_Count(0)
 {
-    const sRobotArrangement& initial = instance.m_initial_arrangement;
+    build_Neighbors(instance.m_environment);
+}
+
+sInt_64 sDirectLayout::count_VisibleVariables(const sMultirobotInstance& instance, sInt_32 N_Layers,
+                                              sInt_32 corridor)
+{
+    sDirectLayout layout(instance, N_Layers, corridor);
+    Scratch scratch(N_Layers);
+    sInt_64 total = 0;
+    for (sInt_32 robot_id = 1; robot_id <= layout.m_N_Robots; ++robot_id)
+    {
+        total += layout.count_Candidates(instance, robot_id, scratch);
+    }
+    return total;
+}
+
+sInt_64 sDirectLayout::count_Candidates(const sMultirobotInstance& instance, sInt_32 robot_id, Scratch& scratch) const
+{
     const sRobotArrangement& goal = instance.m_goal_arrangement;
     const sInt_32 makespan = m_N_Layers - 1;
-
-    m_groups.assign(size_t(m_N_Robots) * m_N_Layers + 1, 0);
-    m_chain_Offsets.assign(m_groups.size(), 0);
-    std::vector<sInt_32> from_start, to_goal, queue, candidates, layer_counts(m_N_Layers);
-    for (sInt_32 robot_id = 1; robot_id <= m_N_Robots; ++robot_id)
+    sInt_32 start = instance.m_initial_arrangement.get_RobotLocation(robot_id);
+    sInt_32 target = robot_id <= goal.get_RobotCount() ? goal.get_RobotLocation(robot_id) : -1;
+    std::vector<sInt_32>& from_start = scratch.m_from_Start;
+    std::vector<sInt_32>& to_goal = scratch.m_to_Goal;
+    scratch.m_candidates.clear();
+    // A robot without a start or a goal vertex gets no variables, so no plan.
+    if (start >= 0 && start < m_N_Vertices && target >= 0 && target < m_N_Vertices)
     {
-        sInt_32 start = initial.get_RobotLocation(robot_id);
-        sInt_32 target = robot_id <= goal.get_RobotCount() ? goal.get_RobotLocation(robot_id) : -1;
-        candidates.clear();
-        // A robot without a start or a goal vertex gets no variables, so no plan.
-        if (start >= 0 && start < m_N_Vertices && target >= 0 && target < m_N_Vertices)
+        sBreadth_First(m_neighbor_Offsets, m_neighbors, start, scratch.m_queue, from_start);
+        sBreadth_First(m_neighbor_Offsets, m_neighbors, target, scratch.m_queue, to_goal);
+        sInt_32 limit = makespan;
+        if (m_corridor >= 0 && from_start[target] >= 0)
         {
-            sBreadth_First(m_neighbor_Offsets, m_neighbors, start, queue, from_start);
-            sBreadth_First(m_neighbor_Offsets, m_neighbors, target, queue, to_goal);
-            sInt_32 limit = makespan;
-            if (m_corridor >= 0 && from_start[target] >= 0)
+            limit = std::min<sInt_64>(limit, sInt_64(from_start[target]) + m_corridor);
+        }
+        for (sInt_32 vertex_id = 0; vertex_id < m_N_Vertices; ++vertex_id)
+        {
+            if (from_start[vertex_id] >= 0 && to_goal[vertex_id] >= 0 &&
+                from_start[vertex_id] + to_goal[vertex_id] <= limit)
             {
-                limit = std::min<sInt_64>(limit, sInt_64(from_start[target]) + m_corridor);
-            }
-            for (sInt_32 vertex_id = 0; vertex_id < m_N_Vertices; ++vertex_id)
-            {
-                if (from_start[vertex_id] >= 0 && to_goal[vertex_id] >= 0 &&
-                    from_start[vertex_id] + to_goal[vertex_id] <= limit)
-                {
-                    candidates.push_back(vertex_id);
-                }
+                scratch.m_candidates.push_back(vertex_id);
             }
         }
-        // Vertex v is a candidate at the layers from_start[v] ... makespan - to_goal[v].
-        std::fill(layer_counts.begin(), layer_counts.end(), 0);
-        for (sInt_32 vertex_id : candidates)
+    }
+    // Vertex v is a candidate at the layers from_start[v] ... makespan - to_goal[v]:
+    // counted as differences, so that the total is known before anything is stored.
+    std::vector<sInt_32>& layer_counts = scratch.m_layer_Counts;
+    std::fill(layer_counts.begin(), layer_counts.end(), 0);
+    for (sInt_32 vertex_id : scratch.m_candidates)
+    {
+        ++layer_counts[from_start[vertex_id]];
+        --layer_counts[makespan - to_goal[vertex_id] + 1];
+    }
+    sInt_64 total = 0;
+    for (sInt_32 layer = 0; layer < m_N_Layers; ++layer)
+    {
+        layer_counts[layer + 1] += layer_counts[layer];
+        total += layer_counts[layer];
+    }
+    return total;
+}
+
+void sDirectLayout::build_Groups(const sMultirobotInstance& instance)
+{
+    const sInt_32 makespan = m_N_Layers - 1;
+    m_groups.assign(size_t(m_N_Robots) * m_N_Layers + 1, 0);
+    m_chain_Offsets.assign(m_groups.size(), 0);
+    Scratch scratch(m_N_Layers);
+    const std::vector<sInt_32>& from_start = scratch.m_from_Start;
+    const std::vector<sInt_32>& to_goal = scratch.m_to_Goal;
+    const std::vector<sInt_32>& layer_counts = scratch.m_layer_Counts;
+    for (sInt_32 robot_id = 1; robot_id <= m_N_Robots; ++robot_id)
+    {
+        if (sInt_64(m_vertices.size()) + count_Candidates(instance, robot_id, scratch) > MAX_VISIBLE)
         {
-            for (sInt_32 layer = from_start[vertex_id]; layer <= makespan - to_goal[vertex_id]; ++layer)
-            {
-                ++layer_counts[layer];
-            }
+            throw std::bad_alloc();
         }
         size_t group = size_t(robot_id - 1) * m_N_Layers;
         std::vector<sInt_32> cursors(m_N_Layers);
@@ -136,7 +179,7 @@ void sDirectLayout::build_Groups(const sMultirobotInstance& instance)
         }
         m_groups[group + m_N_Layers] = next;
         m_vertices.resize(next);
-        for (sInt_32 vertex_id : candidates)
+        for (sInt_32 vertex_id : scratch.m_candidates)
         {
             for (sInt_32 layer = from_start[vertex_id]; layer <= makespan - to_goal[vertex_id]; ++layer)
             {

@@ -37,8 +37,13 @@ public:
     static const sInt_32 NO_CORRIDOR = -1;
 
     // Reserves the visible variables from the store. Pre: N_Layers >= 1.
+    // Throws std::bad_alloc for a formula too large to number in 32 bits.
     sDirectLayout(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor,
                   sVariableStore_CNF& store);
+
+    // The visible variables such a layout would have, counted without storing
+    // them: two breadth-first searches per robot.
+    static sInt_64 count_VisibleVariables(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor);
 
     sInt_32 get_LayerCount() const { return m_N_Layers; }
     sInt_32 get_RobotCount() const { return m_N_Robots; }
@@ -100,7 +105,21 @@ public:
     std::string calc_Name(sInt_32 variable) const;
 
 private:
+    // Working rows of one robot's candidates.
+    struct Scratch
+    {
+        explicit Scratch(sInt_32 N_Layers) : m_layer_Counts(size_t(N_Layers) + 1) {}
+        std::vector<sInt_32> m_from_Start, m_to_Goal, m_queue, m_candidates;
+        std::vector<sInt_32> m_layer_Counts; // candidates per layer, one spare entry
+    };
+
+    // The neighbours only, for counting.
+    sDirectLayout(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor);
+
     size_t group_Of(sInt_32 robot_id, sInt_32 layer) const { return size_t(robot_id - 1) * m_N_Layers + layer; }
+    // The robot's candidate vertices, their distances and their count per
+    // layer into scratch; returns the count over all layers.
+    sInt_64 count_Candidates(const sMultirobotInstance& instance, sInt_32 robot_id, Scratch& scratch) const;
     void build_Neighbors(const sUndirectedGraph& graph);
     void build_Groups(const sMultirobotInstance& instance);
     void build_Occupants();

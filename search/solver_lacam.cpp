@@ -22,6 +22,21 @@ const double RESTART_RATE = 0.001;
 const sInt_32 STALL_LIMIT = 10;
 const sInt_32 FOLLOWING_STEPS = 10;
 
+// Share of the time left after the first plan that refinement's search gets
+// before the plan improver takes over, which betters congested plans much
+// faster; the search keeps finishing small instances.
+const double SEARCH_SHARE = 0.1;
+
+void sReport_Plan(const sScheduleCost& cost)
+{
+    sProgressReport report;
+    report.m_stage = "lacam";
+    report.m_best_Makespan = cost.m_makespan;
+    report.m_best_Cost = cost.m_sum_of_Costs;
+    report.m_is_Event = true;
+    sReport_Progress(report);
+}
+
 } // namespace
 
 void sMultirobotSolver_LaCAM::setup_Solver(const sLaCAMOptions& options)
@@ -50,6 +65,10 @@ bool sMultirobotSolver_LaCAM::solve_Instance(sMultirobotSolution& solution)
 {
     reset_Search();
     search_Plan();
+    if (m_has_Plan && m_options.m_refine)
+    {
+        improve_Plan();
+    }
     if (m_has_Plan)
     {
         solution = m_best_Plan;
@@ -78,6 +97,7 @@ void sMultirobotSolver_LaCAM::reset_Search()
     m_best_Plan = sMultirobotSolution();
     m_best_Cost = sScheduleCost();
     m_has_Plan = false;
+    m_search_Deadline = sDeadline();
     begin_Search();
 }
 
@@ -106,7 +126,7 @@ void sMultirobotSolver_LaCAM::search_Plan()
             m_Open.pop_back();
             continue;
         }
-        if (is_LimitReached(static_cast<sUInt_64>(m_configurations.get_Count())) || is_OverBudget() ||
+        if (is_LimitReached(static_cast<sUInt_64>(m_configurations.get_Count())) || is_SearchOver() ||
             !expand_Node(node))
         {
             return;
@@ -356,6 +376,10 @@ void sMultirobotSolver_LaCAM::record_Plan()
     sMultirobotSolution plan;
     sScheduleCost cost =
         sSchedule_Moves(configurations, m_robot_Count, m_neighbor_Table.get_VertexCount(), plan);
+    if (!m_has_Plan && m_options.m_refine && m_limits.m_deadline.is_Set())
+    {
+        m_search_Deadline = sDeadline::after(SEARCH_SHARE * m_limits.m_deadline.seconds_Left());
+    }
     if (m_has_Plan &&
         (cost.m_makespan > m_best_Cost.m_makespan ||
          (cost.m_makespan == m_best_Cost.m_makespan && cost.m_sum_of_Costs >= m_best_Cost.m_sum_of_Costs)))
@@ -365,20 +389,32 @@ void sMultirobotSolver_LaCAM::record_Plan()
     m_best_Plan = plan;
     m_best_Cost = cost;
     m_has_Plan = true;
-
-    sProgressReport report;
-    report.m_stage = "lacam";
-    report.m_best_Makespan = cost.m_makespan;
-    report.m_best_Cost = cost.m_sum_of_Costs;
-    report.m_is_Event = true;
-    sReport_Progress(report);
+    sReport_Plan(cost);
 }
 
-bool sMultirobotSolver_LaCAM::is_OverBudget() const
+bool sMultirobotSolver_LaCAM::is_SearchOver() const
 {
     // Summing the sizes costs little, but is still asked only now and then.
-    return m_has_Plan && m_options.m_refine_Memory > 0 && m_expansion_Count % 1024 == 0 &&
-           get_MemoryBytes() > m_options.m_refine_Memory;
+    return m_has_Plan && m_expansion_Count % 1024 == 0 &&
+           (m_search_Deadline.has_Passed() ||
+            (m_options.m_refine_Memory > 0 && get_MemoryBytes() > m_options.m_refine_Memory));
+}
+
+void sMultirobotSolver_LaCAM::improve_Plan()
+{
+    sPlanImproverOptions options;
+    options.m_seed = m_options.m_seed;
+    // The search's structures stay: the improver gets what is left of the budget.
+    sUInt_64 held = get_MemoryBytes();
+    options.m_memory_Limit = m_options.m_refine_Memory == 0            ? 0
+                             : m_options.m_refine_Memory > held + 1 ? m_options.m_refine_Memory - held
+                                                                    : 1;
+    sPlanImprover improver;
+    improver.setup_Improver(m_neighbor_Table, m_goal, m_goal_Rows, options);
+    // The improver's plans only get better: the best one is taken at the end.
+    sScheduleCost cost = improver.improve_Plan(m_start, m_best_Plan, m_best_Cost, m_limits.m_deadline,
+                                               [](const sScheduleCost& better) { sReport_Plan(better); });
+    m_best_Cost = cost;
 }
 
 sUInt_64 sMultirobotSolver_LaCAM::get_MemoryBytes() const

@@ -8,6 +8,7 @@
 #include "search/key_hash_set.h"
 #include "search/move_schedule.h"
 #include "search/multirobot_solver.h"
+#include "search/plan_improver.h"
 #include "search/successor_generator.h"
 
 #include <vector>
@@ -20,7 +21,7 @@ struct sLaCAMOptions
     // Seeds the tie-breaking: the same seed gives the same plan.
     sUInt_64 m_seed = 0;
     // After the first plan keep improving it, the makespan first and then
-    // the sum of costs, until the search is exhausted or a limit stops it.
+    // the sum of costs, until a limit stops it or nothing better is found.
     bool m_refine = false;
     // Refinement also stops, keeping its best plan, once the search holds
     // this many bytes (0: no bound beyond the state cap).
@@ -45,8 +46,12 @@ struct sLaCAMOptions
 // With refinement the search goes on after the first plan (anytime):
 // configurations reached again lower the costs of others along cheaper
 // parents, and configurations that cannot lead to a better plan are dropped.
-// Each better plan is reported through the progress hook: stage "lacam", an
-// event with the makespan and the sum of costs.
+// Under a deadline the search has a tenth of the time left after the first
+// plan; then, as after a search that ends otherwise, a plan improver
+// (sPlanImprover) replans a few robots at a time on the best plan until the
+// deadline, or without one until it stops finding better plans. Each better
+// plan is reported through the progress hook: stage "lacam", an event with
+// the makespan and the sum of costs.
 //
 // Limits (set_Limits): the deadline and interruptions are checked every 1024
 // successors, the state cap bounds the configurations stored. A limit that
@@ -109,8 +114,11 @@ private:
     bool is_Goal(const sInt_32* configuration) const;
     // Schedules the path to the goal node and keeps it when it is the best plan.
     void record_Plan();
-    // Refinement holds more memory than it may (asked every 1024 expansions).
-    bool is_OverBudget() const;
+    // Refinement holds more memory than it may or has had its share of the
+    // time (asked every 1024 expansions).
+    bool is_SearchOver() const;
+    // Refinement's second part: the best plan is improved a few robots at a time.
+    void improve_Plan();
 
     sLaCAMOptions m_options;
     sNeighborTable m_neighbor_Table;
@@ -145,6 +153,7 @@ private:
     sMultirobotSolution m_best_Plan;
     sScheduleCost m_best_Cost;
     bool m_has_Plan = false;
+    sDeadline m_search_Deadline; // refinement's search stops here, the improver goes on
 };
 
 } // namespace sMovra

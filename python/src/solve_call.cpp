@@ -110,8 +110,10 @@ sInt_32 check_SATSearch(const sMultirobotSolver_SAT& solver, bool solved, const 
     }
     if (!solved && solver.get_Outcome() == sSearchOutcome::GAVE_UP)
     {
-        raise_NoSolution("sat found no plan within max_makespan " +
-                             std::to_string(request.m_settings.m_sat.m_max_Makespan),
+        raise_NoSolution(solver.get_Result().m_outgrown_Makespan >= 0
+                             ? "sat found no plan: " + sDescribe_OutgrownFormula(solver.get_Result())
+                             : "sat found no plan within max_makespan " +
+                                   std::to_string(request.m_settings.m_sat.m_max_Makespan),
                          "gave_up");
     }
     return solver.get_Result().m_proven_Optimal ? 1 : 0;

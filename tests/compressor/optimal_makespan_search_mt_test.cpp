@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -209,6 +210,98 @@ TEST_F(OptimalSearchTest, BoundsStopsAndUnreachableGoals)
         ASSERT_EQ(search.solve_Instance(apart, 10, result), 0);
         EXPECT_EQ(result.m_lower_Bound, -1);
         EXPECT_EQ(result.m_makespan, -1);
+    }
+}
+
+// A formula with more variables than 32-bit numbers hold is refused before
+// it is stored, whatever the budget: the search ends with the memory status, also when the probe
+// runs on a worker thread. A robot that must cross a long path sets the
+// makespan; one that may wander among the leaves of a wide star all the while
+// needs leaves times layers variables.
+TEST_F(OptimalSearchTest, FormulasTooLargeToNumberEndTheSearchWithTheMemoryStatus)
+{
+    const int path = 60000, leaves = 10000;
+    std::vector<std::pair<sInt_32, sInt_32>> edges;
+    for (int vertex = 1; vertex < path; ++vertex)
+    {
+        edges.push_back({vertex - 1, vertex});
+    }
+    for (int leaf = path; leaf < path + leaves; ++leaf)
+    {
+        edges.push_back({0, leaf});
+    }
+    sMultirobotInstance instance = sMake_Instance(sMake_Graph(path + leaves, edges), {path - 1, path}, {0, path});
+    for (int threads : {1, 2})
+    {
+        SCOPED_TRACE(threads);
+        sOptimalSearchOptions options;
+        options.m_thread_Count = threads;
+        options.m_memory_Budget = UINT64_MAX; // past the budget's own guard
+        sOptimalMakespanSearch search(sMake_Compressor(true), options);
+        sOptimalSearchResult result;
+        EXPECT_EQ(search.solve_Instance(instance, path, result), sCOMPRESSOR_MEMORY_ERROR);
+        EXPECT_EQ(result.m_makespan, -1);
+    }
+}
+
+// The memory budget. Robot 1 crosses a path of 20 steps but must wait one, as
+// robot 2 stands on its way and leaves for a pocket: the optimum is 21. A
+// wide star far along the path lies on no short walk of robot 2's, so only
+// the full formulas, which let robot 2 wander, hold it. A budget that admits
+// the corridor formulas but not the full ones finds the optimum unproven;
+// one that admits nothing ends the search at the lower bound, saying why.
+TEST_F(OptimalSearchTest, FormulasBeyondTheMemoryBudgetAreNotBuilt)
+{
+    const int length = 20, pocket = length + 1, leaves = 200;
+    std::vector<std::pair<sInt_32, sInt_32>> edges{{1, pocket}};
+    for (int vertex = 1; vertex <= length; ++vertex)
+    {
+        edges.push_back({vertex - 1, vertex});
+    }
+    for (int leaf = pocket + 1; leaf <= pocket + leaves; ++leaf)
+    {
+        edges.push_back({5, leaf});
+    }
+    sMultirobotInstance instance =
+        sMake_Instance(sMake_Graph(pocket + leaves + 1, edges), {0, 1}, {length, pocket});
+    const sUInt_64 corridor_bytes = std::max(sOptimalMakespanSearch::estimate_FormulaBytes(instance, length, 6),
+                                             sOptimalMakespanSearch::estimate_FormulaBytes(instance, length + 1, 6));
+    const sUInt_64 full_bytes = sOptimalMakespanSearch::estimate_FormulaBytes(instance, length, -1);
+    ASSERT_LT(2 * corridor_bytes, full_bytes);
+
+    struct Case
+    {
+        const char* m_label;
+        sUInt_64 m_budget;
+        int m_threads;
+        int m_makespan;
+        bool m_proven;
+        int m_outgrown;
+    };
+    const Case cases[] = {
+        {"room for everything", 0, 1, length + 1, true, -1},
+        {"room for the corridor formulas only", (corridor_bytes + full_bytes) / 2, 1, length + 1, false, -1},
+        {"room for nothing", 1, 1, -1, false, length},
+        {"room for nothing, two threads", 1, 2, -1, false, length},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_label);
+        sOptimalSearchOptions options;
+        options.m_memory_Budget = c.m_budget;
+        options.m_thread_Count = c.m_threads;
+        sOptimalMakespanSearch search(sMake_Compressor(true), options);
+        sOptimalSearchResult result;
+        ASSERT_EQ(search.solve_Instance(instance, 100, result), 0);
+        EXPECT_EQ(result.m_lower_Bound, length);
+        EXPECT_EQ(result.m_makespan, c.m_makespan);
+        EXPECT_EQ(result.m_proven_Optimal, c.m_proven);
+        EXPECT_EQ(result.m_outgrown_Makespan, c.m_outgrown);
+        if (c.m_outgrown >= 0)
+        {
+            EXPECT_EQ(sDescribe_OutgrownFormula(result).find("the formula for makespan 20 would take about"), 0u)
+                << sDescribe_OutgrownFormula(result);
+        }
     }
 }
 

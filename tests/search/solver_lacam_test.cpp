@@ -204,6 +204,22 @@ TEST(SolverLaCAM, RefinementReportsEachBetterPlan)
     EXPECT_EQ(solution.get_StepCount(), solver.get_PlanCost().m_makespan);
 }
 
+TEST(SolverLaCAM, RefinementUnderADeadlineShortensACongestedPlan)
+{
+    // Half the vertices hold robots: the first plan has room for improvement.
+    sMultirobotInstance instance = sMake_RandomGridInstance(10, 10, 50, 9);
+    PlannerRun first = sRun_LaCAM(instance);
+    ASSERT_TRUE(first.m_solved);
+
+    sLaCAMOptions refine;
+    refine.m_refine = true;
+    PlannerRun run = sRun_LaCAM(instance, refine, sSearchLimits{sDeadline::after(0.5), 0});
+    ASSERT_TRUE(run.m_solved);
+    EXPECT_EQ(sSearchOutcome::SOLVED, run.m_outcome);
+    EXPECT_TRUE(sIs_StrictPlan(instance, run.m_solution));
+    EXPECT_LT(run.m_solution.get_StepCount(), first.m_solution.get_StepCount());
+}
+
 // Moderate instances of the community's benchmark, when it lies beside the repository.
 TEST(SolverLaCAM, BenchmarkInstancesGiveStrictPlans)
 {

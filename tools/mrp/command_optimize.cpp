@@ -195,6 +195,11 @@ int run_Optimize(const ParsedOptions& options)
     {
         report.m_message = "optimal (lower bound " + std::to_string(lower_bound) + " reached)";
     }
+    else if (!run.m_shortfall.empty())
+    {
+        report.m_message = "search stopped short: " + run.m_shortfall;
+        report_Note(output_name + ": " + report.m_message);
+    }
     report_Progress("wrote " + output_name + ": " +
                     (run.m_proven_Optimal >= 0
                          ? describe_Optimality(optimized.get_StepCount(), run.m_proven_Optimal > 0)

@@ -74,11 +74,20 @@ int report_NoPlan(const sMultirobotSolver_SAT& solver, const ParsedOptions& opti
     case sSearchOutcome::INTERRUPTED:
         return report_Failure(RunStatus::INTERRUPTED, instance_file, describe_Interruption());
     default:
-        return report_Failure(RunStatus::NO_SOLUTION, instance_file,
-                              solver.get_Result().m_lower_Bound < 0
-                                  ? "some robot cannot reach its goal"
-                                  : "no plan within --max-makespan " + options.get_Text("max-makespan"));
+        break;
     }
+    const sOptimalSearchResult& result = solver.get_Result();
+    if (result.m_lower_Bound < 0)
+    {
+        return report_Failure(RunStatus::NO_SOLUTION, instance_file, "some robot cannot reach its goal");
+    }
+    if (result.m_outgrown_Makespan >= 0)
+    {
+        return report_Failure(RunStatus::NO_SOLUTION, instance_file,
+                              "no plan found: " + sDescribe_OutgrownFormula(result));
+    }
+    return report_Failure(RunStatus::NO_SOLUTION, instance_file,
+                          "no plan within --max-makespan " + options.get_Text("max-makespan"));
 }
 
 } // namespace
@@ -166,6 +175,11 @@ int run_SATSolve(const ParsedOptions& options)
         report.m_status = RunStatus::TIME_LIMIT;
         report.m_message = "deadline reached (-t " + options.get_Text("time-limit") +
                            "): wrote the best plan found so far";
+    }
+    else if (result.m_outgrown_Makespan >= 0)
+    {
+        report.m_message = "search stopped short: " + sDescribe_OutgrownFormula(result);
+        report_Note(output + ": " + report.m_message);
     }
     report_Progress("wrote " + output + ": " + describe_Optimality(result.m_makespan, result.m_proven_Optimal) +
                     ", " + std::to_string(solution.get_MoveCount()) + " moves, lower bound " +
