@@ -10,47 +10,6 @@ namespace sMovra
 namespace
 {
 
-// Consecutive robot numbers get far-apart hues (the golden angle). Numbers
-// 5, 8, 13, 21 or 34 apart get close hues, so lightness cycles through three
-// levels and saturation through two: such numbers differ in one or the other.
-// All stay dark enough for white numbers.
-std::string calc_Colour(int robot_index)
-{
-    const double LIGHTNESS[3] = {0.28, 0.39, 0.50};
-    const double hue = std::fmod(robot_index * 137.508, 360.0) / 60.0;
-    const double saturation = robot_index % 2 == 0 ? 0.95 : 0.45;
-    const double lightness = LIGHTNESS[(2 * robot_index) % 3];
-    const double chroma = (1 - std::fabs(2 * lightness - 1)) * saturation;
-    const double second = chroma * (1 - std::fabs(std::fmod(hue, 2.0) - 1));
-    double red = 0, green = 0, blue = 0;
-    switch (static_cast<int>(hue))
-    {
-    case 0:
-        red = chroma, green = second;
-        break;
-    case 1:
-        red = second, green = chroma;
-        break;
-    case 2:
-        green = chroma, blue = second;
-        break;
-    case 3:
-        green = second, blue = chroma;
-        break;
-    case 4:
-        red = second, blue = chroma;
-        break;
-    default:
-        red = chroma, blue = second;
-        break;
-    }
-    const double lift = lightness - chroma / 2;
-    char text[8];
-    std::snprintf(text, sizeof(text), "#%02x%02x%02x", static_cast<int>(std::lround((red + lift) * 255)),
-                  static_cast<int>(std::lround((green + lift) * 255)),
-                  static_cast<int>(std::lround((blue + lift) * 255)));
-    return text;
-}
 
 } // namespace
 
@@ -128,7 +87,7 @@ std::string build_Scene(const sGridInstance& grid, const sMultirobotSolution* so
     {
         scene.m_start_Cells.push_back(vertex_Cell[instance.m_initial_arrangement.get_RobotLocation(robot)]);
         scene.m_goal_Cells.push_back(vertex_Cell[instance.m_goal_arrangement.get_RobotLocation(robot)]);
-        scene.m_Colours.push_back(calc_Colour(robot - 1));
+        scene.m_Colours.push_back(calc_RobotColour(robot - 1));
     }
     scene.m_Tracks.resize(robot_count);
     if (solution != nullptr)
@@ -181,9 +140,46 @@ std::string escape_Markup(const std::string& text)
     return escaped;
 }
 
+// Consecutive robot numbers get far-apart hues (the golden angle). Numbers
+// 5, 8, 13, 21 or 34 apart get close hues, so lightness cycles through three
+// levels and saturation through two: such numbers differ in one or the other.
+// All stay dark enough for white numbers.
 std::string calc_RobotColour(int robot_index)
 {
-    return calc_Colour(robot_index);
+    const double LIGHTNESS[3] = {0.28, 0.39, 0.50};
+    const double hue = std::fmod(robot_index * 137.508, 360.0) / 60.0;
+    const double saturation = robot_index % 2 == 0 ? 0.95 : 0.45;
+    const double lightness = LIGHTNESS[(2 * robot_index) % 3];
+    const double chroma = (1 - std::fabs(2 * lightness - 1)) * saturation;
+    const double second = chroma * (1 - std::fabs(std::fmod(hue, 2.0) - 1));
+    double red = 0, green = 0, blue = 0;
+    switch (static_cast<int>(hue))
+    {
+    case 0:
+        red = chroma, green = second;
+        break;
+    case 1:
+        red = second, green = chroma;
+        break;
+    case 2:
+        green = chroma, blue = second;
+        break;
+    case 3:
+        green = second, blue = chroma;
+        break;
+    case 4:
+        red = second, blue = chroma;
+        break;
+    default:
+        red = chroma, blue = second;
+        break;
+    }
+    const double lift = lightness - chroma / 2;
+    char text[8];
+    std::snprintf(text, sizeof(text), "#%02x%02x%02x", static_cast<int>(std::lround((red + lift) * 255)),
+                  static_cast<int>(std::lround((green + lift) * 255)),
+                  static_cast<int>(std::lround((blue + lift) * 255)));
+    return text;
 }
 
 } // namespace sMovra

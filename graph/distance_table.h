@@ -27,7 +27,11 @@ public:
     // Pre: 0 <= vertex_id < size().
     const std::vector<sInt_32>& operator[](sInt_32 vertex_id) const
     {
-        add_Target(vertex_id);
+        // Inline, as heuristics look rows up for every state they rate.
+        if (m_Rows[vertex_id].empty())
+        {
+            add_Target(vertex_id);
+        }
         return m_Rows[vertex_id];
     }
     // Hops from the vertex to the target, -1 when unreachable.
@@ -35,7 +39,6 @@ public:
 
     // Number of vertices, which is the number of addressable rows.
     size_t size() const { return m_Rows.size(); }
-    bool empty() const { return m_Rows.empty(); }
     // Rows computed so far.
     sInt_32 get_RowCount() const { return m_row_Count; }
 

@@ -37,6 +37,17 @@ sInt_64 sGridInstanceDraw::calc_EdgeCount() const
     return count;
 }
 
+std::vector<sGridCell> sGridInstanceDraw::calc_VertexCells() const
+{
+    std::vector<sGridCell> cells;
+    cells.reserve(m_vertex_Cells.size());
+    for (const sInt_32 cell : m_vertex_Cells)
+    {
+        cells.push_back({cell % m_width, cell / m_width});
+    }
+    return cells;
+}
+
 sInt_32 sDraw_GridInstance(sInt_32 width, sInt_32 height, double blocked_share, sInt_32 robot_count,
                            sUInt_64 seed, sGridInstanceDraw& draw)
 {
@@ -84,11 +95,7 @@ sInt_32 sGenerate_GridInstance(sInt_32 width, sInt_32 height, double blocked_sha
                             [&instance](sInt_32 u, sInt_32 v) { instance.m_environment.add_Edge(u, v); });
     instance.m_initial_arrangement = std::move(draw.m_initial_arrangement);
     instance.m_goal_arrangement = std::move(draw.m_goal_arrangement);
-    grid_instance.m_vertex_Cells.clear();
-    for (const sInt_32 cell : draw.m_vertex_Cells)
-    {
-        grid_instance.m_vertex_Cells.push_back({cell % width, cell / width});
-    }
+    grid_instance.m_vertex_Cells = draw.calc_VertexCells();
     return 0;
 }
 

@@ -54,6 +54,8 @@ struct sGridInstanceDraw
 
     sInt_32 get_VertexCount() const { return static_cast<sInt_32>(m_vertex_Cells.size()); }
     sInt_64 calc_EdgeCount() const;
+    // The cells of the vertices as (column, row), in vertex order.
+    std::vector<sGridCell> calc_VertexCells() const;
 };
 
 // Builds the instance into grid_instance and returns 0, or returns a negative

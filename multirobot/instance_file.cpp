@@ -59,12 +59,7 @@ sInt_32 sWrite_InstanceFile(const std::string& file_name, const sGridInstanceDra
     return sWrite_ToFile(file_name, sINSTANCE_FILE_OPEN_ERROR,
                          [&](FILE* output)
                          {
-                             std::vector<sGridCell> cells;
-                             cells.reserve(draw.m_vertex_Cells.size());
-                             for (const sInt_32 cell : draw.m_vertex_Cells)
-                             {
-                                 cells.push_back({cell % draw.m_width, cell / draw.m_width});
-                             }
+                             const std::vector<sGridCell> cells = draw.calc_VertexCells();
                              write_Vertices(output, draw.m_width, draw.m_height, draw.m_initial_arrangement,
                                             draw.m_goal_arrangement, &cells);
                              std::fprintf(output, "E =\n");

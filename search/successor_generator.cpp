@@ -18,7 +18,7 @@ void sSuccessorGenerator::setup_Generator(const sNeighborTable& neighbor_table,
     m_neighbor_Table = &neighbor_table;
     m_Goals = goals;
     m_goal_Rows = goal_rows;
-    m_random_State = seed;
+    m_random = sSplitMix64(seed);
     m_Occupants.assign(neighbor_table.get_VertexCount(), 0);
     m_Holders.assign(neighbor_table.get_VertexCount(), 0);
     m_Next.assign(goals.size(), -1);
@@ -30,11 +30,7 @@ void sSuccessorGenerator::setup_Generator(const sNeighborTable& neighbor_table,
 
 sUInt_64 sSuccessorGenerator::draw_Random()
 {
-    // SplitMix64 steps: cheap, and the same sequence everywhere for a seed.
-    sUInt_64 word = (m_random_State += 0x9E3779B97F4A7C15ULL);
-    word = (word ^ (word >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    word = (word ^ (word >> 27)) * 0x94D049BB133111EBULL;
-    return word ^ (word >> 31);
+    return m_random.next_Value();
 }
 
 void sSuccessorGenerator::begin_Successor(const sInt_32* from, bool following)

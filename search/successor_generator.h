@@ -1,6 +1,7 @@
 #ifndef MOVRA_SEARCH_SUCCESSOR_GENERATOR_H
 #define MOVRA_SEARCH_SUCCESSOR_GENERATOR_H
 
+#include "foundation/split_mix64.h"
 #include "graph/neighbor_table.h"
 
 #include <vector>
@@ -93,7 +94,7 @@ private:
     const sNeighborTable* m_neighbor_Table = nullptr;
     std::vector<sInt_32> m_Goals;
     std::vector<const sInt_32*> m_goal_Rows;
-    sUInt_64 m_random_State = 0;
+    sSplitMix64 m_random{0};
 
     const sInt_32* m_from = nullptr;
     bool m_following = false;

@@ -28,12 +28,11 @@ from ._movra import (
     InvalidPlanError,
     NoSolutionError,
     Plan,
+    __version__,
     optimize,
     solve,
     verify,
 )
-
-__version__ = "0.1.0"
 
 __all__ = [
     "ALGORITHMS",

@@ -1,5 +1,6 @@
 #include "instance_object.h"
 
+#include "compressor/solution_compressor.h"
 #include "multirobot/grid_benchmark.h"
 #include "multirobot/instance_file.h"
 #include "picture_calls.h"
@@ -255,21 +256,6 @@ sInstanceHandle from_Graph(const py::iterable& edges, const py::iterable& starts
 
 /* ---- what an instance tells ---- */
 
-// The largest distance of a robot from its goal: no plan is shorter. One
-// search from each goal, so no table of all distances is built.
-sInt_32 calc_LowerBound(const sMultirobotInstance& instance)
-{
-    sInt_32 bound = 0;
-    sUndirectedGraph::Distances_vector distances;
-    for (sInt_32 robot = 1; robot <= instance.m_initial_arrangement.get_RobotCount(); ++robot)
-    {
-        instance.m_environment.calc_SingleSourceShortestPaths(instance.m_goal_arrangement.get_RobotLocation(robot),
-                                                              distances);
-        bound = std::max(bound, distances[instance.m_initial_arrangement.get_RobotLocation(robot)]);
-    }
-    return bound;
-}
-
 py::list robot_Points(const sPyInstance& instance, const sRobotArrangement& arrangement)
 {
     py::list points;
@@ -393,7 +379,9 @@ void bind_Instance(py::module_& module)
     }, py::arg("path"), "Write the instance file that Instance.from_file and mrp read (vertex ids, not labels).");
     instance.def("lower_bound", [](const sPyInstance& self) {
         py::gil_scoped_release release;
-        return calc_LowerBound(self.get_Instance());
+        const sMultirobotInstance& instance = self.get_Instance();
+        return sMultirobotSolutionCompressor::calc_MakespanLowerBound(
+            instance.m_initial_arrangement, instance.m_goal_arrangement, instance.m_environment);
     }, "The largest distance of a robot from its goal: no plan has a smaller makespan.");
     instance.def("to_svg", [](const sPyInstance& self) { return sDraw_Svg(self, nullptr, ""); },
                  "The SVG picture `mrp render` draws of the instance. Grid instances, and from_graph instances "

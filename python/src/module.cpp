@@ -7,12 +7,15 @@
 #include "python_errors.h"
 #include "solve_call.h"
 
+#include "foundation/version.h"
+
 #include <pybind11/pybind11.h>
 
 PYBIND11_MODULE(_movra, module)
 {
     using namespace sMovra::python;
     module.doc() = "Multi-robot path planning on undirected graphs, with SAT-based plan optimisation.";
+    module.attr("__version__") = sMovra::sGet_ToolkitVersion();
     register_Errors(module);
     bind_Instance(module);
     bind_Plan(module);

@@ -4,6 +4,7 @@
 #include "multirobot/instance_file.h"
 #include "multirobot/multirobot_solution.h"
 #include "tools/mrp/campaign_child.h"
+#include "tools/mrp/tool_support.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -312,24 +313,7 @@ private:
         {
             return;
         }
-        std::vector<long long> finish(
-            static_cast<size_t>(instance.m_initial_arrangement.get_RobotCount()) + 1, 0);
-        for (size_t step = 0; step < solution.m_Steps.size(); ++step)
-        {
-            for (const sMultirobotSolution::Move& move : solution.m_Steps[step].m_Moves)
-            {
-                if (move.m_robot_id > 0 && static_cast<size_t>(move.m_robot_id) < finish.size())
-                {
-                    finish[static_cast<size_t>(move.m_robot_id)] = static_cast<long long>(step) + 1;
-                }
-            }
-        }
-        long long sum = 0;
-        for (long long time : finish)
-        {
-            sum += time;
-        }
-        m_record["sum_of_costs"] = sum;
+        m_record["sum_of_costs"] = calc_SumOfCosts(solution);
     }
 
     const CampaignRun& m_run;

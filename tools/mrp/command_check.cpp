@@ -32,7 +32,7 @@ int run_Analyze(const ParsedOptions& options)
     sMultirobotSolutionAnalyzer analyzer;
     analyzer.analyze_Solution(solution, grid.m_instance.m_initial_arrangement, grid.m_instance.m_environment);
     analyzer.to_Screen();
-    note_Plan(grid.m_instance, solution);
+    note_Plan(solution, calc_LowerBound(grid.m_instance));
     return EXIT_OK;
 }
 
@@ -44,7 +44,7 @@ int run_Verify(const ParsedOptions& options)
     {
         return EXIT_FAILED;
     }
-    note_Plan(grid.m_instance, solution);
+    note_Plan(solution, calc_LowerBound(grid.m_instance));
     std::printf("valid: %d steps, %d moves, every robot reaches its goal (lower bound %lld)\n",
                 solution.get_StepCount(), solution.get_MoveCount(),
                 static_cast<long long>(current_Report().m_lower_bound));

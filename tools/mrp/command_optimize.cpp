@@ -40,17 +40,6 @@ bool is_Better(const sMultirobotSolution& candidate, const sMultirobotSolution& 
            (candidate.get_StepCount() == input.get_StepCount() && candidate.get_MoveCount() < input.get_MoveCount());
 }
 
-int write_Plan(const sMultirobotSolution& plan, const std::string& output, const std::string& shown_name)
-{
-    if (!write_Output(output, "solution file",
-                      [&](const std::string& file) { return plan.to_File_multirobot(file) == 0; }))
-    {
-        return EXIT_FAILED;
-    }
-    current_Report().m_output = shown_name;
-    return EXIT_OK;
-}
-
 std::string describe_Change(const sMultirobotSolution& input, const sMultirobotSolution& plan)
 {
     return "makespan " + std::to_string(input.get_StepCount()) + " -> " + std::to_string(plan.get_StepCount());
@@ -121,7 +110,7 @@ int run_Optimize(const ParsedOptions& options)
     const int lower_bound = calc_LowerBound(grid.m_instance);
     if (input.get_StepCount() <= lower_bound)
     {
-        note_Plan(grid.m_instance, input);
+        note_Plan(input, lower_bound);
         report.m_message = "already optimal (lower bound " + std::to_string(lower_bound) + ")";
         report_Progress(solution_file + ": " + report.m_message + "; wrote it unchanged to " + output_name);
         return write_Plan(input, output, output_name);
@@ -171,7 +160,7 @@ int run_Optimize(const ParsedOptions& options)
     {
         return EXIT_FAILED;
     }
-    note_Plan(grid.m_instance, optimized);
+    note_Plan(optimized, lower_bound);
     if (run.m_proven_Optimal >= 0)
     {
         report.m_proven_optimal = run.m_proven_Optimal;
@@ -186,9 +175,7 @@ int run_Optimize(const ParsedOptions& options)
     }
     if (run.m_stop_Reason == sStopReason::DEADLINE)
     {
-        report.m_status = RunStatus::TIME_LIMIT;
-        report.m_message = "deadline reached (-t " + options.get_Text("time-limit") +
-                           "): wrote the best plan found so far";
+        note_DeadlineReached(options);
         report_Note(output_name + ": " + report.m_message + " (" + describe_Change(input, optimized) + ")");
     }
     else if (optimized.get_StepCount() <= lower_bound)

@@ -132,21 +132,17 @@ int run_Solve(const ParsedOptions& options)
         return EXIT_FAILED;
     }
     const std::string output = options.get_Text("output");
-    if (!write_Output(output, "solution file",
-                      [&](const std::string& file) { return solution.to_File_multirobot(file) == 0; }))
+    if (write_Plan(solution, output, output) != EXIT_OK)
     {
         return EXIT_FAILED;
     }
-    current_Report().m_output = output;
-    note_Plan(grid.m_instance, solution);
+    note_Plan(solution, calc_LowerBound(grid.m_instance));
     report_Progress("wrote " + output + ": makespan " + std::to_string(solution.get_StepCount()) + ", " +
                     std::to_string(solution.get_MoveCount()) + " moves, lower bound " +
                     std::to_string(current_Report().m_lower_bound));
     if (options.get_Flag("refine") && command_Deadline().has_Passed())
     {
-        current_Report().m_status = RunStatus::TIME_LIMIT;
-        current_Report().m_message = "deadline reached (-t " + options.get_Text("time-limit") +
-                                     "): wrote the best plan found so far";
+        note_DeadlineReached(options);
     }
     return EXIT_OK;
 }

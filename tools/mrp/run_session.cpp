@@ -310,8 +310,7 @@ int run_Command(const Command& command, const ParsedOptions& options)
     session.m_json = options.get_Flag("json");
     session.m_quiet = options.get_Flag("quiet");
     session.m_verbose = options.get_Flag("verbose");
-    const std::string limit = options.get_Text("time-limit");
-    const double seconds = limit.empty() ? 0.0 : options.get_Real("time-limit");
+    const double seconds = options.get_Real("time-limit");
     session.m_deadline = seconds > 0.0 ? sDeadline::after(seconds) : sDeadline();
 
     start_ProgressDisplay(!session.m_quiet, isatty(STDERR_FILENO) != 0 && !session.m_verbose);

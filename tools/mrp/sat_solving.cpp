@@ -160,21 +160,16 @@ int run_SATSolve(const ParsedOptions& options)
     {
         return report_NoPlan(solver, options, instance_file);
     }
-    if (!check_Plan(grid.m_instance, solution, instance_file) ||
-        !write_Output(output, "solution file",
-                      [&](const std::string& file) { return solution.to_File_multirobot(file) == 0; }))
+    if (!check_Plan(grid.m_instance, solution, instance_file) || write_Plan(solution, output, output) != EXIT_OK)
     {
         return EXIT_FAILED;
     }
-    report.m_output = output;
-    note_Plan(grid.m_instance, solution);
     const sOptimalSearchResult& result = solver.get_Result();
+    note_Plan(solution, result.m_lower_Bound);
     report.m_proven_optimal = result.m_proven_Optimal ? 1 : 0;
     if (solver.get_StopReason() == sStopReason::DEADLINE)
     {
-        report.m_status = RunStatus::TIME_LIMIT;
-        report.m_message = "deadline reached (-t " + options.get_Text("time-limit") +
-                           "): wrote the best plan found so far";
+        note_DeadlineReached(options);
     }
     else if (result.m_outgrown_Makespan >= 0)
     {

@@ -6,6 +6,7 @@
 #include "multirobot/instance_file.h"
 #include "multirobot/plan_check.h"
 #include "multirobot/solution_file.h"
+#include "tools/mrp/output_file.h"
 #include "tools/mrp/progress_display.h"
 #include "tools/mrp/run_session.h"
 
@@ -123,17 +124,35 @@ sInt_64 calc_SumOfCosts(const sMultirobotSolution& solution)
     return sum;
 }
 
-void note_Plan(const sMultirobotInstance& instance, const sMultirobotSolution& solution)
+void note_Plan(const sMultirobotSolution& solution, int lower_bound)
 {
     RunReport& report = current_Report();
     report.m_makespan = solution.get_StepCount();
     report.m_moves = solution.get_MoveCount();
     report.m_sum_of_costs = calc_SumOfCosts(solution);
-    report.m_lower_bound = calc_LowerBound(instance);
+    report.m_lower_bound = lower_bound;
     if (report.m_makespan == report.m_lower_bound)
     {
         report.m_proven_optimal = 1;
     }
+}
+
+int write_Plan(const sMultirobotSolution& plan, const std::string& output, const std::string& shown_name)
+{
+    if (!write_Output(output, "solution file",
+                      [&](const std::string& file) { return plan.to_File_multirobot(file) == 0; }))
+    {
+        return EXIT_FAILED;
+    }
+    current_Report().m_output = shown_name;
+    return EXIT_OK;
+}
+
+void note_DeadlineReached(const ParsedOptions& options)
+{
+    RunReport& report = current_Report();
+    report.m_status = RunStatus::TIME_LIMIT;
+    report.m_message = "deadline reached (-t " + options.get_Text("time-limit") + "): wrote the best plan found so far";
 }
 
 } // namespace mrp

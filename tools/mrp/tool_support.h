@@ -67,8 +67,15 @@ int calc_LowerBound(const sMultirobotInstance& instance);
 sInt_64 calc_SumOfCosts(const sMultirobotSolution& solution);
 
 // Notes the plan's makespan, moves, sum of costs and the instance's lower
-// bound in the run's report, and that it is optimal when it meets the bound.
-void note_Plan(const sMultirobotInstance& instance, const sMultirobotSolution& solution);
+// bound (calc_LowerBound) in the run's report, and that it is optimal when
+// it meets the bound.
+void note_Plan(const sMultirobotSolution& solution, int lower_bound);
+// Writes the plan through write_Output and notes the output's shown name in
+// the run's report; EXIT_OK or EXIT_FAILED.
+int write_Plan(const sMultirobotSolution& plan, const std::string& output, const std::string& shown_name);
+// Notes in the run's report that the command's deadline ended the work
+// after it had a plan (status time_limit, the message saying so).
+void note_DeadlineReached(const ParsedOptions& options);
 
 } // namespace mrp
 } // namespace sMovra
