@@ -187,6 +187,17 @@ TEST_F(CampaignReportTest, PlotsShowTheFiguresOfEveryMapAndSolver)
                         "<td>20.000</td>"));
 }
 
+// --help lists the options every command has; every action takes them.
+TEST_F(CampaignReportTest, TheCommonOutputOptionsApply)
+{
+    const sCommandRun quiet = mrp("campaign report results.jsonl -o quiet.html -q");
+    EXPECT_EQ(0, quiet.m_exit_code) << quiet.m_err;
+    EXPECT_EQ("", quiet.m_err);
+    const sCommandRun json = mrp("campaign report results.jsonl -o json.html --json -q");
+    EXPECT_EQ(0, json.m_exit_code) << json.m_err;
+    EXPECT_EQ(0u, json.m_out.find("{\"command\":\"campaign\",\"status\":\"ok\"")) << json.m_out;
+}
+
 TEST_F(CampaignReportTest, OnePlotAsItsOwnSvg)
 {
     ASSERT_EQ(0, mrp("campaign report results.jsonl -o cost.svg --plot cost").m_exit_code);

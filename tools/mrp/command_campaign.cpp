@@ -320,10 +320,11 @@ int run_Campaign(const ParsedOptions& options)
                                (action.max_files == 1 ? "one file" : "one or more files") + ", got " +
                                std::to_string(files) + " (see mrp campaign --help)");
         }
+        // The output options every command has apply to every action.
+        const std::string allowed = std::string(action.options) + "json quiet verbose ";
         for (const auto& given : options.m_given)
         {
-            if (given.second &&
-                std::string(action.options).find(" " + given.first + " ") == std::string::npos)
+            if (given.second && allowed.find(" " + given.first + " ") == std::string::npos)
             {
                 return usage_Error("option --" + given.first + " does not apply to campaign " + action.name);
             }
