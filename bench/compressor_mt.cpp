@@ -20,7 +20,6 @@
 #include <random>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace sMovra

@@ -26,9 +26,7 @@
 #include "search/solver_whcastar.h"
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -174,10 +172,9 @@ void sRun_Case(benchmark::State& state, const std::string& procedure, const std:
             state.SkipWithError(("status " + std::to_string(outcome.m_status)).c_str());
             return;
         }
-        Compressor::Distances_vector distances;
-        problem.m_instance.m_environment.calc_AllPairsShortestPaths(distances);
-        const sInt_32 lower_bound = Compressor::calc_MakespanLowerBound(
-            problem.m_instance.m_initial_arrangement, problem.m_instance.m_goal_arrangement, distances);
+        const sInt_32 lower_bound =
+            Compressor::calc_MakespanLowerBound(problem.m_instance.m_initial_arrangement,
+                                                problem.m_instance.m_goal_arrangement, problem.m_instance.m_environment);
         const double calls = double(after.m_total - before.m_total);
         state.counters["lower_bound"] = lower_bound;
         state.counters["makespan"] = outcome.m_makespan;

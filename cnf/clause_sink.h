@@ -19,22 +19,13 @@ public:
     virtual void add_Clause(const sInt_32* literals, sInt_32 count) = 0;
 };
 
-// Counts the clauses and remembers the largest variable it saw.
+// Counts the clauses.
 class sClauseCounter : public sClauseSink
 {
 public:
-    void add_Clause(const sInt_32* literals, sInt_32 count) override
-    {
-        ++m_clause_Count;
-        for (sInt_32 k = 0; k < count; ++k)
-        {
-            sInt_32 variable = literals[k] < 0 ? -literals[k] : literals[k];
-            m_max_Variable = variable > m_max_Variable ? variable : m_max_Variable;
-        }
-    }
+    void add_Clause(const sInt_32*, sInt_32) override { ++m_clause_Count; }
 
     sInt_64 m_clause_Count = 0;
-    sInt_32 m_max_Variable = 0;
 };
 
 } // namespace sMovra

@@ -1,5 +1,7 @@
 #include "compressor/solution_compressor.h"
 
+#include "foundation/file_access.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -340,24 +342,13 @@ sInt_32 sMultirobotSolutionCompressor::write_CNF(const sMultirobotInstance& inst
                                                  const std::string& cnf_filename,
                                                  sMultirobotEncodingContext_CNFsat& encoding_context) const
 {
-    switch (m_encoding)
+    // An encoding without working files gets no file either.
+    if (get_CNFFilenamePrefix(m_encoding).empty())
     {
-    case ENCODING_INVERSE:
-        return instance.to_File_InverseCNFsat(cnf_filename, encoding_context, "", false);
-    case ENCODING_ADVANCED:
-        return instance.to_File_AdvancedCNFsat(cnf_filename, encoding_context, "", false);
-    case ENCODING_DIFFERENTIAL:
-        return instance.to_File_DifferentialCNFsat(cnf_filename, encoding_context, "", false);
-    case ENCODING_BIJECTION:
-        return instance.to_File_BijectionCNFsat(cnf_filename, encoding_context, "", false);
-    case ENCODING_HEURISTIC_DIFFERENTIAL:
-        return instance.to_File_HeuristicDifferentialCNFsat(cnf_filename, encoding_context, "", false);
-    case ENCODING_HEURISTIC_BIJECTION:
-        return instance.to_File_HeuristicBijectionCNFsat(cnf_filename, encoding_context, "", false);
-    case ENCODING_DIRECT:
-        return sWrite_DirectCNFsat_File(cnf_filename, instance, encoding_context, m_corridor, false);
+        return sCOMPRESSOR_CONFIGURATION_ERROR;
     }
-    return sCOMPRESSOR_CONFIGURATION_ERROR;
+    return sWrite_ToFile(cnf_filename, sMultirobotInstance::INSTANCE_CNF_FILE_ERROR,
+                         [&](FILE* file) { stream_CNF(instance, file, encoding_context); });
 }
 
 sInt_32 sMultirobotSolutionCompressor::stream_CNF(const sMultirobotInstance& instance,
