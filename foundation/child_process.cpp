@@ -39,6 +39,25 @@ pid_t sReap(pid_t pid, int& status, int options)
     return reaped;
 }
 
+// The groups being waited for, 0 for a free slot: lock-free atomics, so that
+// a signal handler may read them.
+std::atomic<pid_t> s_waited_Groups[1024];
+static_assert(std::atomic<pid_t>::is_always_lock_free, "the waited groups must be readable from signal handlers");
+
+// Notes the group in a free slot; nullptr when all are taken.
+std::atomic<pid_t>* sEnter_WaitedGroup(pid_t pid)
+{
+    for (std::atomic<pid_t>& slot : s_waited_Groups)
+    {
+        pid_t free = 0;
+        if (slot.compare_exchange_strong(free, pid))
+        {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool sChildOutcome::is_Success() const
@@ -80,6 +99,7 @@ void sEnter_OwnProcessGroup()
 int sWait_ChildGroup(pid_t pid, const sDeadline& deadline, sStopReason& stopped,
                      const std::atomic<bool>* cancel, bool* cancelled)
 {
+    std::atomic<pid_t>* const slot = sEnter_WaitedGroup(pid);
     stopped = sStopReason::NONE;
     long pause = 1;
     while (true)
@@ -115,9 +135,26 @@ int sWait_ChildGroup(pid_t pid, const sDeadline& deadline, sStopReason& stopped,
     // The whole group goes: the solver on a stop, and on a normal end any
     // grandchild that outlived the shell (something started in the background).
     kill(-pid, SIGKILL);
+    // Before the reap, which frees the group's id for other processes.
+    if (slot != nullptr)
+    {
+        slot->store(0);
+    }
     int status = 0;
     sReap(pid, status, 0);
     return status;
+}
+
+void sKill_WaitedChildGroups()
+{
+    for (std::atomic<pid_t>& group : s_waited_Groups)
+    {
+        const pid_t pid = group.load();
+        if (pid > 0)
+        {
+            kill(-pid, SIGKILL);
+        }
+    }
 }
 
 sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline,

@@ -52,6 +52,11 @@ void sEnter_OwnProcessGroup();
 int sWait_ChildGroup(pid_t pid, const sDeadline& deadline, sStopReason& stopped,
                      const std::atomic<bool>* cancel = nullptr, bool* cancelled = nullptr);
 
+// Kills the process group of every child that sWait_ChildGroup waits for
+// (up to 1024 at once) without reaping. Async-signal-safe: for a process
+// that must end at once, from a signal handler.
+void sKill_WaitedChildGroups();
+
 // Runs "/bin/sh -c command" and waits for it with sWait_ChildGroup. Post: no
 // process of the child's group that we started is left running or unreaped.
 sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline,

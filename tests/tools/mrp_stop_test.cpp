@@ -168,6 +168,31 @@ TEST_F(MrpStopTest, InterruptionWritesTheBestPlanAndLeavesNothingBehind)
     }
 }
 
+// A second signal ends the run at once, in the middle of its orderly stop;
+// the solvers, in process groups of their own, go with it.
+TEST_F(MrpStopTest, SecondSignalLeavesNoSolverRunning)
+{
+    const std::string solver = write_HungSolver();
+    sBackgroundCommand run(mrp_Line("optimize inst.txt sol.txt -o opt.txt --method deflate -j 2 --sat-solver " +
+                                    solver));
+    ASSERT_TRUE(wait_ForFile("hung.pids", 60)) << "the solver never got to hang";
+    run.send_Signal(SIGINT);
+    run.send_Signal(SIGTERM);
+    ASSERT_TRUE(run.wait(30)) << "no exit within 30 s of the signals";
+    const int exit_code = run.get_Result().m_exit_code;
+    EXPECT_TRUE(exit_code == 128 + SIGINT || exit_code == 128 + SIGTERM) << exit_code;
+    // Killed, a solver may still wait to be reaped by init for a moment.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (pid_t pid : read_Pids(m_directory + "/hung.pids"))
+    {
+        while (sMovra::sIs_ProcessAlive(pid) && std::chrono::steady_clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(sMovra::sIs_ProcessAlive(pid)) << "solver " << pid << " still runs";
+    }
+}
+
 // A solver run that something else kills ends the whole run as an
 // interruption by that signal.
 TEST_F(MrpStopTest, SolverKilledFromOutsideEndsTheRun)

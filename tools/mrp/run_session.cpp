@@ -1,5 +1,6 @@
 #include "tools/mrp/run_session.h"
 
+#include "foundation/child_process.h"
 #include "foundation/phase_statistics.h"
 #include "tools/mrp/progress_display.h"
 
@@ -101,9 +102,11 @@ void write_All(int file, const char* text, size_t length)
     }
 }
 
-// Async-signal-safe.
+// Async-signal-safe. The solvers and runs we wait for are in process groups
+// of their own, which no signal to ours reaches: they go first.
 void exit_Now(int signal_number)
 {
+    sKill_WaitedChildGroups();
     const ExitText& text = s_exit_Texts[exit_TextIndex(signal_number)];
     write_All(STDERR_FILENO, text.m_note, text.m_note_Length);
     write_All(s_results_Output, text.m_json, text.m_json_Length);
