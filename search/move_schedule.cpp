@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <numeric>
 
 namespace sMovra
 {
@@ -20,7 +21,8 @@ struct Stay
 };
 
 // The configurations as rows of one array, with the robots' detours taken out.
-std::vector<sInt_32> sRemove_Detours(const std::vector<const sInt_32*>& configurations, sInt_32 robot_count)
+std::vector<sInt_32> sRemove_Detours(const std::vector<const sInt_32*>& configurations, sInt_32 robot_count,
+                                     sInt_32 vertex_count)
 {
     const sInt_32 count = static_cast<sInt_32>(configurations.size());
     std::vector<Stay> stays; // robot by robot, in time order
@@ -55,7 +57,7 @@ std::vector<sInt_32> sRemove_Detours(const std::vector<const sInt_32*>& configur
         places[by_vertex[place]] = static_cast<sInt_32>(place);
     }
 
-    // The edges the robots move along, both ways, sorted.
+    // The edges the robots move along, as neighbour lists.
     std::vector<std::pair<sInt_32, sInt_32>> edges;
     for (size_t stay = 1; stay < stays.size(); ++stay)
     {
@@ -67,8 +69,23 @@ std::vector<sInt_32> sRemove_Detours(const std::vector<const sInt_32*>& configur
     }
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    auto is_Edge = [&edges](sInt_32 from, sInt_32 to)
-    { return std::binary_search(edges.begin(), edges.end(), std::make_pair(from, to)); };
+    std::vector<sInt_32> first_edges(vertex_count + 1, 0);
+    for (const auto& edge : edges)
+    {
+        ++first_edges[edge.first + 1];
+    }
+    std::partial_sum(first_edges.begin(), first_edges.end(), first_edges.begin());
+    auto is_Edge = [&](sInt_32 from, sInt_32 to)
+    {
+        for (sInt_32 edge = first_edges[from]; edge < first_edges[from + 1]; ++edge)
+        {
+            if (edges[edge].second == to)
+            {
+                return true;
+            }
+        }
+        return false;
+    };
 
     // A detour taken out frees vertices, which may let other robots lose theirs.
     for (bool changed = true; changed;)
@@ -145,7 +162,7 @@ sScheduleCost sSchedule_Moves(const std::vector<const sInt_32*>& given, sInt_32 
     {
         return cost;
     }
-    const std::vector<sInt_32> rows = sRemove_Detours(given, robot_count);
+    const std::vector<sInt_32> rows = sRemove_Detours(given, robot_count, vertex_count);
     std::vector<const sInt_32*> configurations;
     for (size_t index = 0; index < given.size(); ++index)
     {

@@ -116,7 +116,8 @@ void sMultirobotSolver_LaCAM::search_Plan()
         }
     }
     m_generator.setup_Generator(m_neighbor_Table, m_goal, m_goal_Rows, m_options.m_seed);
-    m_Open.push_back(open_Node(-1, m_start.data(), m_configurations.calc_Hash(m_start.data()), 0));
+    m_Open.push_back(
+        open_Node(-1, m_configurations.add_Configuration(m_start.data(), m_configurations.calc_Hash(m_start.data())), 0));
 
     while (!m_Open.empty())
     {
@@ -166,11 +167,13 @@ bool sMultirobotSolver_LaCAM::expand_Node(sInt_32 node)
 
 bool sMultirobotSolver_LaCAM::add_Successor(sInt_32 node, sInt_32 steps)
 {
-    sUInt_64 hash = m_configurations.calc_Hash(m_successor.data());
-    sInt_32 known = m_configurations.find_Configuration(m_successor.data(), hash);
+    // Before the insertion, which may move the stored configurations.
     Cost arc_cost = calc_ArcCost(m_configurations.get_Configuration(node), m_successor.data(), steps);
+    bool added = false;
+    sInt_32 known = m_configurations.insert_Configuration(
+        m_successor.data(), m_configurations.calc_Hash(m_successor.data()), added);
 
-    if (known >= 0)
+    if (!added)
     {
         add_Arc(node, known, arc_cost);
         rewire_From(node);
@@ -182,7 +185,7 @@ bool sMultirobotSolver_LaCAM::add_Successor(sInt_32 node, sInt_32 steps)
         }
         return true;
     }
-    sInt_32 successor = open_Node(node, m_successor.data(), hash, arc_cost);
+    sInt_32 successor = open_Node(node, known, arc_cost);
     add_Arc(node, successor, arc_cost);
     if (is_Goal(m_successor.data()))
     {
@@ -200,10 +203,9 @@ bool sMultirobotSolver_LaCAM::add_Successor(sInt_32 node, sInt_32 steps)
     return true;
 }
 
-sInt_32 sMultirobotSolver_LaCAM::open_Node(sInt_32 parent, const sInt_32* configuration, sUInt_64 hash,
-                                           Cost arc_cost)
+sInt_32 sMultirobotSolver_LaCAM::open_Node(sInt_32 parent, sInt_32 node, Cost arc_cost)
 {
-    sInt_32 node = m_configurations.add_Configuration(configuration, hash);
+    const sInt_32* configuration = m_configurations.get_Configuration(node);
     m_constraints.open_Node(node);
     m_Parents.push_back(parent);
     m_Costs.push_back(parent < 0 ? 0 : m_Costs[parent] + arc_cost);

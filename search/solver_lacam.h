@@ -100,7 +100,8 @@ private:
     bool expand_Node(sInt_32 node);
     // Enters m_successor, reached from node in `steps` steps; false when the search ends.
     bool add_Successor(sInt_32 node, sInt_32 steps);
-    sInt_32 open_Node(sInt_32 parent, const sInt_32* configuration, sUInt_64 hash, Cost arc_cost);
+    // Opens the node of configuration `node`, just stored, reached from parent (-1: the root).
+    sInt_32 open_Node(sInt_32 parent, sInt_32 node, Cost arc_cost);
     void set_Priorities(sInt_32 node, sInt_32 parent);
     // Whether robot goes before other at the node.
     bool goes_Before(sInt_32 node, sInt_32 robot, sInt_32 other) const;
