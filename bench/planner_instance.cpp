@@ -13,6 +13,7 @@
 //
 // A plain program: its own main keeps Google Benchmark's out.
 
+#include "foundation/file_access.h"
 #include "foundation/phase_statistics.h"
 #include "foundation/progress.h"
 #include "graph/distance_table.h"
@@ -46,12 +47,6 @@ double sRead_PeakMegabytes()
         }
     }
     return -1.0;
-}
-
-std::string sBase_Name(const std::string& path)
-{
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    return name.substr(0, name.find_last_of('.'));
 }
 
 } // namespace
@@ -124,7 +119,7 @@ int main(int argc, char** argv)
         }
     }
     const sScheduleCost cost = solver.get_PlanCost();
-    std::printf("%s %d %s %.3f %.3f %.3f %.0f %.2f %llu\n", sBase_Name(argv[1]).c_str(), agent_count,
+    std::printf("%s %d %s %.3f %.3f %.3f %.0f %.2f %llu\n", sFile_Stem(argv[1]).c_str(), agent_count,
                 solved ? "yes" : "no", first_plan,
                 solved ? static_cast<double>(cost.m_makespan) / std::max<sInt_64>(1, makespan_bound) : 0.0,
                 solved ? static_cast<double>(cost.m_sum_of_Costs) / std::max<sInt_64>(1, cost_bound) : 0.0,

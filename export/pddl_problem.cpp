@@ -3,6 +3,8 @@
 
 #include "export/pddl_problem.h"
 
+#include "foundation/file_access.h"
+
 #include <cctype>
 
 namespace sMovra
@@ -26,12 +28,7 @@ bool sIs_PDDLName(const std::string& text)
 
 std::string sPDDL_ProblemName(const std::string& file_name)
 {
-    std::string stem = file_name.substr(file_name.find_last_of('/') + 1);
-    const size_t dot = stem.find_last_of('.');
-    if (dot != std::string::npos && dot > 0)
-    {
-        stem.erase(dot);
-    }
+    std::string stem = sFile_Stem(file_name);
     for (char& c : stem)
     {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')

@@ -12,6 +12,20 @@
 namespace sMovra
 {
 
+// The file name of a path: what follows its last '/'.
+inline std::string sFile_Name(const std::string& path)
+{
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+// The file name without its extension (a name that starts with its only dot has none).
+inline std::string sFile_Stem(const std::string& path)
+{
+    const std::string name = sFile_Name(path);
+    const size_t dot = name.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
 // Opens the file for writing, calls write(file), closes it and returns 0.
 // Returns file_error when the file cannot be opened (write is not called) or
 // when the text did not all reach it (a write or the final flush failed, as

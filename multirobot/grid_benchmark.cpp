@@ -1,5 +1,6 @@
 #include "multirobot/grid_benchmark.h"
 
+#include "foundation/file_access.h"
 #include "graph/grid_graph.h"
 
 #include <fstream>
@@ -223,12 +224,6 @@ int read_Agents(std::istream& input, std::vector<sScenarioAgent>& agents, sGridR
     return 0;
 }
 
-std::string base_Name(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 } // namespace
 
 int sRead_ScenarioStream(std::istream& input, std::vector<sScenarioAgent>& agents, sGridReadError& error)
@@ -249,10 +244,10 @@ int sRead_ScenarioStream(std::istream& input, std::vector<sScenarioAgent>& agent
 bool sFind_ScenarioMapMismatch(const std::string& map_path, const std::vector<sScenarioAgent>& agents,
                                int agent_count, sGridReadError& warning)
 {
-    const std::string map_name = base_Name(map_path);
+    const std::string map_name = sFile_Name(map_path);
     for (int i = 0; i < agent_count && i < static_cast<int>(agents.size()); ++i)
     {
-        if (base_Name(agents[i].m_map_name) != map_name)
+        if (sFile_Name(agents[i].m_map_name) != map_name)
         {
             fail(warning, 0, agents[i].m_line,
                  "the scenario is meant for the map " + agents[i].m_map_name + ", not " + map_name);

@@ -1,6 +1,7 @@
 #include "instance_object.h"
 
 #include "compressor/solution_compressor.h"
+#include "foundation/file_access.h"
 #include "multirobot/grid_benchmark.h"
 #include "multirobot/instance_file.h"
 #include "picture_calls.h"
@@ -40,7 +41,7 @@ sInstanceHandle from_File(const py::object& path)
     {
         raise_GridReadError(file, error, code);
     }
-    result->m_name = sBase_Name(file);
+    result->m_name = sFile_Name(file);
     return result;
 }
 
@@ -82,7 +83,7 @@ sInstanceHandle from_MovingAI(const py::object& map_path, const py::object& scen
     {
         raise_GridReadError(scenario_file, error, code);
     }
-    result->m_name = sBase_Name(scenario_file) + " (" + std::to_string(count) + " agents)";
+    result->m_name = sFile_Name(scenario_file) + " (" + std::to_string(count) + " agents)";
     return result;
 }
 
@@ -315,12 +316,6 @@ py::object sPyInstance::to_Point(sInt_32 vertex) const
 std::string sPath_Of(const py::object& path)
 {
     return py::module_::import("os").attr("fsdecode")(path).cast<std::string>();
-}
-
-std::string sBase_Name(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 void sWrite_File(const py::object& path, const std::function<sInt_32(const std::string&)>& write)

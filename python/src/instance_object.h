@@ -40,8 +40,6 @@ struct sPyInstance
 
 // The path named by a str or os.PathLike argument.
 std::string sPath_Of(const pybind11::object& path);
-// The last part of a path, for titles.
-std::string sBase_Name(const std::string& path);
 // Calls write(file) without the GIL; a nonzero status raises OSError naming the file.
 void sWrite_File(const pybind11::object& path, const std::function<sInt_32(const std::string&)>& write);
 

@@ -1,6 +1,7 @@
 #include "plan_object.h"
 
 #include "compressor/solution_compressor.h"
+#include "foundation/file_access.h"
 #include "multirobot/plan_check.h"
 #include "multirobot/solution_file.h"
 #include "picture_calls.h"
@@ -150,7 +151,7 @@ sPlanHandle from_File(const py::object& path, const std::shared_ptr<sPyInstance>
         raise_GridReadError(file, error, code);
     }
     plan->m_instance = instance;
-    plan->m_name = sBase_Name(file);
+    plan->m_name = sFile_Name(file);
     return plan;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/mrp/campaign_report.h"
 
 #include "export/render_scene.h"
+#include "foundation/file_access.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,14 +42,6 @@ std::string format(double value, const char* pattern = "%g")
     char text[64];
     std::snprintf(text, sizeof(text), pattern, value);
     return text;
-}
-
-std::string base_Name(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 std::string describe_Options(const json& options)
@@ -121,7 +114,7 @@ Figures gather(const std::vector<json>& records)
         {
             continue;
         }
-        const std::string map = base_Name(text_Of(record, "map")), solver = solver_Of(record);
+        const std::string map = sFile_Stem(text_Of(record, "map")), solver = solver_Of(record);
         add_Once(figures.maps, map);
         add_Once(figures.solvers, solver);
         Cell& cell = figures.cells[map][solver][static_cast<int>(robots)];
@@ -481,9 +474,9 @@ std::string write_Table(const std::vector<json>& records)
     std::stable_sort(rows.begin(), rows.end(),
                      [](const json* a, const json* b)
                      {
-                         return std::make_tuple(base_Name(text_Of(*a, "map")), solver_Of(*a),
+                         return std::make_tuple(sFile_Stem(text_Of(*a, "map")), solver_Of(*a),
                                                 a->value("robots", 0), text_Of(*a, "scenario")) <
-                                std::make_tuple(base_Name(text_Of(*b, "map")), solver_Of(*b),
+                                std::make_tuple(sFile_Stem(text_Of(*b, "map")), solver_Of(*b),
                                                 b->value("robots", 0), text_Of(*b, "scenario"));
                      });
     std::string html =
@@ -495,8 +488,8 @@ std::string write_Table(const std::vector<json>& records)
         const json& record = *row;
         const std::string status = text_Of(record, "status");
         html += "<tr class=\"" + std::string(status == "ok" ? "ok" : "failed") + "\"><td>" +
-                escape_Markup(base_Name(text_Of(record, "map"))) + "</td><td>" +
-                escape_Markup(base_Name(text_Of(record, "scenario"))) + "</td><td>" +
+                escape_Markup(sFile_Stem(text_Of(record, "map"))) + "</td><td>" +
+                escape_Markup(sFile_Stem(text_Of(record, "scenario"))) + "</td><td>" +
                 cell_Text(record, "robots") + "</td><td>" + escape_Markup(solver_Of(record)) + "</td><td>" +
                 escape_Markup(status) + "</td><td>" + cell_Text(record, "makespan") + "</td><td>" +
                 cell_Text(record, "lower_bound") + "</td><td>" +

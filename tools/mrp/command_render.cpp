@@ -2,6 +2,7 @@
 // picture or as an animated HTML page; the output's suffix picks the form.
 
 #include "export/render_scene.h"
+#include "foundation/file_access.h"
 #include "tools/mrp/output_file.h"
 #include "tools/mrp/tool_support.h"
 
@@ -19,12 +20,6 @@ bool has_Suffix(const std::string& text, const std::string& suffix)
 {
     return text.size() >= suffix.size() &&
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-std::string base_Name(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 int run_Render(const ParsedOptions& options)
@@ -60,8 +55,8 @@ int run_Render(const ParsedOptions& options)
         return EXIT_FAILED;
     }
 
-    const std::string title = calc_SceneTitle(base_Name(instance_file), grid,
-                                              planned ? base_Name(options.m_positional[1]) : "",
+    const std::string title = calc_SceneTitle(sFile_Name(instance_file), grid,
+                                              planned ? sFile_Name(options.m_positional[1]) : "",
                                               planned ? &solution : nullptr);
     RenderScene scene;
     const std::string fault = build_Scene(grid, planned ? &solution : nullptr, title, scene);

@@ -1,5 +1,6 @@
 #include "tools/mrp/output_file.h"
 
+#include "foundation/file_access.h"
 #include "tools/mrp/tool_support.h"
 
 #include <cerrno>
@@ -29,12 +30,6 @@ std::string folder_Of(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string name_Of(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string real_Path(const std::string& path)
 {
     char resolved[PATH_MAX];
@@ -59,7 +54,7 @@ std::string canonical_Path(const std::string& path)
 {
     const std::string target = write_Target(path);
     const std::string folder = real_Path(folder_Of(target));
-    return folder.empty() ? target : folder + "/" + name_Of(target);
+    return folder.empty() ? target : folder + "/" + sFile_Name(target);
 }
 
 bool same_File(const struct stat& a, const struct stat& b)
@@ -76,7 +71,7 @@ std::string reason_Of(int cause)
 // Returns its name, or "" with errno set.
 std::string create_Temporary(const std::string& target, const struct stat* existing)
 {
-    std::string name = folder_Of(target) + "/." + name_Of(target) + ".mrp-XXXXXX";
+    std::string name = folder_Of(target) + "/." + sFile_Name(target) + ".mrp-XXXXXX";
     const int file = mkstemp(&name[0]);
     if (file < 0)
     {
@@ -125,7 +120,7 @@ int check_Writable(const OutputFile& output)
     const std::string target = write_Target(output.path);
     struct stat status;
     const bool exists = stat(target.c_str(), &status) == 0;
-    if (name_Of(target).empty() || (exists && S_ISDIR(status.st_mode)))
+    if (sFile_Name(target).empty() || (exists && S_ISDIR(status.st_mode)))
     {
         return report_Error(output.path, std::string("is a folder; --") + output.option + " needs a file name");
     }
