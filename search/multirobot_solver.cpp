@@ -18,7 +18,6 @@ void sMultirobotSolver::begin_Search()
 
 bool sMultirobotSolver::is_LimitReached(sUInt_64 stored_states)
 {
-    const sUInt_64 CHECK_PERIOD = 1024;
     if (m_expansion_Count % CHECK_PERIOD == 0)
     {
         sStopReason stop = sCheck_Stop(m_limits.m_deadline);

@@ -38,6 +38,9 @@ public:
     sSearchOutcome m_outcome = sSearchOutcome::GAVE_UP;
 
 protected:
+    // Expansions between two looks at the clock and the interruption.
+    static constexpr sUInt_64 CHECK_PERIOD = 1024;
+
     // Starts the count of expansions for a new solve_Instance.
     void begin_Search();
     // Asked before each expansion, which m_expansion_Count counts afterwards:

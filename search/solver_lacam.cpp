@@ -397,7 +397,7 @@ void sMultirobotSolver_LaCAM::record_Plan()
 bool sMultirobotSolver_LaCAM::is_SearchOver() const
 {
     // Summing the sizes costs little, but is still asked only now and then.
-    return m_has_Plan && m_expansion_Count % 1024 == 0 &&
+    return m_has_Plan && m_expansion_Count % CHECK_PERIOD == 0 &&
            (m_search_Deadline.has_Passed() ||
             (m_options.m_refine_Memory > 0 && get_MemoryBytes() > m_options.m_refine_Memory));
 }
