@@ -1,11 +1,16 @@
 #include "foundation/child_process.h"
 
+#include <dirent.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace sMovra
@@ -58,6 +63,67 @@ std::atomic<pid_t>* sEnter_WaitedGroup(pid_t pid)
     return nullptr;
 }
 
+// Whether a process of the group still runs (a zombie has ended). Its
+// members may have been adopted by another process, so only /proc tells.
+bool sGroup_HasLiveMember(pid_t group)
+{
+    DIR* processes = opendir("/proc");
+    if (processes == nullptr)
+    {
+        return false;
+    }
+    bool live = false;
+    while (!live)
+    {
+        const dirent* entry = readdir(processes);
+        if (entry == nullptr)
+        {
+            break;
+        }
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0')
+        {
+            continue;
+        }
+        char path[64];
+        std::snprintf(path, sizeof(path), "/proc/%ld/stat", pid);
+        FILE* stat = std::fopen(path, "r");
+        if (stat == nullptr)
+        {
+            continue;
+        }
+        // "pid (name) state ppid pgrp ...": the name may hold blanks and
+        // parentheses, so read from its last closing parenthesis.
+        char line[512];
+        const bool read = std::fgets(line, sizeof(line), stat) != nullptr;
+        std::fclose(stat);
+        const char* after_Name = read ? std::strrchr(line, ')') : nullptr;
+        char state = 0;
+        long parent = 0, process_Group = 0;
+        if (after_Name != nullptr && std::sscanf(after_Name + 1, " %c %ld %ld", &state, &parent, &process_Group) == 3)
+        {
+            live = process_Group == group && state != 'Z' && state != 'X';
+        }
+    }
+    closedir(processes);
+    return live;
+}
+
+// SIGKILL takes effect only when the killed process is next scheduled, which
+// on a busy machine can be a while after the shell itself was reaped: wait
+// until nothing of the group runs, so that a stop really has stopped it.
+void sWait_GroupGone(pid_t group)
+{
+    long pause = 1;
+    while (!(kill(-group, 0) < 0 && errno == ESRCH) && sGroup_HasLiveMember(group))
+    {
+        kill(-group, SIGKILL);
+        sSleep_Milliseconds(pause);
+        pause = pause < 20 ? pause * 2 : 20;
+    }
+}
+
 } // namespace
 
 bool sChildOutcome::is_Success() const
@@ -84,10 +150,17 @@ int sChildOutcome::get_KillSignal() const
     return 0;
 }
 
-void sEnter_OwnProcessGroup()
+void sEnter_OwnProcessGroup(pid_t parent)
 {
     // Own group first, so that a kill of the group can never miss a grandchild.
     setpgid(0, 0);
+    // Whatever ends the parent, even SIGKILL, ends the child too; a parent
+    // already gone before this took effect leaves nobody to wait for us.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+    {
+        _exit(127);
+    }
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -142,6 +215,8 @@ int sWait_ChildGroup(pid_t pid, const sDeadline& deadline, sStopReason& stopped,
     }
     int status = 0;
     sReap(pid, status, 0);
+    // Safe after the reap: an id still naming a process group is not handed out again.
+    sWait_GroupGone(pid);
     return status;
 }
 
@@ -161,6 +236,7 @@ sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& dea
                                 const std::atomic<bool>* cancel)
 {
     sChildOutcome outcome;
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0)
     {
@@ -168,7 +244,7 @@ sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& dea
     }
     if (pid == 0)
     {
-        sEnter_OwnProcessGroup();
+        sEnter_OwnProcessGroup(parent);
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -37,16 +37,20 @@ struct sChildOutcome
     int get_KillSignal() const;
 };
 
-// In a freshly forked child, before exec: a process group of its own, no
-// blocked signals and the default actions for SIGINT, SIGTERM and SIGPIPE.
-// Only async-signal-safe calls, so it may follow a fork in a threaded process.
-void sEnter_OwnProcessGroup();
+// In a freshly forked child, before exec: a process group of its own, death
+// by SIGKILL when the forking thread's process (parent, its getpid() before
+// the fork) ends, no blocked signals and the default actions for SIGINT,
+// SIGTERM and SIGPIPE. The forking thread must outlive the child (it waits
+// for it). Only async-signal-safe calls, so it may follow a fork in a
+// threaded process.
+void sEnter_OwnProcessGroup(pid_t parent);
 
 // Waits for a started child that leads its own process group, checking the
 // deadline and the interruption every few milliseconds; on a stop the whole
 // group is killed. Either way the group is killed once the child has ended
 // (so nothing it started in the background outlives it) and the child is
-// reaped. Returns the wait status; stopped tells whether we killed it. A
+// reaped; the call returns only once no process of the group runs any more.
+// Returns the wait status; stopped tells whether we killed it. A
 // cancel flag, when given, is watched too (another thread raises it when the
 // answer is no longer wanted); cancelled then tells whether it ended the wait.
 int sWait_ChildGroup(pid_t pid, const sDeadline& deadline, sStopReason& stopped,

@@ -50,9 +50,9 @@ std::vector<char*> pointers_To(std::vector<std::string>& words)
 
 // After fork: only async-signal-safe calls until exec.
 [[noreturn]] void become_Child(const ChildRequest& request, char** arguments, char** environment,
-                               const std::string& failure)
+                               const std::string& failure, pid_t parent)
 {
-    sEnter_OwnProcessGroup();
+    sEnter_OwnProcessGroup(parent);
     const int input = open("/dev/null", O_RDONLY);
     const int output = open(request.m_output_File.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int error = open(request.m_error_File.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -86,6 +86,7 @@ ChildEnd sRun_Child(const ChildRequest& request)
     const std::string failure = "mrp: " + request.m_arguments[0] + ": cannot run the program\n";
 
     ChildEnd end;
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0)
     {
@@ -93,7 +94,7 @@ ChildEnd sRun_Child(const ChildRequest& request)
     }
     if (pid == 0)
     {
-        become_Child(request, arguments.data(), environment.data(), failure);
+        become_Child(request, arguments.data(), environment.data(), failure, parent);
     }
     setpgid(pid, pid);
     end.m_started = true;
