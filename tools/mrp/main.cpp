@@ -84,7 +84,15 @@ int run_Main(int argc, char** argv)
             return run_Command(command, options);
         }
     }
-    return finish_UsageError("", std::string("unknown command '") + argv[1] + "' (see mrp --help)",
+    std::string names;
+    for (const Command& command : commands)
+    {
+        names += (names.empty() ? "" : "|") + std::string(command.m_spec.name);
+    }
+    const std::string nearest = find_NearestWord(argv[1], names);
+    return finish_UsageError("",
+                             std::string("unknown command '") + argv[1] + "' (see mrp --help)" +
+                                 (nearest.empty() ? "" : "; did you mean '" + nearest + "'?"),
                              asks_ForJson(argc, argv));
 }
 
