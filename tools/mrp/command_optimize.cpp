@@ -102,7 +102,7 @@ int run_Optimize(const ParsedOptions& options)
     sGridInstance grid;
     sMultirobotSolution input;
     if (!load_Instance(instance_file, grid) || !load_Solution(solution_file, input) ||
-        !check_Plan(grid.m_instance, input, solution_file))
+        !check_Plan(grid, input, solution_file))
     {
         return EXIT_FAILED;
     }
@@ -156,7 +156,7 @@ int run_Optimize(const ParsedOptions& options)
     {
         return report_Error(solution_file, method + " failed: " + sDescribe_Status(result));
     }
-    if (!check_Plan(grid.m_instance, optimized, output_name))
+    if (!check_Plan(grid, optimized, output_name))
     {
         return EXIT_FAILED;
     }

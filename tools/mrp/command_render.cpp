@@ -49,7 +49,7 @@ int run_Render(const ParsedOptions& options)
     const bool planned = options.m_positional.size() > 1;
     sMultirobotSolution solution;
     if (planned && (!load_Solution(options.m_positional[1], solution) ||
-                    !check_Plan(grid.m_instance, solution, options.m_positional[1])))
+                    !check_Plan(grid, solution, options.m_positional[1])))
     {
         return EXIT_FAILED;
     }

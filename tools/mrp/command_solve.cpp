@@ -103,7 +103,7 @@ int run_Solve(const ParsedOptions& options)
     {
         return report_Unsolved(options.get_Text("algorithm"), solver->get_Outcome(), instance_file);
     }
-    if (!check_Plan(grid.m_instance, solution, instance_file))
+    if (!check_Plan(grid, solution, instance_file))
     {
         return EXIT_FAILED;
     }

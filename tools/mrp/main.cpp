@@ -20,7 +20,8 @@ namespace
 std::vector<Command> all_Commands()
 {
     return {generate_Command(), import_Command(),  solve_Command(),  optimize_Command(), encode_Command(),
-            pddl_Command(),     analyze_Command(), verify_Command(), render_Command(), campaign_Command()};
+            pddl_Command(),     analyze_Command(), verify_Command(), render_Command(), export_plan_Command(),
+            import_plan_Command(), campaign_Command()};
 }
 
 void print_Overview(const std::vector<Command>& commands, FILE* output)
@@ -30,7 +31,7 @@ void print_Overview(const std::vector<Command>& commands, FILE* output)
                          "commands:\n");
     for (const Command& command : commands)
     {
-        std::fprintf(output, "  %-10s %s\n", command.m_spec.name, command.m_spec.summary);
+        std::fprintf(output, "  %-12s %s\n", command.m_spec.name, command.m_spec.summary);
     }
 }
 

@@ -159,7 +159,7 @@ int run_SATSolve(const ParsedOptions& options)
     {
         return report_NoPlan(solver, options, instance_file);
     }
-    if (!check_Plan(grid.m_instance, solution, instance_file) || write_Plan(solution, output, output) != EXIT_OK)
+    if (!check_Plan(grid, solution, instance_file) || write_Plan(solution, output, output) != EXIT_OK)
     {
         return EXIT_FAILED;
     }

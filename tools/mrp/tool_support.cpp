@@ -5,7 +5,7 @@
 #include "graph/distance_table.h"
 #include "multirobot/grid_benchmark.h"
 #include "multirobot/instance_file.h"
-#include "multirobot/plan_check.h"
+#include "exchange/plan_verdict.h"
 #include "multirobot/solution_file.h"
 #include "tools/mrp/output_file.h"
 #include "tools/mrp/progress_display.h"
@@ -186,14 +186,13 @@ bool load_Solution(const std::string& file_name, sMultirobotSolution& solution)
     return true;
 }
 
-bool check_Plan(const sMultirobotInstance& instance, const sMultirobotSolution& solution,
-                const std::string& solution_file)
+bool check_Plan(const sGridInstance& grid, const sMultirobotSolution& solution, const std::string& solution_file,
+                RunStatus status)
 {
-    const std::string fault = sFind_PlanFault(instance.m_environment, instance.m_initial_arrangement,
-                                              instance.m_goal_arrangement, solution);
+    const std::string fault = sFind_NamedPlanFault(grid, solution);
     if (!fault.empty())
     {
-        report_Error(solution_file, fault);
+        report_Failure(status, solution_file, fault);
         return false;
     }
     return true;

@@ -38,6 +38,8 @@ Command pddl_Command();
 Command analyze_Command();
 Command verify_Command();
 Command render_Command();
+Command export_plan_Command();
+Command import_plan_Command();
 Command campaign_Command();
 
 // Prints "mrp: FILE: MESSAGE" on standard error, records it as the run's
@@ -75,9 +77,10 @@ std::vector<std::string> planned_Inputs(const ParsedOptions& options);
 void add_BenchmarkOptions(std::vector<OptionSpec>& options);
 bool load_Solution(const std::string& file_name, sMultirobotSolution& solution);
 // Checks the plan move by move against the instance; on a fault prints the
-// error line naming the solution file and the first faulty move.
-bool check_Plan(const sMultirobotInstance& instance, const sMultirobotSolution& solution,
-                const std::string& solution_file);
+// error line naming the solution file and the first faulty move (cells as
+// (x,y) on grids). status: how the run's report counts the fault.
+bool check_Plan(const sGridInstance& grid, const sMultirobotSolution& solution, const std::string& solution_file,
+                RunStatus status = RunStatus::ERROR);
 
 // The largest robot distance: no plan can be shorter.
 int calc_LowerBound(const sMultirobotInstance& instance);
