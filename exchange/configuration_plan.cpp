@@ -215,9 +215,13 @@ private:
     std::vector<size_t> m_visit;
 };
 
-std::string describe_Rotation(const std::vector<sInt_32>& robots, sInt_32 time, const std::vector<sInt_32>& cells,
+// The robots of a cycle from the lowest number on, each with the cell it enters.
+std::string describe_Rotation(std::vector<sInt_32> robots, sInt_32 time, std::vector<sInt_32> cells,
                               const sVertexNames& names)
 {
+    const auto lowest = std::min_element(robots.begin(), robots.end()) - robots.begin();
+    std::rotate(robots.begin(), robots.begin() + lowest, robots.end());
+    std::rotate(cells.begin(), cells.begin() + lowest, cells.end());
     std::string who, where;
     for (size_t k = 0; k < robots.size(); ++k)
     {

@@ -205,12 +205,11 @@ std::string unknown_Option(const CommandSpec& command, const Options_vector& tab
     return message;
 }
 
-// A level's value is the next word when it is a whole number in range.
-bool takes_Level(const OptionSpec& option, int index, int argc, char** argv)
+// A level's value is the next word when it is a whole number.
+bool takes_Level(int index, int argc, char** argv)
 {
     double number = 0;
-    return index + 1 < argc && parse_Number(argv[index + 1], true, number) && number >= option.minimum &&
-           number <= option.maximum;
+    return index + 1 < argc && parse_Number(argv[index + 1], true, number);
 }
 
 } // namespace
@@ -339,7 +338,7 @@ ParseResult parse_Options(const CommandSpec& command, int argc, char** argv, int
         }
         if (option->kind == OptionKind::Level && !has_inline_value)
         {
-            value = takes_Level(*option, index, argc, argv) ? argv[++index] : option->default_value;
+            value = takes_Level(index, argc, argv) ? argv[++index] : option->default_value;
             has_inline_value = true;
         }
         if (option->kind == OptionKind::Flag)
