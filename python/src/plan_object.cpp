@@ -2,7 +2,7 @@
 
 #include "compressor/solution_compressor.h"
 #include "foundation/file_access.h"
-#include "multirobot/plan_check.h"
+#include "exchange/plan_verdict.h"
 #include "multirobot/solution_file.h"
 #include "picture_calls.h"
 #include "python_errors.h"
@@ -166,10 +166,8 @@ std::string describe(const sPyPlan& plan)
 
 std::string sFind_Fault(const sPyInstance& instance, const sMultirobotSolution& solution)
 {
-    const sMultirobotInstance& problem = instance.get_Instance();
     py::gil_scoped_release release;
-    return sFind_PlanFault(problem.m_environment, problem.m_initial_arrangement, problem.m_goal_arrangement,
-                           solution);
+    return sFind_NamedPlanFault(instance.m_grid, solution);
 }
 
 std::shared_ptr<sPyPlan> sMake_CheckedPlan(const std::shared_ptr<sPyInstance>& instance,
