@@ -57,6 +57,9 @@ struct RunReport
     sInt_64 m_moves = -1;
     sInt_64 m_sum_of_costs = -1;
     sInt_64 m_lower_bound = -1;
+    // A bound proven by refinement (no plan is shorter); with it the gap,
+    // makespan / proven bound.
+    sInt_64 m_proven_lower_bound = -1;
     // 1: the makespan is proven optimal, 0: not proven, -1: left out (no
     // plan, or a procedure that does not ask).
     int m_proven_optimal = -1;
@@ -74,6 +77,9 @@ struct RunReport
 // The JSON object of the report on one line, without the line end; fields in
 // a fixed order, strings escaped.
 std::string format_JsonReport(const RunReport& report);
+
+// makespan / bound with three decimals ("1.234"). Pre: bound > 0.
+std::string format_Gap(sInt_64 makespan, sInt_64 bound);
 
 } // namespace mrp
 } // namespace sMovra
