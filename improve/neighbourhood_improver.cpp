@@ -85,7 +85,8 @@ bool sNeighbourhoodImprover::find_Change(const sPlanPaths& plan, const sDeadline
     {
         choose_CrowdGroup(plan, makespan, window);
     }
-    const bool paid = search_Window(plan, window, deadline, change);
+    const bool paid =
+        search_Window(plan, window, deadline.earliest(sDeadline::after(m_options.m_neighbourhood_Seconds)), change);
     reward_Shape(paid);
     m_found += paid ? 1 : 0;
     return paid;

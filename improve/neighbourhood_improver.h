@@ -34,8 +34,9 @@ struct sNeighbourhoodOptions
     sUInt_64 m_seed = 0;
     // Most visible variables of one neighbourhood's formula.
     sInt_64 m_variable_Cap = 2000000;
-    // Longest single SAT call.
-    double m_call_Seconds = 2.0;
+    // Longest single SAT call, and longest search of one neighbourhood.
+    double m_call_Seconds = 1.0;
+    double m_neighbourhood_Seconds = 4.0;
 };
 
 // New moves for some robots over a window of steps.

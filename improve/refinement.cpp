@@ -1,5 +1,6 @@
 #include "improve/refinement.h"
 
+#include "foundation/phase_statistics.h"
 #include "foundation/progress.h"
 #include "multirobot/vacancy_check.h"
 #include "search/plan_improver.h"
@@ -19,10 +20,6 @@ const double PLANNER_SHARE = 0.3;
 // Shares of a round alone: neighbourhoods 1, the improver and the prover these.
 const double IMPROVER_WEIGHT = 0.3;
 const double PROVER_WEIGHT = 0.7;
-// Without a deadline: neighbourhoods in a row that find nothing before they
-// stop, and seconds the prover may go without raising its bound.
-const sInt_32 NEIGHBOURHOOD_PATIENCE = 60;
-const double PROVER_PATIENCE_SECONDS = 30.0;
 
 // Seconds of one round: a tenth of what is left, within bounds.
 double sRound_Seconds(const sDeadline& deadline)
@@ -120,23 +117,26 @@ void sMultirobotSolver_Refining::improve_Alone(const sDeadline& deadline)
         const sDeadline slice = sDeadline::after(round).earliest(deadline);
         bool paid = false;
         sNeighbourhoodChange change;
-        while (!sIs_Over(slice) && (deadline.is_Set() || failures < NEIGHBOURHOOD_PATIENCE))
+        while (!sIs_Over(slice) && (deadline.is_Set() || failures < m_options.m_neighbourhood_Patience))
         {
             const bool found = neighbourhoods.find_Change(m_paths, slice, change) && merge_Change(change);
             failures = found ? 0 : failures + 1;
             paid = paid || found;
         }
-        paid = run_PlanImprover(sDeadline::after(round * IMPROVER_WEIGHT).earliest(deadline)) || paid;
+        paid = run_PlanImprover(deadline.is_Set() ? sDeadline::after(round * IMPROVER_WEIGHT).earliest(deadline)
+                                                  : sDeadline()) ||
+               paid;
         if (!m_prover_Done && !is_Settled())
         {
             const double seconds = round * PROVER_WEIGHT;
             const sInt_32 bound = m_bound;
+            const double began = sGet_WC_Seconds();
             take_Progress(prover, prover.advance(m_paths.get_Cost().m_makespan,
                                                  sDeadline::after(seconds).earliest(deadline), deadline));
-            prover_Idle = m_bound > bound ? 0.0 : prover_Idle + seconds;
-            m_prover_Done = m_prover_Done || (!deadline.is_Set() && prover_Idle >= PROVER_PATIENCE_SECONDS);
+            prover_Idle = m_bound > bound ? 0.0 : prover_Idle + (sGet_WC_Seconds() - began);
+            m_prover_Done = m_prover_Done || (!deadline.is_Set() && prover_Idle >= m_options.m_prover_Patience);
         }
-        if (!deadline.is_Set() && !paid && failures >= NEIGHBOURHOOD_PATIENCE && (m_prover_Done || is_Settled()))
+        if (!deadline.is_Set() && !paid && failures >= m_options.m_neighbourhood_Patience && (m_prover_Done || is_Settled()))
         {
             return;
         }
@@ -164,7 +164,7 @@ void sMultirobotSolver_Refining::search_Neighbourhoods(sInt_32 worker, const sDe
     options.m_seed = m_options.m_seed + 0x9E3779B97F4A7C15ULL * sUInt_64(worker);
     sNeighbourhoodImprover neighbourhoods(m_instance, m_neighbor_Table, m_goal_Rows, options);
     sInt_32 failures = 0;
-    while (!sIs_Over(deadline) && (deadline.is_Set() || failures < NEIGHBOURHOOD_PATIENCE))
+    while (!sIs_Over(deadline) && (deadline.is_Set() || failures < m_options.m_neighbourhood_Patience))
     {
         sNeighbourhoodChange change;
         const sDeadline slice = sDeadline::after(sRound_Seconds(deadline)).earliest(deadline);
@@ -172,7 +172,9 @@ void sMultirobotSolver_Refining::search_Neighbourhoods(sInt_32 worker, const sDe
         failures = found ? 0 : failures + 1;
         // Worker 0 polishes the sum of costs with the improver now and then.
         if (worker == 0 && failures > 0 && failures % 8 == 0 &&
-            run_PlanImprover(sDeadline::after(sRound_Seconds(deadline) * IMPROVER_WEIGHT).earliest(deadline)))
+            run_PlanImprover(deadline.is_Set()
+                                 ? sDeadline::after(sRound_Seconds(deadline) * IMPROVER_WEIGHT).earliest(deadline)
+                                 : sDeadline()))
         {
             failures = 0;
         }
@@ -183,7 +185,7 @@ void sMultirobotSolver_Refining::prove_Bounds(const sDeadline& deadline)
 {
     sLowerBoundProver prover(m_instance, m_distances, m_options.m_bounds);
     const sDeadline patience =
-        deadline.is_Set() ? deadline : sDeadline::after(PROVER_PATIENCE_SECONDS);
+        deadline.is_Set() ? deadline : sDeadline::after(m_options.m_prover_Patience);
     sDeadline stop = patience;
     while (!sIs_Over(stop) && !is_Settled())
     {
@@ -196,7 +198,7 @@ void sMultirobotSolver_Refining::prove_Bounds(const sDeadline& deadline)
         }
         if (progress == sLowerBoundProver::RAISED && !deadline.is_Set())
         {
-            stop = sDeadline::after(PROVER_PATIENCE_SECONDS);
+            stop = sDeadline::after(m_options.m_prover_Patience);
         }
     }
     m_prover_Done = true;

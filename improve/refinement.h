@@ -36,6 +36,10 @@ struct sRefinementOptions
     // Threads improving at once; at least 1.
     sInt_32 m_thread_Count = 1;
     sLowerBoundOptions m_bounds;
+    // Without a deadline: neighbourhoods in a row that find nothing before
+    // they stop, and seconds the prover may go without raising its bound.
+    sInt_32 m_neighbourhood_Patience = 60;
+    double m_prover_Patience = 30.0;
 };
 
 class sMultirobotSolver_Refining : public sMultirobotSolver
