@@ -64,8 +64,9 @@ std::string calc_SceneHeading(const RenderScene& scene);
 std::string write_Svg(const RenderScene& scene);
 
 // One HTML page, with inline style and script only, that plays the plan with
-// play/pause, a step slider and the step number, and opens at the step named
-// by a fragment "#step=N".
+// play/pause, step back and forward buttons, a step slider and the step
+// number, follows a robot that is clicked (its whole path drawn thick), and
+// opens at the step named by a fragment "#step=N".
 std::string write_Html(const RenderScene& scene);
 
 // The colour of a robot (index = robot - 1) in every picture, "#rrggbb".
