@@ -4,6 +4,7 @@
 #include "foundation/file_access.h"
 #include "exchange/plan_verdict.h"
 #include "multirobot/solution_file.h"
+#include "exchange_calls.h"
 #include "picture_calls.h"
 #include "python_errors.h"
 
@@ -243,19 +244,23 @@ void bind_Plan(py::module_& module)
     }, "The picture for notebooks; None when it cannot be drawn.");
     plan.def("__repr__", &describe);
 
-    module.def("verify", [](const std::shared_ptr<sPyInstance>& instance, const sPyPlan& plan) {
+    module.def("verify", [](const std::shared_ptr<sPyInstance>& instance, const sPyPlan& plan,
+                            const std::string& model) {
         if (!instance)
         {
             raise_ValueError("verify needs an instance");
         }
-        const std::string fault = sFind_Fault(*instance, plan.m_solution);
+        const std::string fault = sFind_FaultIn(*instance, plan, model);
         if (!fault.empty())
         {
             raise_InvalidPlan(plan.m_name, fault);
         }
-    }, py::arg("instance"), py::arg("plan"),
+    }, py::arg("instance"), py::arg("plan"), py::arg("model") = "multirobot",
                "Check the plan move by move against the instance (usually plan.instance) and that every "
-               "robot ends on its goal. Returns None; raises InvalidPlanError naming the first illegal move.");
+               "robot ends on its goal. Returns None; raises InvalidPlanError naming the first illegal move. "
+               "Steps and moves count from 0, robots from 1, cells are (x,y) = (column, row). model "
+               "\"following\": a step's moves happen at once and a robot may enter a vertex its occupant "
+               "leaves (no swaps, no two robots on one vertex).");
 }
 
 } // namespace python
