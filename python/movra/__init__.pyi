@@ -155,7 +155,7 @@ def optimize(
     method: str = "optimize",
     *,
     threads: int = 1,
-    sat_solver: str = "minisat",
+    sat_solver: str = "builtin",
     encoding: Optional[str] = None,
     makespan_limit: int = 6,
     corridor: int = 6,

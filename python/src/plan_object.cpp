@@ -1,8 +1,8 @@
 #include "plan_object.h"
 
 #include "compressor/solution_compressor.h"
+#include "exchange/plan_verdict.h"
 #include "foundation/file_access.h"
-#include "multirobot/plan_check.h"
 #include "multirobot/plan_cost.h"
 #include "multirobot/solution_file.h"
 #include "picture_calls.h"
@@ -148,10 +148,8 @@ std::string describe(const sPyPlan& plan)
 
 std::string sFind_Fault(const sPyInstance& instance, const sMultirobotSolution& solution)
 {
-    const sMultirobotInstance& problem = instance.get_Instance();
     py::gil_scoped_release release;
-    return sFind_PlanFault(problem.m_environment, problem.m_initial_arrangement, problem.m_goal_arrangement,
-                           solution);
+    return sFind_NamedPlanFault(instance.m_grid, solution);
 }
 
 std::shared_ptr<sPyPlan> sMake_CheckedPlan(const std::shared_ptr<sPyInstance>& instance,
