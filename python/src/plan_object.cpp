@@ -1,8 +1,9 @@
 #include "plan_object.h"
 
 #include "compressor/solution_compressor.h"
-#include "foundation/file_access.h"
 #include "exchange/plan_verdict.h"
+#include "foundation/file_access.h"
+#include "multirobot/plan_cost.h"
 #include "multirobot/solution_file.h"
 #include "exchange_calls.h"
 #include "picture_calls.h"
@@ -53,25 +54,6 @@ std::vector<std::vector<sInt_32>> calc_VertexPaths(const sPyPlan& plan)
         }
     }
     return paths;
-}
-
-// Per robot the steps until its last move; robots that never move cost 0.
-sInt_64 calc_SumOfCosts(const sPyPlan& plan)
-{
-    std::vector<sInt_32> finish(plan.m_instance->get_RobotCount() + 1, 0);
-    for (sInt_32 step = 0; step < plan.m_solution.get_StepCount(); ++step)
-    {
-        for (const sMultirobotSolution::Move& move : plan.m_solution.m_Steps[step].m_Moves)
-        {
-            finish[move.m_robot_id] = step + 1;
-        }
-    }
-    sInt_64 sum = 0;
-    for (sInt_32 cost : finish)
-    {
-        sum += cost;
-    }
-    return sum;
 }
 
 // True or False where the maker told; else True for a valid plan as short
@@ -217,7 +199,7 @@ void bind_Plan(py::module_& module)
                                "Number of moves, over all robots and steps.");
     plan.def_property_readonly("sum_of_costs", [](const sPyPlan& self) {
         require_Valid(self);
-        return calc_SumOfCosts(self);
+        return sCalc_SumOfCosts(self.m_solution);
     }, "Over all robots, the steps until each one's last move (0 for a robot that never moves).");
     plan.def_property_readonly("paths", [](const sPyPlan& self) { return point_Paths(self, false); },
                                "Per robot (robot 1 first) where it stands after 0, 1, ..., makespan steps: "
