@@ -119,6 +119,11 @@ void sBuiltinSATSolver::reserve_Variables(sInt_32 count)
 
 sBuiltinSATSolver::Answer sBuiltinSATSolver::solve(const Limits& limits)
 {
+    return solve(limits, std::vector<sInt_32>());
+}
+
+sBuiltinSATSolver::Answer sBuiltinSATSolver::solve(const Limits& limits, const std::vector<sInt_32>& assumptions)
+{
     m_stop_Reason = sStopReason::NONE;
     sLimitTerminator terminator(limits);
     // A limit reached before the search starts is still a limit.
@@ -126,6 +131,10 @@ sBuiltinSATSolver::Answer sBuiltinSATSolver::solve(const Limits& limits)
     {
         m_stop_Reason = terminator.get_Stop();
         return terminator.get_Answer();
+    }
+    for (sInt_32 literal : assumptions)
+    {
+        m_solver->assume(literal);
     }
     m_solver->connect_terminator(&terminator);
     const int result = m_solver->solve();

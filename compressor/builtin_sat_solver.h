@@ -60,6 +60,9 @@ public:
     // Decides the clauses added so far. The limits are looked at every few
     // hundred steps of the search, so it returns soon after one is reached.
     Answer solve(const Limits& limits);
+    // The same with the assumptions taken as true for this call only; what
+    // the solver learnt stays for the next call.
+    Answer solve(const Limits& limits, const std::vector<sInt_32>& assumptions);
 
     // After SATISFIABLE: one literal per variable 1 ... variable_count,
     // positive for true.
