@@ -209,62 +209,63 @@ sSumOfCostsSearch::sSumOfCostsSearch(const sCostSearchOptions& options)
 void sSumOfCostsSearch::minimise_AtMakespan(const sMultirobotInstance& instance, const sMultirobotSolution& plan,
                                             sCostSearchResult& result)
 {
-    sPhaseGuard phase("cost_search", true);
-    m_stop_Reason = sStopReason::NONE;
-    sStart_Result(instance, plan, result);
-    if (result.m_proven_Optimal)
-    {
-        return;
-    }
-    sBoundProber prober(m_options, result, m_stop_Reason);
-    const sInt_32 makespan = plan.get_StepCount();
-    if (!prober.build(instance, makespan, prober.get_BestExcess() - 1))
-    {
-        return;
-    }
-    // The bound itself first: often met where robots seldom meet; then down
-    // from the best plan, each plan found lowering the next bound.
-    sInt_32 refuted_Below = 0;
-    bool first = true;
-    while (refuted_Below < prober.get_BestExcess())
-    {
-        const sInt_32 excess = first ? refuted_Below : prober.get_BestExcess() - 1;
-        first = false;
-        const sBoundProber::Verdict verdict = prober.probe(excess, makespan);
-        if (verdict == sBoundProber::ENDED)
-        {
-            return;
-        }
-        if (verdict == sBoundProber::INFEASIBLE)
-        {
-            refuted_Below = excess + 1;
-        }
-    }
-    result.m_proven_Optimal = true;
+    search_Upward(instance, plan, 0, plan.get_StepCount(), result);
 }
 
 void sSumOfCostsSearch::minimise_Overall(const sMultirobotInstance& instance, const sMultirobotSolution& plan,
                                          sInt_32 makespan_floor, sCostSearchResult& result)
 {
+    // Below this excess no plan reaches the floor's makespan.
+    const sInt_32 first_excess = std::max(0, makespan_floor - sCalc_CostBounds(instance).m_makespan);
+    search_Upward(instance, plan, first_excess, -1, result);
+}
+
+void sSumOfCostsSearch::minimise(sCostObjective objective, const sMultirobotInstance& instance,
+                                 const sMultirobotSolution& plan, bool makespan_proven, sCostSearchResult& result)
+{
+    minimise_AtMakespan(instance, plan, result);
+    if (objective == sCostObjective::MAKESPAN_THEN_SUM_OF_COSTS)
+    {
+        result.m_proven_Optimal = result.m_proven_Optimal && makespan_proven;
+        return;
+    }
+    // The cheapest plan of the shortest makespan first: a tight bound to
+    // start from, and never worse than it when the search ends early.
+    if (m_stop_Reason != sStopReason::NONE)
+    {
+        result.m_proven_Optimal = false;
+        return;
+    }
+    const sMultirobotSolution cheapest = result.m_solution;
+    minimise_Overall(instance, cheapest,
+                     makespan_proven ? plan.get_StepCount() : sCalc_CostBounds(instance).m_makespan, result);
+}
+
+void sSumOfCostsSearch::search_Upward(const sMultirobotInstance& instance, const sMultirobotSolution& plan,
+                                      sInt_32 excess, sInt_32 fixed_makespan, sCostSearchResult& result)
+{
     sPhaseGuard phase("cost_search", true);
     m_stop_Reason = sStopReason::NONE;
     sStart_Result(instance, plan, result);
     const sInt_32 largest_distance = sCalc_CostBounds(instance).m_makespan;
+    // The makespan a plan of that excess may take.
+    auto makespan_Of = [&](sInt_32 excess_bound)
+    { return fixed_makespan >= 0 ? fixed_makespan : largest_distance + excess_bound; };
     sBoundProber prober(m_options, result, m_stop_Reason);
-    // Below this excess no plan reaches the floor's makespan.
-    sInt_32 excess = std::max(0, makespan_floor - largest_distance);
     while (excess < prober.get_BestExcess())
     {
+        // Narrow formulas while the excesses are small: most optima lie
+        // close to the bound, and a wide formula is slow to build and decide.
         const sInt_32 cap =
             std::min(prober.get_BestExcess() - 1, excess + std::max(FIRST_EXCESS_SPAN, excess) - 1);
-        if (!prober.build(instance, largest_distance + cap, cap))
+        if (!prober.build(instance, makespan_Of(cap), cap))
         {
             return;
         }
-        // Upward: the first plan found is the cheapest.
+        // Upward, so the first plan found is the cheapest.
         for (; excess <= cap; ++excess)
         {
-            const sBoundProber::Verdict verdict = prober.probe(excess, largest_distance + excess);
+            const sBoundProber::Verdict verdict = prober.probe(excess, makespan_Of(excess));
             if (verdict == sBoundProber::ENDED)
             {
                 return;

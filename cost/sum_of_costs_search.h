@@ -22,6 +22,7 @@
 
 #include <string>
 
+#include "cost/cost_objective.h"
 #include "foundation/definitions.h"
 #include "foundation/run_control.h"
 #include "multirobot/multirobot_instance.h"
@@ -79,10 +80,25 @@ public:
     void minimise_Overall(const sMultirobotInstance& instance, const sMultirobotSolution& plan,
                           sInt_32 makespan_floor, sCostSearchResult& result);
 
+    // The objective's second stage after the makespan search, from its plan:
+    // MAKESPAN_THEN_SUM_OF_COSTS minimises at the plan's makespan and is
+    // proven only when that makespan is (makespan_proven); SUM_OF_COSTS
+    // does the same, then minimises overall from that plan (from the plan's
+    // makespan up when it is proven optimal), so its cost is never above
+    // the first stage's. Pre: objective is not MAKESPAN; plan is a valid plan.
+    void minimise(sCostObjective objective, const sMultirobotInstance& instance, const sMultirobotSolution& plan,
+                  bool makespan_proven, sCostSearchResult& result);
+
     // Why the last search ended early; NONE when it ran to its end.
     sStopReason get_StopReason() const { return m_stop_Reason; }
 
 private:
+    // Every excess from excess up, each at its makespan (fixed_makespan, or
+    // when that is -1 the largest distance plus the excess), until one has
+    // a plan or the given plan's is reached.
+    void search_Upward(const sMultirobotInstance& instance, const sMultirobotSolution& plan, sInt_32 excess,
+                       sInt_32 fixed_makespan, sCostSearchResult& result);
+
     sCostSearchOptions m_options;
     sStopReason m_stop_Reason;
 };

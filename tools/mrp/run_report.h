@@ -43,6 +43,7 @@ struct RunReport
     std::string m_method;    // optimize
     std::string m_encoding;
     std::string m_backend; // the SAT solver
+    std::string m_objective; // what the SAT search minimised, and proven_optimal is about
 
     sInt_64 m_robots = -1;
     sInt_64 m_vertices = -1;
@@ -50,8 +51,13 @@ struct RunReport
     sInt_64 m_makespan = -1;        // of the plan written or checked
     sInt_64 m_moves = -1;
     sInt_64 m_sum_of_costs = -1;
+    // The sum of the robots' distances, and the sum of costs proven least
+    // (the cost objectives only).
+    sInt_64 m_sum_of_costs_lower_bound = -1;
+    sInt_64 m_proven_sum_of_costs = -1;
     sInt_64 m_lower_bound = -1;
-    // 1: the makespan is known to be optimal, 0: known not to be, -1: not known.
+    // 1: the makespan (or the objective's value) is known to be optimal, 0:
+    // known not to be, -1: not known.
     int m_proven_optimal = -1;
 
     // Filled when the run ends: SAT solver calls of every phase by answer,
