@@ -48,7 +48,7 @@ public:
     // largest distance of a robot and at most the formula's makespan.
     std::vector<sInt_32> calc_Assumptions(sInt_32 excess, sInt_32 makespan_bound) const;
 
-    // The plan of a model (one literal per variable, as sBuiltinSATSolver
+    // The plan of a model (one literal per variable, as sLinkedSATSolver
     // gives it); false when the model holds none.
     bool decode_Solution(const std::vector<sInt_32>& model, sMultirobotSolution& solution) const;
 

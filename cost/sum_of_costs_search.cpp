@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <new>
 #include <vector>
 
-#include "compressor/builtin_sat_solver.h"
+#include "sat/linked_sat_solver.h"
 #include "compressor/shortening_support.h"
 #include "cost/sum_of_costs_formula.h"
 #include "encoding/direct_layout.h"
@@ -102,7 +101,7 @@ public:
         }
         try
         {
-            m_solver.reset(new sBuiltinSATSolver());
+            m_solver.reset(new sLinkedSATSolver());
             m_formula.reset(new sSumOfCostsFormula(instance, makespan, excess_cap, excess_cap, *m_solver));
         }
         catch (const std::bad_alloc&)
@@ -119,15 +118,15 @@ public:
     // makespan_bound? A plan found becomes the result's.
     Verdict probe(sInt_32 excess, sInt_32 makespan_bound)
     {
-        sBuiltinSATSolver::Limits limits;
+        sLinkedSATSolver::Limits limits;
         limits.m_cpu_Seconds = m_options.m_cpu_Limit;
         limits.m_deadline = m_options.m_deadline;
         sPhaseStatistics::Phase* phase = s_GlobalPhaseStatistics.get_CurrentPhase();
         ++phase->m_total_SAT_Calls;
-        const sBuiltinSATSolver::Answer answer =
+        const sLinkedSATSolver::Answer answer =
             m_solver->solve(limits, m_formula->calc_Assumptions(excess, makespan_bound));
         const sInt_64 bound = m_result.m_cost_Lower_Bound + excess;
-        if (answer == sBuiltinSATSolver::SATISFIABLE)
+        if (answer == sLinkedSATSolver::SATISFIABLE)
         {
             ++phase->m_satisfiable_SAT_Calls;
             sMultirobotSolution plan;
@@ -140,13 +139,13 @@ public:
             sReport_Bound(bound, "satisfiable", m_result.m_sum_Of_Costs);
             return FEASIBLE;
         }
-        if (answer == sBuiltinSATSolver::UNSATISFIABLE)
+        if (answer == sLinkedSATSolver::UNSATISFIABLE)
         {
             ++phase->m_unsatisfiable_SAT_Calls;
             sReport_Bound(bound, "unsatisfiable", m_result.m_sum_Of_Costs);
             return INFEASIBLE;
         }
-        if (answer == sBuiltinSATSolver::UNDECIDED)
+        if (answer == sLinkedSATSolver::UNDECIDED)
         {
             ++phase->m_indeterminate_SAT_Calls;
             sReport_Bound(bound, "undecided", m_result.m_sum_Of_Costs);
@@ -162,7 +161,7 @@ private:
     const sCostSearchOptions& m_options;
     sCostSearchResult& m_result;
     sStopReason& m_stop_Reason;
-    std::unique_ptr<sBuiltinSATSolver> m_solver;
+    std::unique_ptr<sLinkedSATSolver> m_solver;
     std::unique_ptr<sSumOfCostsFormula> m_formula;
 };
 
@@ -176,25 +175,6 @@ void sStart_Result(const sMultirobotInstance& instance, const sMultirobotSolutio
 }
 
 } // namespace
-
-sInt_64 sCalc_SumOfCosts(const sMultirobotSolution& solution)
-{
-    std::map<sInt_32, sInt_32> arrivals;
-    for (size_t step = 0; step < solution.m_Steps.size(); ++step)
-    {
-        for (const sMultirobotSolution::Move& move : solution.m_Steps[step].m_Moves)
-        {
-            sInt_32& arrival = arrivals[move.m_robot_id];
-            arrival = std::max(arrival, sInt_32(step) + 1);
-        }
-    }
-    sInt_64 sum = 0;
-    for (const auto& arrival : arrivals)
-    {
-        sum += arrival.second;
-    }
-    return sum;
-}
 
 sInt_64 sCalc_SumOfCostsLowerBound(const sMultirobotInstance& instance)
 {

@@ -2,7 +2,7 @@
 #define MOVRA_COST_SUM_OF_COSTS_SEARCH_H
 
 // Proven least sums of costs by SAT, starting from a valid plan (the upper
-// bound), with the linked solver (sBuiltinSATSolver) and one formula per
+// bound), with the linked solver (sLinkedSATSolver) and one formula per
 // range of bounds (sSumOfCostsFormula): the bounds are assumptions, so the
 // solver keeps its learnt clauses from one bound to the next.
 //
@@ -27,6 +27,7 @@
 #include "foundation/run_control.h"
 #include "multirobot/multirobot_instance.h"
 #include "multirobot/multirobot_solution.h"
+#include "multirobot/plan_cost.h"
 
 namespace sMovra
 {
@@ -55,9 +56,6 @@ struct sCostSearchResult
     // (a formula too large for memory); "" for none.
     std::string m_shortfall;
 };
-
-// The sum over the robots of the step after each one's last move.
-sInt_64 sCalc_SumOfCosts(const sMultirobotSolution& solution);
 
 // The sum of the robots' distances to their goals: no plan costs less.
 // Pre: every robot can reach its goal.

@@ -53,6 +53,8 @@ class Instance:
         """An instance on any undirected graph, e.g. from a networkx graph's edges()."""
     def to_file(self, path: PathLike) -> None:
         """Write the instance file that Instance.from_file and mrp read."""
+    def to_pddl(self, domain: PathLike, problem: PathLike, form: str = "multirobot", name: Optional[str] = None) -> None:
+        """Write a PDDL domain and problem; form "hierarchical" has the robots as agents (mrp pddl)."""
     def lower_bound(self) -> int:
         """The largest distance of a robot from its goal: no plan has a smaller makespan."""
     def to_svg(self) -> str:
@@ -101,6 +103,11 @@ class Plan:
         """Read a solution file (as `mrp solve` writes them) as a plan of the instance."""
     def to_file(self, path: PathLike) -> None:
         """Write the solution file that Plan.from_file and mrp read."""
+    @staticmethod
+    def from_configurations(path: PathLike, instance: Instance, model: str = "multirobot") -> Plan:
+        """Read the field's file of per-step configurations, re-timed ("multirobot") or as it is ("following")."""
+    def to_configurations(self, path: PathLike) -> None:
+        """Write the plan as the field's file of per-step configurations (mrp export-plan)."""
     @property
     def instance(self) -> Instance: ...
     @property
@@ -167,7 +174,7 @@ def optimize(
     method: str = "optimize",
     *,
     threads: int = 1,
-    sat_solver: str = "minisat",
+    sat_solver: str = "builtin",
     encoding: Optional[str] = None,
     makespan_limit: int = 6,
     corridor: int = 6,
@@ -178,5 +185,5 @@ def optimize(
 ) -> Plan:
     """Shorten a valid plan with a SAT solver ("builtin" or a program); the result is never longer."""
 
-def verify(instance: Instance, plan: Plan) -> None:
+def verify(instance: Instance, plan: Plan, model: str = "multirobot") -> None:
     """Check the plan move by move; raises InvalidPlanError naming the first illegal move."""

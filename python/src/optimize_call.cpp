@@ -1,6 +1,6 @@
 #include "optimize_call.h"
 
-#include "compressor/compressor_choices.h"
+#include "choices/solver_table.h"
 #include "cost_stage.h"
 #include "interruptible_call.h"
 #include "plan_object.h"
@@ -159,7 +159,7 @@ void bind_Optimize(py::module_& module)
         "back at once.\n\n"
         "method: one of:" + sDescribe_Rows(sOptimizationMethods()) +
         "\nthreads: above 1 the multithreaded variant of the method (for optimal: makespans probed at once). "
-        "sat_solver: \"builtin\" (linked in, no files), or a program with minisat's command line and result "
+        "sat_solver: \"builtin\" (linked in, no files; the default), or a program with minisat's command line and result "
         "file, found on PATH unless the name holds a '/'. encoding: the SAT encoding, one of " +
         sJoin_EncodingNames(", ") + "; None for " + OPTIMAL_ENCODING + " with optimal, " + DEFAULT_ENCODING +
         " otherwise. makespan_limit: the longest stretch one SAT question may ask for. corridor (optimal): "
@@ -190,7 +190,7 @@ void bind_Optimize(py::module_& module)
             return optimize(instance, *plan, request);
         },
         py::arg("instance"), py::arg("plan"), py::arg("method") = DEFAULT_METHOD, py::kw_only(),
-        py::arg("threads") = 1, py::arg("sat_solver") = "minisat", py::arg("encoding") = py::none(),
+        py::arg("threads") = 1, py::arg("sat_solver") = sDEFAULT_SAT_SOLVER, py::arg("encoding") = py::none(),
         py::arg("makespan_limit") = 6, py::arg("corridor") = 6, py::arg("cpu_limit") = py::none(),
         py::arg("time_limit") = py::none(), py::arg("objective") = sName_Of(sCostObjective::MAKESPAN),
         py::arg("verbose") = false, doc.c_str());

@@ -1,6 +1,6 @@
 #include "solve_call.h"
 
-#include "algorithm_table.h"
+#include "choices/solver_table.h"
 #include "cost_stage.h"
 #include "interruptible_call.h"
 #include "plan_object.h"
@@ -248,7 +248,7 @@ void bind_Solve(py::module_& module)
         py::arg("instance"), py::arg("algorithm") = py::none(), py::kw_only(), py::arg("time_limit") = py::none(),
         py::arg("max_states") = py::none(), py::arg("heuristic") = "distance", py::arg("window") = 32,
         py::arg("iterations") = 10000, py::arg("depth_limit") = 64, py::arg("seed") = 0,
-        py::arg("refine") = false, py::arg("sat_solver") = BUILTIN_SAT_SOLVER, py::arg("corridor") = 6,
+        py::arg("refine") = false, py::arg("sat_solver") = sDEFAULT_SAT_SOLVER, py::arg("corridor") = 6,
         py::arg("threads") = 1, py::arg("cpu_limit") = py::none(), py::arg("max_makespan") = 1000,
         py::arg("objective") = sName_Of(sCostObjective::MAKESPAN), py::arg("verbose") = false, doc.c_str());
 }

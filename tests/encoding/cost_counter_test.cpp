@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "compressor/builtin_sat_solver.h"
+#include "sat/linked_sat_solver.h"
 #include "encoding/cost_counter.h"
 
 namespace sMovra
@@ -30,7 +30,7 @@ TEST(CostCounter, AllowsExactlyTheBoundsItIsAskedFor)
             // Negated inputs count when false.
             inputs.push_back(random() % 2 == 0 ? first + k : -(first + k));
         }
-        sBuiltinSATSolver solver;
+        sLinkedSATSolver solver;
         sCostCounter counter(inputs, cap, store, solver);
         const sInt_32 bound = sInt_32(random() % (cap + 1));
         const sInt_32 forced = sInt_32(random() % (input_count + 1));
@@ -41,9 +41,9 @@ TEST(CostCounter, AllowsExactlyTheBoundsItIsAskedFor)
         {
             assumptions.push_back(at_most);
         }
-        const sBuiltinSATSolver::Answer answer = solver.solve(sBuiltinSATSolver::Limits(), assumptions);
-        ASSERT_EQ(answer, forced <= bound ? sBuiltinSATSolver::SATISFIABLE : sBuiltinSATSolver::UNSATISFIABLE);
-        if (answer == sBuiltinSATSolver::SATISFIABLE)
+        const sLinkedSATSolver::Answer answer = solver.solve(sLinkedSATSolver::Limits(), assumptions);
+        ASSERT_EQ(answer, forced <= bound ? sLinkedSATSolver::SATISFIABLE : sLinkedSATSolver::UNSATISFIABLE);
+        if (answer == sLinkedSATSolver::SATISFIABLE)
         {
             const std::vector<sInt_32> model = solver.get_Model(store.get_Last_CNFVariable() - 1);
             sInt_32 true_inputs = 0;
@@ -62,11 +62,11 @@ TEST(CostCounter, AllowsExactlyTheBoundsItIsAskedFor)
             {
                 looser.push_back(at_most);
             }
-            EXPECT_EQ(solver.solve(sBuiltinSATSolver::Limits(), looser), sBuiltinSATSolver::SATISFIABLE);
+            EXPECT_EQ(solver.solve(sLinkedSATSolver::Limits(), looser), sLinkedSATSolver::SATISFIABLE);
         }
     }
     sVariableStore_CNF store;
-    sBuiltinSATSolver solver;
+    sLinkedSATSolver solver;
     EXPECT_EQ(sCostCounter({store.alloc_CNFVariables(1)}, 3, store, solver).calc_AtMost(1), 0);
 }
 

@@ -1,6 +1,6 @@
 // mrp optimize: make a solution shorter with a SAT solver program.
 
-#include "compressor/compressor_choices.h"
+#include "choices/solver_table.h"
 #include "compressor/status_text.h"
 #include "tools/mrp/objective_search.h"
 #include "tools/mrp/output_file.h"
@@ -103,7 +103,7 @@ int run_Optimize(const ParsedOptions& options)
     sGridInstance grid;
     sMultirobotSolution input;
     if (!load_Instance(instance_file, grid) || !load_Solution(solution_file, input) ||
-        !check_Plan(grid.m_instance, input, solution_file))
+        !check_Plan(grid, input, solution_file))
     {
         return EXIT_FAILED;
     }
@@ -164,7 +164,7 @@ int run_Optimize(const ParsedOptions& options)
     {
         run.m_stop_Reason = run_CostObjective(options, grid.m_instance, optimized, proven);
     }
-    if (!check_Plan(grid.m_instance, optimized, output_name))
+    if (!check_Plan(grid, optimized, output_name))
     {
         return EXIT_FAILED;
     }
@@ -173,6 +173,11 @@ int run_Optimize(const ParsedOptions& options)
     if (run.m_proven_Optimal >= 0)
     {
         outcome = note_Objective(options, optimized, proven);
+    }
+    else if (report.m_proven_optimal == 0)
+    {
+        // The window methods do not ask whether a plan above the bound is optimal.
+        report.m_proven_optimal = -1;
     }
     if (sIs_Interrupted())
     {
@@ -215,8 +220,8 @@ Command optimize_Command()
                   "worker threads (above 1: the multithreaded variant)"},
                  {"encoding", 'e', OptionKind::Choice, "heuristic-differential", 0, 0, encoding_Choices(),
                   "SAT encoding (the default writes the smallest formulas)"},
-                 {"sat-solver", 0, OptionKind::Text, "minisat", 0, 0, nullptr,
-                  "SAT solver program (minisat's command line and result file), or builtin"},
+                 {"sat-solver", 0, OptionKind::Text, sDEFAULT_SAT_SOLVER, 0, 0, nullptr,
+                  "builtin (linked in), or a SAT solver program with minisat's command line and result file"},
                  {"corridor", 0, OptionKind::Integer, "6", -1, 100000, nullptr,
                   "optimal: extra steps per robot in the formula tried first (-1: full formula only)"},
                  {"cpu-limit", 0, OptionKind::Integer, "-1", -1, 1000000, nullptr,

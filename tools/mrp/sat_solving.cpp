@@ -1,5 +1,6 @@
 #include "tools/mrp/sat_solving.h"
 
+#include "choices/solver_table.h"
 #include "compressor/solver_sat.h"
 #include "compressor/status_text.h"
 #include "tools/mrp/objective_search.h"
@@ -15,11 +16,9 @@ namespace sMovra
 namespace mrp
 {
 
-const char* const BUILTIN_SAT_SOLVER = "builtin";
-
 bool setup_SATSolver(const std::string& name, sMultirobotSolutionCompressor::Backend& backend, std::string& path)
 {
-    if (name == BUILTIN_SAT_SOLVER)
+    if (name == sBUILTIN_SAT_SOLVER)
     {
         backend = sMultirobotSolutionCompressor::BACKEND_BUILTIN;
         path = name;
@@ -44,7 +43,7 @@ int report_Unreadable(const std::string& solver, const sMultirobotSolutionCompre
 void add_SATSolveOptions(std::vector<OptionSpec>& options)
 {
     const std::vector<OptionSpec> rows = {
-        {"sat-solver", 0, OptionKind::Text, BUILTIN_SAT_SOLVER, 0, 0, nullptr,
+        {"sat-solver", 0, OptionKind::Text, sDEFAULT_SAT_SOLVER, 0, 0, nullptr,
          "sat: builtin (linked in), or a program with minisat's command line"},
         {"corridor", 0, OptionKind::Integer, "6", -1, 100000, nullptr,
          "sat: extra steps per robot in the formula tried first at each makespan (-1: full formula only)"},
@@ -103,14 +102,14 @@ int run_SATSolve(const ParsedOptions& options)
     report.m_algorithm = "sat";
     report.m_encoding = "direct";
     report.m_backend = options.get_Text("sat-solver");
-    const std::string& instance_file = options.m_positional[0];
     const std::string output = options.get_Text("output");
-    if (const int fault = check_Outputs(options.m_positional, {{"output", output}}))
+    if (const int fault = check_Outputs(planned_Inputs(options), {{"output", output}}))
     {
         return fault;
     }
     sGridInstance grid;
-    if (!load_Instance(instance_file, grid))
+    std::string instance_file;
+    if (!load_PlannedInstance(options, grid, instance_file))
     {
         return EXIT_FAILED;
     }
@@ -169,7 +168,7 @@ int run_SATSolve(const ParsedOptions& options)
     {
         stop = run_CostObjective(options, grid.m_instance, solution, proven);
     }
-    if (!check_Plan(grid.m_instance, solution, instance_file) || write_Plan(solution, output, output) != EXIT_OK)
+    if (!check_Plan(grid, solution, instance_file) || write_Plan(solution, output, output) != EXIT_OK)
     {
         return EXIT_FAILED;
     }

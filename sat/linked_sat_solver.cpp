@@ -1,10 +1,12 @@
-#include "compressor/builtin_sat_solver.h"
+#include "sat/linked_sat_solver.h"
 
 #include <cadical.hpp>
 #include <time.h>
 
 namespace sMovra
 {
+
+const char* const sLinkedSATSolver::NAME = "builtin";
 
 namespace
 {
@@ -23,10 +25,7 @@ double sGet_ThreadCPUSeconds()
 class sLimitTerminator : public CaDiCaL::Terminator
 {
 public:
-    explicit sLimitTerminator(const sBuiltinSATSolver::Limits& limits)
-        : m_limits(limits), m_start_CPU(sGet_ThreadCPUSeconds())
-    {
-    }
+    explicit sLimitTerminator(const sSATLimits& limits) : m_limits(limits), m_start_CPU(sGet_ThreadCPUSeconds()) {}
 
     bool terminate() override
     {
@@ -37,13 +36,13 @@ public:
         return m_fired;
     }
 
-    sBuiltinSATSolver::Answer get_Answer() const
+    sSATSolver::Answer get_Answer() const
     {
         if (m_stop != sStopReason::NONE)
         {
-            return sBuiltinSATSolver::STOPPED;
+            return sSATSolver::STOPPED;
         }
-        return m_answer == sBuiltinSATSolver::CANCELLED ? m_answer : sBuiltinSATSolver::UNDECIDED;
+        return m_cancelled ? sSATSolver::CANCELLED : sSATSolver::UNDECIDED;
     }
     sStopReason get_Stop() const { return m_stop; }
 
@@ -52,7 +51,7 @@ private:
     {
         if (m_limits.m_cancel != nullptr && m_limits.m_cancel->load(std::memory_order_relaxed))
         {
-            m_answer = sBuiltinSATSolver::CANCELLED;
+            m_cancelled = true;
             return true;
         }
         if (sIs_Interrupted())
@@ -76,17 +75,17 @@ private:
 
     static const unsigned CLOCK_PERIOD = 255;
 
-    const sBuiltinSATSolver::Limits& m_limits;
+    const sSATLimits& m_limits;
     double m_start_CPU;
     unsigned m_calls = 0;
     bool m_fired = false;
-    sBuiltinSATSolver::Answer m_answer = sBuiltinSATSolver::UNDECIDED;
+    bool m_cancelled = false;
     sStopReason m_stop = sStopReason::NONE;
 };
 
 } // namespace
 
-sBuiltinSATSolver::sBuiltinSATSolver() : m_solver(new CaDiCaL::Solver()), m_stop_Reason(sStopReason::NONE)
+sLinkedSATSolver::sLinkedSATSolver() : m_solver(new CaDiCaL::Solver())
 {
     // Tuned for satisfiable formulas, and false first: in the one-hot
     // formulas of the direct encoding nearly every variable is false. On the
@@ -98,10 +97,19 @@ sBuiltinSATSolver::sBuiltinSATSolver() : m_solver(new CaDiCaL::Solver()), m_stop
     m_solver->set("quiet", 1);
 }
 
-sBuiltinSATSolver::~sBuiltinSATSolver() = default;
+sLinkedSATSolver::~sLinkedSATSolver() = default;
 
-void sBuiltinSATSolver::add_Clause(const sInt_32* literals, sInt_32 count)
+std::string sLinkedSATSolver::get_Name() const
 {
+    return NAME;
+}
+
+void sLinkedSATSolver::add_Clause(const sInt_32* literals, sInt_32 count)
+{
+    if (!accept_Clause())
+    {
+        return;
+    }
     for (sInt_32 k = 0; k < count; ++k)
     {
         m_solver->add(literals[k]);
@@ -109,7 +117,7 @@ void sBuiltinSATSolver::add_Clause(const sInt_32* literals, sInt_32 count)
     m_solver->add(0);
 }
 
-void sBuiltinSATSolver::reserve_Variables(sInt_32 count)
+void sLinkedSATSolver::reserve_Variables(sInt_32 count)
 {
     if (count > 0)
     {
@@ -117,14 +125,13 @@ void sBuiltinSATSolver::reserve_Variables(sInt_32 count)
     }
 }
 
-sBuiltinSATSolver::Answer sBuiltinSATSolver::solve(const Limits& limits)
+sSATSolver::Answer sLinkedSATSolver::solve(const Limits& limits, const std::vector<sInt_32>& assumptions)
 {
-    return solve(limits, std::vector<sInt_32>());
-}
-
-sBuiltinSATSolver::Answer sBuiltinSATSolver::solve(const Limits& limits, const std::vector<sInt_32>& assumptions)
-{
-    m_stop_Reason = sStopReason::NONE;
+    const Answer closed = begin_Call();
+    if (closed != SATISFIABLE)
+    {
+        return closed;
+    }
     sLimitTerminator terminator(limits);
     // A limit reached before the search starts is still a limit.
     if (terminator.terminate())
@@ -151,17 +158,21 @@ sBuiltinSATSolver::Answer sBuiltinSATSolver::solve(const Limits& limits, const s
     return terminator.get_Answer();
 }
 
-std::vector<sInt_32> sBuiltinSATSolver::get_Model(sInt_32 variable_count) const
+std::vector<sInt_32> sLinkedSATSolver::get_Model(sInt_32 variable_count) const
 {
     std::vector<sInt_32> model;
     model.reserve(variable_count > 0 ? variable_count : 0);
-    // Variables the solver never heard of are free; false, as a model file would leave them.
     const sInt_32 known = m_solver->vars();
     for (sInt_32 variable = 1; variable <= variable_count; ++variable)
     {
         model.push_back(variable <= known && m_solver->val(variable) > 0 ? variable : -variable);
     }
     return model;
+}
+
+bool sLinkedSATSolver::is_FailedAssumption(sInt_32 literal) const
+{
+    return m_solver->failed(literal);
 }
 
 } // namespace sMovra

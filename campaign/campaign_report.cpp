@@ -1,4 +1,4 @@
-#include "tools/mrp/campaign_report.h"
+#include "campaign/campaign_report.h"
 
 #include "export/render_scene.h"
 #include "foundation/file_access.h"
@@ -11,7 +11,7 @@
 
 namespace sMovra
 {
-namespace mrp
+namespace campaign
 {
 
 using nlohmann::json;
@@ -543,5 +543,5 @@ std::string sWrite_CampaignPlot(const std::vector<json>& records, PlotKind kind)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + draw_Plot(gather(records), kind, true);
 }
 
-} // namespace mrp
+} // namespace campaign
 } // namespace sMovra

@@ -1,10 +1,10 @@
-#include "tools/mrp/campaign_run.h"
+#include "campaign/campaign_run.h"
 
 #include "foundation/phase_statistics.h"
 #include "multirobot/instance_file.h"
 #include "multirobot/multirobot_solution.h"
-#include "tools/mrp/campaign_child.h"
-#include "tools/mrp/tool_support.h"
+#include "campaign/campaign_child.h"
+#include "multirobot/plan_cost.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -18,7 +18,7 @@
 
 namespace sMovra
 {
-namespace mrp
+namespace campaign
 {
 
 using nlohmann::json;
@@ -313,7 +313,7 @@ private:
         {
             return;
         }
-        m_record["sum_of_costs"] = calc_SumOfCosts(solution);
+        m_record["sum_of_costs"] = sCalc_SumOfCosts(solution);
     }
 
     const CampaignRun& m_run;
@@ -371,5 +371,5 @@ json sExecute_Run(const CampaignRun& run, const RunSettings& settings, bool& int
     return RunExecution(run, settings).execute(interrupted);
 }
 
-} // namespace mrp
+} // namespace campaign
 } // namespace sMovra

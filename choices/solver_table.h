@@ -1,11 +1,13 @@
-#ifndef MOVRA_PYTHON_ALGORITHM_TABLE_H
-#define MOVRA_PYTHON_ALGORITHM_TABLE_H
+#ifndef MOVRA_CHOICES_SOLVER_TABLE_H
+#define MOVRA_CHOICES_SOLVER_TABLE_H
 
-// The search algorithms and heuristics that solve() offers, one row each.
-// The first algorithm is the default. A new solver of the library is one more
-// row here; its docstring, the module's ALGORITHMS and the validation of
-// solve()'s argument all come from the table.
+// The toolkit's choices by name, one table each, for every front end (mrp,
+// its campaigns, the Python module) to offer, check and build from: the
+// search algorithms and their heuristics here, the compressor's methods and
+// encodings in compressor/compressor_choices.h (included), and the SAT
+// solvers. A new solver is one more row; no front end keeps a list of its own.
 
+#include "compressor/compressor_choices.h"
 #include "compressor/solver_sat.h"
 #include "search/astar_heuristic.h"
 #include "search/multirobot_solver.h"
@@ -16,10 +18,8 @@
 
 namespace sMovra
 {
-namespace python
-{
 
-// The settings rows may use; mrp solve has the same defaults.
+// What the rows' makers may read; the defaults are those of mrp solve.
 struct sSolveSettings
 {
     sAstarHeuristic* m_heuristic = nullptr; // the caller's, outliving the solver
@@ -48,14 +48,26 @@ struct sHeuristic
     std::unique_ptr<sAstarHeuristic> (*m_make)();
 };
 
+// The first algorithm is the default.
 const std::vector<sAlgorithm>& sAlgorithms();
 const std::vector<sHeuristic>& sHeuristics();
+// The heuristic used when none is named.
+extern const char* const sDEFAULT_HEURISTIC;
 
 // The row of that name; nullptr when there is none.
 const sAlgorithm* sFind_Algorithm(const std::string& name);
 const sHeuristic* sFind_Heuristic(const std::string& name);
 
-} // namespace python
+// The names joined by separator ("a|b|c" for option tables, "a, b, c" for messages).
+std::string sJoin_AlgorithmNames(const char* separator);
+std::string sJoin_HeuristicNames(const char* separator);
+
+// The word that selects the SAT solver linked into the toolkit (CaDiCaL);
+// any other word names a program with minisat's command line.
+extern const char* const sBUILTIN_SAT_SOLVER;
+// The solver every command and call uses unless told otherwise: the linked one.
+extern const char* const sDEFAULT_SAT_SOLVER;
+
 } // namespace sMovra
 
 #endif

@@ -1,6 +1,4 @@
-#include "algorithm_table.h"
-
-#include "table_lookup.h"
+#include "choices/solver_table.h"
 
 #include "search/solver_astar.h"
 #include "search/solver_hcastar.h"
@@ -9,8 +7,6 @@
 #include "search/solver_whcastar.h"
 
 namespace sMovra
-{
-namespace python
 {
 
 namespace
@@ -66,21 +62,47 @@ template <typename Heuristic> std::unique_ptr<sAstarHeuristic> make_Heuristic()
     return std::make_unique<Heuristic>();
 }
 
+template <typename Row> const Row* find_Row(const std::vector<Row>& rows, const std::string& name)
+{
+    for (const Row& row : rows)
+    {
+        if (name == row.m_name)
+        {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+template <typename Row> std::string join_Names(const std::vector<Row>& rows, const char* separator)
+{
+    std::string names;
+    for (const Row& row : rows)
+    {
+        names += (names.empty() ? "" : separator) + std::string(row.m_name);
+    }
+    return names;
+}
+
 } // namespace
+
+const char* const sDEFAULT_HEURISTIC = "distance";
+const char* const sBUILTIN_SAT_SOLVER = "builtin";
+const char* const sDEFAULT_SAT_SOLVER = sBUILTIN_SAT_SOLVER;
 
 const std::vector<sAlgorithm>& sAlgorithms()
 {
     static const std::vector<sAlgorithm> algorithms = {
         {"lacam", "complete configuration search; with refine, keeps improving the makespan, then the sum of "
-                  "costs, until time_limit",
+                  "costs, until the time limit",
          &make_LaCAM},
-        {"whcastar", "windowed cooperative A*: robots planned in windows of `window` steps", &make_WHCAstar},
-        {"hcastar", "cooperative A*: robots planned one after another against a reservation table",
-         &with_Heuristic<sMultirobotSolver_HCAstar>},
         {"astar", "A* over whole arrangements, one move per step (small instances only)",
          &with_Heuristic<sMultirobotSolver_Astar>},
-        {"idastar", "iterative-deepening A*, up to `depth_limit` (small instances only)", &make_IDAstar},
+        {"hcastar", "cooperative A*: robots planned one after another against a reservation table",
+         &with_Heuristic<sMultirobotSolver_HCAstar>},
+        {"whcastar", "windowed cooperative A*: robots planned in windows of `window` steps", &make_WHCAstar},
         {"id", "iterative deepening on the number of moves, up to `depth_limit` (tiny instances only)", &make_ID},
+        {"idastar", "iterative-deepening A*, up to `depth_limit` (small instances only)", &make_IDAstar},
         {"sat", "the makespan-optimal plan by SAT: makespans tried upward from the lower bound, each with "
                 "the corridor formula first; the plan tells whether it is proven optimal",
          &make_SAT, true},
@@ -91,22 +113,31 @@ const std::vector<sAlgorithm>& sAlgorithms()
 const std::vector<sHeuristic>& sHeuristics()
 {
     static const std::vector<sHeuristic> heuristics = {
-        {"distance", "the sum of the robots' distances to their goals", &make_Heuristic<sAstarHeuristic_Distance>},
-        {"placement", "the number of robots off their goals", &make_Heuristic<sAstarHeuristic_Placement>},
         {"trivial", "always 0", &make_Heuristic<sAstarHeuristic_Trivial>},
+        {"placement", "the number of robots off their goals", &make_Heuristic<sAstarHeuristic_Placement>},
+        {"distance", "the sum of the robots' distances to their goals", &make_Heuristic<sAstarHeuristic_Distance>},
     };
     return heuristics;
 }
 
 const sAlgorithm* sFind_Algorithm(const std::string& name)
 {
-    return sFind_Row(sAlgorithms(), name);
+    return find_Row(sAlgorithms(), name);
 }
 
 const sHeuristic* sFind_Heuristic(const std::string& name)
 {
-    return sFind_Row(sHeuristics(), name);
+    return find_Row(sHeuristics(), name);
 }
 
-} // namespace python
+std::string sJoin_AlgorithmNames(const char* separator)
+{
+    return join_Names(sAlgorithms(), separator);
+}
+
+std::string sJoin_HeuristicNames(const char* separator)
+{
+    return join_Names(sHeuristics(), separator);
+}
+
 } // namespace sMovra
