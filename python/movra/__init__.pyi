@@ -14,6 +14,7 @@ ALGORITHMS: Tuple[str, ...]
 DEFAULT_ALGORITHM: str
 HEURISTICS: Tuple[str, ...]
 METHODS: Tuple[str, ...]
+OBJECTIVES: Tuple[str, ...]
 ENCODINGS: Tuple[str, ...]
 
 class InvalidPlanError(ValueError):
@@ -116,7 +117,17 @@ class Plan:
     def move_count(self) -> int: ...
     @property
     def proven_optimal(self) -> Optional[bool]:
-        """Whether no plan is shorter: as the SAT search found, else True at the lower bound, else None."""
+        """Whether no plan is shorter (or cheaper, for a cost objective): as the SAT search found, else True at
+        the lower bound, else None."""
+    @property
+    def objective(self) -> Optional[str]:
+        """What the SAT search that made the plan minimised; None for other plans."""
+    @property
+    def sum_of_costs_lower_bound(self) -> Optional[int]:
+        """The sum of the robots' distances, where a cost objective made the plan."""
+    @property
+    def proven_sum_of_costs(self) -> Optional[int]:
+        """The least sum of costs the objective allows, where the SAT search proved it."""
     @property
     def sum_of_costs(self) -> int:
         """Over all robots, the steps until each one's last move."""
@@ -152,6 +163,7 @@ def solve(
     threads: int = 1,
     cpu_limit: Optional[int] = None,
     max_makespan: int = 1000,
+    objective: str = "makespan",
     verbose: bool = False,
 ) -> Plan:
     """Plan the instance with a search algorithm (None: DEFAULT_ALGORITHM; "sat": the optimal makespan)."""
@@ -168,6 +180,7 @@ def optimize(
     corridor: int = 6,
     cpu_limit: Optional[int] = None,
     time_limit: Optional[float] = None,
+    objective: str = "makespan",
     verbose: bool = False,
 ) -> Plan:
     """Shorten a valid plan with a SAT solver ("builtin" or a program); the result is never longer."""
