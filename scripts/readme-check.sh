@@ -36,7 +36,7 @@ run() {
 text_Commands() {
     awk '/^    mrp / || joining { line = joining ? line " " $0 : $0; joining = /\\$/;
                                    if (!joining) { print line; line = "" } }' README.md |
-        sed 's/ *\\ */ /g; s/  *#.*$//' | grep -v -e 'campaign' -e '/shared/'
+        sed 's/^ *//; s/ *\\ */ /g; s/  *#.*$//' | grep -v -e 'campaign' -e '/shared/'
 }
 
 BENCHMARK=$benchmark run "$root" "bash scripts/main-job.sh"
