@@ -89,6 +89,13 @@ struct StepResult
     bool m_interrupted = false;
 };
 
+// A step that wrote a verified plan, whatever ended it (a refinement cut
+// short by the time limit has one).
+bool has_Plan(const StepResult& step)
+{
+    return step.m_status == "ok" || (step.m_status == "time_limit" && step.m_summary.contains("makespan"));
+}
+
 std::string signal_Name(int signal_number)
 {
     const char* name = sigabbrev_np(signal_number);
@@ -122,13 +129,17 @@ public:
         if (step.m_status == "ok")
         {
             step = run_Solve();
-            if (step.m_status == "ok" && !m_run.m_method.empty())
+            if (has_Plan(step) && !m_run.m_method.empty())
             {
                 const json solved = step.m_summary;
                 step = run_Optimize();
                 if (!step.m_summary.contains("makespan_before") && solved.contains("makespan"))
                 {
                     step.m_summary["makespan_before"] = solved["makespan"];
+                }
+                if (solved.contains("wall_seconds"))
+                {
+                    step.m_summary["solve_wall_seconds"] = solved["wall_seconds"];
                 }
             }
         }
@@ -140,7 +151,7 @@ public:
                 m_record[field.key()] = field.value();
             }
         }
-        if (step.m_status == "ok")
+        if (has_Plan(step))
         {
             add_Figures();
         }
@@ -243,7 +254,11 @@ private:
         arguments.insert(arguments.end(), {"-o", "solution.txt", "--json"});
         if (m_settings.m_solve_Takes_TimeLimit && m_limit.is_Set())
         {
-            arguments.insert(arguments.end(), {"--time-limit", seconds_Left(m_limit)});
+            // Refinement would take all the time: half is left for the method.
+            const bool shares = !m_run.m_method.empty() && m_run.m_options.contains("refine");
+            arguments.insert(arguments.end(),
+                             {"--time-limit", seconds_Left(shares ? sDeadline::after(m_limit.seconds_Left() / 2)
+                                                                  : m_limit)});
         }
         m_solution_File = "solution.txt";
         return run_Step("solve", arguments);
