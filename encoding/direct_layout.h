@@ -38,9 +38,9 @@ public:
     static const sInt_32 NO_CORRIDOR = -1;
 
     // Reserves the visible variables from the store. Pre: N_Layers >= 1.
-    // Throws std::bad_alloc for a formula too large to number in 32 bits.
-    // A filter (the caller's, used during construction only) leaves out the
-    // cells it refuses.
+    // Throws std::bad_alloc for a formula too large to number in 32 bits, or
+    // whose table of layers by vertices would be. A filter (the caller's,
+    // used during construction only) leaves out the cells it refuses.
     sDirectLayout(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor,
                   sVariableStore_CNF& store, const sCellFilter* filter = nullptr);
 

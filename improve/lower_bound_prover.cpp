@@ -1,6 +1,6 @@
 #include "improve/lower_bound_prover.h"
 
-#include "compressor/optimal_makespan_search.h"
+#include "optimal/direct_prober.h"
 #include "encoding/direct_layout.h"
 #include "foundation/usable_memory.h"
 
@@ -65,7 +65,7 @@ bool sLowerBoundProver::build_Formula(const sDeadline& overall)
         choose_Subset();
     }
     const sMultirobotInstance& instance = whole ? m_instance : m_subset;
-    if (sOptimalMakespanSearch::estimate_FormulaBytes(instance, m_bound, corridor) > m_options.m_memory_Budget)
+    if (sDirectProber::estimate_FormulaBytes(instance, m_bound, corridor) > m_options.m_memory_Budget)
     {
         // The whole instance outgrew the budget: subsets from now on; a
         // subset that outgrew it ends the search.

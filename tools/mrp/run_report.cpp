@@ -142,12 +142,15 @@ std::string format_JsonReport(const RunReport& report)
     object.add_Text("method", report.m_method);
     object.add_Text("encoding", report.m_encoding);
     object.add_Text("backend", report.m_backend);
+    object.add_Text("objective", report.m_objective);
     object.add_Number("robots", report.m_robots);
     object.add_Number("vertices", report.m_vertices);
     object.add_Number("makespan_before", report.m_makespan_before);
     object.add_Number("makespan", report.m_makespan);
     object.add_Number("moves", report.m_moves);
     object.add_Number("sum_of_costs", report.m_sum_of_costs);
+    object.add_Number("sum_of_costs_lower_bound", report.m_sum_of_costs_lower_bound);
+    object.add_Number("proven_sum_of_costs", report.m_proven_sum_of_costs);
     object.add_Number("lower_bound", report.m_lower_bound);
     object.add_Number("proven_lower_bound", report.m_proven_lower_bound);
     if (report.m_proven_lower_bound > 0 && report.m_makespan >= 0)

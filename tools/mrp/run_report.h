@@ -49,6 +49,7 @@ struct RunReport
     std::string m_method;    // optimize
     std::string m_encoding;
     std::string m_backend; // the SAT solver
+    std::string m_objective; // what the SAT search minimised, and proven_optimal is about
 
     sInt_64 m_robots = -1;
     sInt_64 m_vertices = -1;
@@ -56,12 +57,16 @@ struct RunReport
     sInt_64 m_makespan = -1;        // of the plan written or checked
     sInt_64 m_moves = -1;
     sInt_64 m_sum_of_costs = -1;
+    // The sum of the robots' distances, and the sum of costs proven least
+    // (the cost objectives only).
+    sInt_64 m_sum_of_costs_lower_bound = -1;
+    sInt_64 m_proven_sum_of_costs = -1;
     sInt_64 m_lower_bound = -1;
     // A bound proven by refinement (no plan is shorter); with it the gap,
     // makespan / proven bound.
     sInt_64 m_proven_lower_bound = -1;
-    // 1: the makespan is proven optimal, 0: not proven, -1: left out (no
-    // plan, or a procedure that does not ask).
+    // 1: the makespan (or the objective's value) is proven optimal, 0: not
+    // proven, -1: left out (no plan, or a procedure that does not ask).
     int m_proven_optimal = -1;
     sInt_64 m_variables = -1; // encode: the formula's size
     sInt_64 m_clauses = -1;

@@ -3,6 +3,7 @@
 #include "choices/solver_table.h"
 #include "compressor/solver_sat.h"
 #include "compressor/status_text.h"
+#include "tools/mrp/objective_search.h"
 #include "tools/mrp/output_file.h"
 #include "tools/mrp/run_session.h"
 #include "tools/mrp/tool_support.h"
@@ -50,6 +51,7 @@ void add_SATSolveOptions(std::vector<OptionSpec>& options)
         {"cpu-limit", 0, OptionKind::Integer, "-1", -1, 1000000, nullptr,
          "sat: CPU seconds per SAT solver call (-1: no limit)"},
         {"max-makespan", 0, OptionKind::Integer, "1000", 0, 1000000, nullptr, "sat: largest makespan tried"},
+        objective_Option("sat: what to minimise (the sum of costs with the linked solver)"),
     };
     options.insert(options.end(), rows.begin(), rows.end());
 }
@@ -159,14 +161,20 @@ int run_SATSolve(const ParsedOptions& options)
     {
         return report_NoPlan(solver, options, instance_file);
     }
+    const sOptimalSearchResult& result = solver.get_Result();
+    bool proven = result.m_proven_Optimal;
+    sStopReason stop = solver.get_StopReason();
+    if (stop == sStopReason::NONE)
+    {
+        stop = run_CostObjective(options, grid.m_instance, solution, proven);
+    }
     if (!check_Plan(grid, solution, instance_file) || write_Plan(solution, output, output) != EXIT_OK)
     {
         return EXIT_FAILED;
     }
-    const sOptimalSearchResult& result = solver.get_Result();
     note_Plan(solution, result.m_lower_Bound);
-    report.m_proven_optimal = result.m_proven_Optimal ? 1 : 0;
-    if (solver.get_StopReason() == sStopReason::DEADLINE)
+    const std::string outcome = note_Objective(options, solution, proven);
+    if (stop == sStopReason::DEADLINE)
     {
         note_DeadlineReached(options);
     }
@@ -175,9 +183,8 @@ int run_SATSolve(const ParsedOptions& options)
         report.m_message = "search stopped short: " + sDescribe_OutgrownFormula(result);
         report_Note(output + ": " + report.m_message);
     }
-    report_Progress("wrote " + output + ": " + describe_Optimality(result.m_makespan, result.m_proven_Optimal) +
-                    ", " + std::to_string(solution.get_MoveCount()) + " moves, lower bound " +
-                    std::to_string(result.m_lower_Bound));
+    report_Progress("wrote " + output + ": " + outcome + ", " + std::to_string(solution.get_MoveCount()) +
+                    " moves, lower bound " + std::to_string(result.m_lower_Bound));
     return EXIT_OK;
 }
 

@@ -2,10 +2,11 @@
 
 #include "compressor/solution_compressor.h"
 #include "compressor/status_text.h"
+#include "exchange/plan_verdict.h"
 #include "graph/distance_table.h"
 #include "multirobot/grid_benchmark.h"
 #include "multirobot/instance_file.h"
-#include "exchange/plan_verdict.h"
+#include "multirobot/plan_cost.h"
 #include "multirobot/solution_file.h"
 #include "tools/mrp/output_file.h"
 #include "tools/mrp/progress_display.h"
@@ -219,31 +220,12 @@ int calc_LowerBound(const sMultirobotInstance& instance)
     return lower_bound;
 }
 
-sInt_64 calc_SumOfCosts(const sMultirobotSolution& solution)
-{
-    std::map<sInt_32, sInt_32> arrivals; // robot -> step after its last move
-    for (size_t step = 0; step < solution.m_Steps.size(); ++step)
-    {
-        for (const sMultirobotSolution::Move& move : solution.m_Steps[step].m_Moves)
-        {
-            sInt_32& arrival = arrivals[move.m_robot_id];
-            arrival = std::max(arrival, static_cast<sInt_32>(step) + 1);
-        }
-    }
-    sInt_64 sum = 0;
-    for (const auto& arrival : arrivals)
-    {
-        sum += arrival.second;
-    }
-    return sum;
-}
-
 void note_Plan(const sMultirobotSolution& solution, int lower_bound)
 {
     RunReport& report = current_Report();
     report.m_makespan = solution.get_StepCount();
     report.m_moves = solution.get_MoveCount();
-    report.m_sum_of_costs = calc_SumOfCosts(solution);
+    report.m_sum_of_costs = sCalc_SumOfCosts(solution);
     report.m_lower_bound = lower_bound;
     report.m_proven_optimal = report.m_makespan == report.m_lower_bound ? 1 : 0;
 }

@@ -84,9 +84,6 @@ bool check_Plan(const sGridInstance& grid, const sMultirobotSolution& solution, 
 
 // The largest robot distance: no plan can be shorter.
 int calc_LowerBound(const sMultirobotInstance& instance);
-// The sum over the robots of the step after their last move (0 for a robot
-// that never moves).
-sInt_64 calc_SumOfCosts(const sMultirobotSolution& solution);
 
 // Notes the plan's makespan, moves, sum of costs and the instance's lower
 // bound (calc_LowerBound) in the run's report, and whether it is proven

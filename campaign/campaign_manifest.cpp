@@ -1,6 +1,6 @@
-#include "tools/mrp/campaign_manifest.h"
+#include "campaign/campaign_manifest.h"
 
-#include "tools/mrp/campaign_json.h"
+#include "campaign/campaign_json.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,7 +15,7 @@
 
 namespace sMovra
 {
-namespace mrp
+namespace campaign
 {
 
 using nlohmann::json;
@@ -439,5 +439,5 @@ std::vector<CampaignRun> sSelect_Shard(const std::vector<CampaignRun>& runs, int
     return shard;
 }
 
-} // namespace mrp
+} // namespace campaign
 } // namespace sMovra

@@ -1,5 +1,5 @@
-#ifndef MOVRA_TOOLS_MRP_CAMPAIGN_REPORT_H
-#define MOVRA_TOOLS_MRP_CAMPAIGN_REPORT_H
+#ifndef MOVRA_CAMPAIGN_CAMPAIGN_REPORT_H
+#define MOVRA_CAMPAIGN_CAMPAIGN_REPORT_H
 
 // The pictures of a campaign's results, drawn here as SVG: against the number
 // of robots, one panel per map and one line per solver (algorithm, its
@@ -13,7 +13,7 @@
 
 namespace sMovra
 {
-namespace mrp
+namespace campaign
 {
 
 enum class PlotKind
@@ -35,7 +35,7 @@ std::string sWrite_CampaignReport(const std::vector<nlohmann::json>& records, co
 // One SVG document with one plot, every map's panel side by side.
 std::string sWrite_CampaignPlot(const std::vector<nlohmann::json>& records, PlotKind kind);
 
-} // namespace mrp
+} // namespace campaign
 } // namespace sMovra
 
 #endif

@@ -1,4 +1,4 @@
-#include "tools/mrp/campaign_results.h"
+#include "campaign/campaign_results.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,7 +12,7 @@
 
 namespace sMovra
 {
-namespace mrp
+namespace campaign
 {
 
 using nlohmann::json;
@@ -192,5 +192,5 @@ std::string sWrite_FileWhole(const std::string& file_name, const std::string& te
     return "";
 }
 
-} // namespace mrp
+} // namespace campaign
 } // namespace sMovra

@@ -1,5 +1,5 @@
-#ifndef MOVRA_TOOLS_MRP_CAMPAIGN_JSON_H
-#define MOVRA_TOOLS_MRP_CAMPAIGN_JSON_H
+#ifndef MOVRA_CAMPAIGN_CAMPAIGN_JSON_H
+#define MOVRA_CAMPAIGN_CAMPAIGN_JSON_H
 
 // JSON read with the line of every value, so that a fault found in a
 // document after parsing can still be told as FILE:LINE.
@@ -10,7 +10,7 @@
 
 namespace sMovra
 {
-namespace mrp
+namespace campaign
 {
 
 // Parses text (comments allowed) into root, and fills lines with the line of
@@ -20,7 +20,7 @@ namespace mrp
 std::string sParse_LocatedJson(const std::string& text, nlohmann::json& root,
                                std::map<std::string, int>& lines, int& error_Line);
 
-} // namespace mrp
+} // namespace campaign
 } // namespace sMovra
 
 #endif

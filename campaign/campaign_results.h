@@ -1,9 +1,9 @@
-#ifndef MOVRA_TOOLS_MRP_CAMPAIGN_RESULTS_H
-#define MOVRA_TOOLS_MRP_CAMPAIGN_RESULTS_H
+#ifndef MOVRA_CAMPAIGN_CAMPAIGN_RESULTS_H
+#define MOVRA_CAMPAIGN_CAMPAIGN_RESULTS_H
 
 // Results files of campaigns: one JSON object per line, one line per run.
 
-#include "tools/mrp/campaign_manifest.h"
+#include "campaign/campaign_manifest.h"
 
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -12,7 +12,7 @@
 
 namespace sMovra
 {
-namespace mrp
+namespace campaign
 {
 
 struct ResultLine
@@ -62,7 +62,7 @@ void sMerge_Results(const std::vector<ResultLine>& lines, const CampaignManifest
 // place, so that a reader never sees half a file. Returns "" or why not.
 std::string sWrite_FileWhole(const std::string& file_name, const std::string& text);
 
-} // namespace mrp
+} // namespace campaign
 } // namespace sMovra
 
 #endif

@@ -1,5 +1,5 @@
-#ifndef MOVRA_TOOLS_MRP_CAMPAIGN_MANIFEST_H
-#define MOVRA_TOOLS_MRP_CAMPAIGN_MANIFEST_H
+#ifndef MOVRA_CAMPAIGN_CAMPAIGN_MANIFEST_H
+#define MOVRA_CAMPAIGN_CAMPAIGN_MANIFEST_H
 
 // A campaign manifest: which maps, scenarios, robot counts, algorithms (with
 // their options) and optimisation method to run, and each run's limits. It is
@@ -27,7 +27,7 @@
 
 namespace sMovra
 {
-namespace mrp
+namespace campaign
 {
 
 // One run of a campaign. Its key (map, scenario, robots, algorithm, options,
@@ -73,7 +73,7 @@ std::string sKey_Text(const nlohmann::json& record);
 // shards differ in size by at most one. Pre: 0 <= index < shards.
 std::vector<CampaignRun> sSelect_Shard(const std::vector<CampaignRun>& runs, int shards, int index);
 
-} // namespace mrp
+} // namespace campaign
 } // namespace sMovra
 
 #endif

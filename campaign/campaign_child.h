@@ -1,5 +1,5 @@
-#ifndef MOVRA_TOOLS_MRP_CAMPAIGN_CHILD_H
-#define MOVRA_TOOLS_MRP_CAMPAIGN_CHILD_H
+#ifndef MOVRA_CAMPAIGN_CAMPAIGN_CHILD_H
+#define MOVRA_CAMPAIGN_CAMPAIGN_CHILD_H
 
 // One program of a campaign run, started without a shell (manifest paths and
 // options stay single arguments whatever they hold) in a process group of its
@@ -13,7 +13,7 @@
 
 namespace sMovra
 {
-namespace mrp
+namespace campaign
 {
 
 struct ChildRequest
@@ -39,7 +39,7 @@ struct ChildEnd
 // started is left running or unreaped. Safe to call from several threads.
 ChildEnd sRun_Child(const ChildRequest& request);
 
-} // namespace mrp
+} // namespace campaign
 } // namespace sMovra
 
 #endif

@@ -1,11 +1,9 @@
-#include "tools/mrp/campaign_schedule.h"
+#include "campaign/campaign_schedule.h"
 
 #include "foundation/phase_statistics.h"
 #include "foundation/run_control.h"
-#include "tools/mrp/campaign_results.h"
-#include "tools/mrp/campaign_run.h"
-#include "tools/mrp/run_session.h"
-#include "tools/mrp/tool_support.h"
+#include "campaign/campaign_results.h"
+#include "campaign/campaign_run.h"
 
 #include <atomic>
 #include <cstdio>
@@ -15,7 +13,7 @@
 
 namespace sMovra
 {
-namespace mrp
+namespace campaign
 {
 
 using nlohmann::json;
@@ -41,8 +39,8 @@ std::string format_Duration(double seconds)
 class Progress
 {
 public:
-    Progress(const std::string& label, size_t total, size_t done, size_t failed, size_t to_run)
-        : m_label(label), m_total(total), m_done(done), m_failed(failed), m_to_Run(to_run),
+    Progress(const ScheduleOptions& options, size_t total, size_t done, size_t failed, size_t to_run)
+        : m_options(options), m_total(total), m_done(done), m_failed(failed), m_to_Run(to_run),
           m_start(sGet_WC_Seconds())
     {
     }
@@ -56,15 +54,15 @@ public:
         const double elapsed = sGet_WC_Seconds() - m_start;
         const double left =
             elapsed / static_cast<double>(m_finished) * static_cast<double>(m_to_Run - m_finished);
-        report_Progress(
-            m_label + ": " + std::to_string(m_done) + "/" + std::to_string(m_total) + " runs done, " +
+        m_options.m_progress(
+            m_options.m_label + ": " + std::to_string(m_done) + "/" + std::to_string(m_total) + " runs done, " +
             std::to_string(m_failed) + " failed, " +
             (m_finished < m_to_Run ? "ETA " + format_Duration(left) : "took " + format_Duration(elapsed)));
     }
 
 private:
     std::mutex m_lock;
-    const std::string m_label;
+    const ScheduleOptions& m_options;
     const size_t m_total;
     size_t m_done, m_failed, m_to_Run, m_finished = 0;
     const double m_start;
@@ -72,8 +70,8 @@ private:
 
 } // namespace
 
-int sRun_Campaign(const std::vector<CampaignRun>& runs, const CampaignLimits& limits,
-                  const ScheduleOptions& options)
+CampaignOutcome sRun_Campaign(const std::vector<CampaignRun>& runs, const CampaignLimits& limits,
+                              const ScheduleOptions& options)
 {
     ResultsAppender appender;
     std::string fault = appender.open(options.m_results_File);
@@ -89,8 +87,7 @@ int sRun_Campaign(const std::vector<CampaignRun>& runs, const CampaignLimits& li
     }
     if (!fault.empty())
     {
-        std::fprintf(stderr, "mrp: %s\n", fault.c_str());
-        return EXIT_FAILED;
+        return {CampaignEnd::RESULTS_FAULT, fault};
     }
     std::map<std::string, bool> solved; // key -> its record's status is "ok"
     for (const ResultLine& line : done_Lines)
@@ -112,22 +109,20 @@ int sRun_Campaign(const std::vector<CampaignRun>& runs, const CampaignLimits& li
     }
     if (unfinished >= 0)
     {
-        report_Progress(options.m_results_File + ": dropped an unfinished last line; its run runs again");
+        options.m_progress(options.m_results_File + ": dropped an unfinished last line; its run runs again");
     }
     const int workers =
         static_cast<int>(std::min<size_t>(static_cast<size_t>(options.m_jobs), to_run.size()));
-    report_Progress(options.m_label + ": " + std::to_string(runs.size()) + " runs, " +
+    options.m_progress(options.m_label + ": " + std::to_string(runs.size()) + " runs, " +
                     std::to_string(done_here) + " already in " + options.m_results_File + ", " +
                     std::to_string(to_run.size()) + " to run, " + std::to_string(workers) + " at a time");
     if (to_run.empty())
     {
-        return EXIT_OK;
+        return {};
     }
 
-    // A signal only asks the runs to stop; the loop below polls for it.
-    PollingScope polling;
     const RunSettings settings = sPrepare_RunSettings(options.m_mrp, limits);
-    Progress progress(options.m_label, runs.size(), done_here, failed_here, to_run.size());
+    Progress progress(options, runs.size(), done_here, failed_here, to_run.size());
     std::atomic<size_t> next(0);
     std::atomic<bool> write_Failed(false);
     std::vector<std::thread> pool;
@@ -161,15 +156,15 @@ int sRun_Campaign(const std::vector<CampaignRun>& runs, const CampaignLimits& li
     }
     if (write_Failed)
     {
-        return report_Error(options.m_results_File, "cannot write the file");
+        return {CampaignEnd::WRITE_FAILED, ""};
     }
     if (sIs_Interrupted())
     {
-        report_Progress(options.m_label + ": stopped by a signal; run it again to go on where it stopped");
-        return 128 + sGet_InterruptSignal();
+        options.m_progress(options.m_label + ": stopped by a signal; run it again to go on where it stopped");
+        return {CampaignEnd::INTERRUPTED, ""};
     }
-    return EXIT_OK;
+    return {};
 }
 
-} // namespace mrp
+} // namespace campaign
 } // namespace sMovra

@@ -1,4 +1,4 @@
-#include "tools/mrp/campaign_json.h"
+#include "campaign/campaign_json.h"
 
 #include <algorithm>
 #include <iterator>
@@ -6,7 +6,7 @@
 
 namespace sMovra
 {
-namespace mrp
+namespace campaign
 {
 
 using nlohmann::json;
@@ -182,5 +182,5 @@ std::string sParse_LocatedJson(const std::string& text, json& root, std::map<std
     return builder.m_error;
 }
 
-} // namespace mrp
+} // namespace campaign
 } // namespace sMovra

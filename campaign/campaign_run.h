@@ -1,19 +1,19 @@
-#ifndef MOVRA_TOOLS_MRP_CAMPAIGN_RUN_H
-#define MOVRA_TOOLS_MRP_CAMPAIGN_RUN_H
+#ifndef MOVRA_CAMPAIGN_CAMPAIGN_RUN_H
+#define MOVRA_CAMPAIGN_CAMPAIGN_RUN_H
 
 // One run of a campaign: mrp import (map, scenario, the first robots), mrp
 // solve, and mrp optimize when the campaign has a method, each its own mrp
 // process in a private temporary folder that goes afterwards. The outcome is
 // one record: the run's key, the last step's --json summary and a status.
 
-#include "tools/mrp/campaign_manifest.h"
+#include "campaign/campaign_manifest.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
 
 namespace sMovra
 {
-namespace mrp
+namespace campaign
 {
 
 struct RunSettings
@@ -40,7 +40,7 @@ RunSettings sPrepare_RunSettings(const std::string& mrp_program, const CampaignL
 // stopped during the run.
 nlohmann::json sExecute_Run(const CampaignRun& run, const RunSettings& settings, bool& interrupted);
 
-} // namespace mrp
+} // namespace campaign
 } // namespace sMovra
 
 #endif

@@ -1,4 +1,4 @@
-#include "tools/mrp/campaign_child.h"
+#include "campaign/campaign_child.h"
 
 #include "foundation/child_process.h"
 
@@ -15,7 +15,7 @@ extern char** environ;
 
 namespace sMovra
 {
-namespace mrp
+namespace campaign
 {
 
 namespace
@@ -107,5 +107,5 @@ ChildEnd sRun_Child(const ChildRequest& request)
     return end;
 }
 
-} // namespace mrp
+} // namespace campaign
 } // namespace sMovra
