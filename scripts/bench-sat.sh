@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j "${JOBS:-6}" --target bench_sat_optimal >/dev/null
+cmake --build build/release -j "${JOBS:-4}" --target bench_sat_optimal >/dev/null
 bench=build/release/bench/bench_sat_optimal
 filter=${1:-.}
 
