@@ -68,7 +68,7 @@ bool sDecode_Plan(const sMultirobotInstance& instance, const sDirectLayout& layo
 
 } // namespace
 
-sDirectProber::sDirectProber(const sSATSolverChoice& solver, const sSATLimits& limits, bool stop_at_unreadable)
+sDirectProber::sDirectProber(const sSATBackendChoice& solver, const sSATLimits& limits, bool stop_at_unreadable)
     : m_solver(solver), m_limits(limits), m_stop_At_Unreadable(stop_at_unreadable)
 {
 }

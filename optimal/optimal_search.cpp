@@ -167,7 +167,7 @@ sProbeOutcome sRun_Probe(sMakespanProber& prober, const sMultirobotInstance& ins
 }
 
 std::shared_ptr<sMakespanProber> sMake_DirectProber(const sOptimalSearchOptions& options,
-                                                     const sSATSolverChoice& solver)
+                                                     const sSATBackendChoice& solver)
 {
     sSATLimits limits;
     limits.m_cpu_Seconds = options.m_cpu_Limit;
@@ -177,9 +177,9 @@ std::shared_ptr<sMakespanProber> sMake_DirectProber(const sOptimalSearchOptions&
 
 // The other solver: the certifier program beside the linked solver, the
 // linked solver beside a program.
-sSATSolverChoice sOther_Solver(const sOptimalSearchOptions& options)
+sSATBackendChoice sOther_Solver(const sOptimalSearchOptions& options)
 {
-    sSATSolverChoice other = options.m_solver;
+    sSATBackendChoice other = options.m_solver;
     other.m_linked = !options.m_solver.m_linked;
     other.m_program_Path = options.m_certifier;
     return other;

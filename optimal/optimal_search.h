@@ -59,7 +59,7 @@ struct sOptimalSearchOptions
 
     // The solver asked, its CPU seconds per call (-1: no limit) and the
     // deadline of the whole search.
-    sSATSolverChoice m_solver;
+    sSATBackendChoice m_solver;
     sInt_32 m_cpu_Limit = -1;
     sDeadline m_deadline;
     // The first unreadable answer of a solver program ends the search.
