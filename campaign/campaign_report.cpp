@@ -83,6 +83,65 @@ bool number_Of(const json& record, const char* field, double& value)
     return std::isfinite(value);
 }
 
+// A run is solved when it wrote a verified plan, whatever ended it: a
+// refinement that the time limit stopped has one.
+bool has_Plan(const json& record)
+{
+    double makespan = 0;
+    const std::string status = text_Of(record, "status");
+    return status == "ok" || (status == "time_limit" && number_Of(record, "makespan", makespan));
+}
+
+// The seconds mrp's own steps reported (wall_seconds of solve and of the
+// method), else the run's seconds with the process starts and the import.
+bool seconds_Of(const json& record, double& seconds)
+{
+    double solve = 0;
+    if (!number_Of(record, "wall_seconds", seconds))
+    {
+        return number_Of(record, "run_seconds", seconds);
+    }
+    seconds += number_Of(record, "solve_wall_seconds", solve) ? solve : 0;
+    return true;
+}
+
+// Text order with runs of digits compared as numbers: random-2 before random-10.
+bool natural_Less(const std::string& a, const std::string& b)
+{
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size())
+    {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j])))
+        {
+            size_t end_a = i, end_b = j;
+            while (end_a < a.size() && std::isdigit(static_cast<unsigned char>(a[end_a])))
+            {
+                ++end_a;
+            }
+            while (end_b < b.size() && std::isdigit(static_cast<unsigned char>(b[end_b])))
+            {
+                ++end_b;
+            }
+            const std::string digits_a = a.substr(i, end_a - i), digits_b = b.substr(j, end_b - j);
+            const size_t zeros_a = digits_a.find_first_not_of('0'), zeros_b = digits_b.find_first_not_of('0');
+            const std::string number_a = zeros_a == std::string::npos ? "" : digits_a.substr(zeros_a);
+            const std::string number_b = zeros_b == std::string::npos ? "" : digits_b.substr(zeros_b);
+            if (number_a.size() != number_b.size() || number_a != number_b)
+            {
+                return number_a.size() != number_b.size() ? number_a.size() < number_b.size() : number_a < number_b;
+            }
+            i = end_a, j = end_b;
+            continue;
+        }
+        if (a[i] != b[j])
+        {
+            return a[i] < b[j];
+        }
+        ++i, ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
 struct Cell
 {
     int runs = 0;
@@ -119,13 +178,13 @@ Figures gather(const std::vector<json>& records)
         add_Once(figures.solvers, solver);
         Cell& cell = figures.cells[map][solver][static_cast<int>(robots)];
         ++cell.runs;
-        if (text_Of(record, "status") != "ok")
+        if (!has_Plan(record))
         {
             continue;
         }
         ++cell.solved;
         double value = 0, bound = 0;
-        if (number_Of(record, "run_seconds", value))
+        if (seconds_Of(record, value))
         {
             cell.seconds.push_back(std::max(value, 1e-3));
         }
@@ -142,11 +201,19 @@ Figures gather(const std::vector<json>& records)
     return figures;
 }
 
-double median(std::vector<double> values)
+// The value below which a share of the values lies, between neighbours.
+double quantile(std::vector<double> values, double share)
 {
     std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    const double position = share * static_cast<double>(values.size() - 1);
+    const size_t below = static_cast<size_t>(std::floor(position));
+    const size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (position - static_cast<double>(below));
+}
+
+double median(const std::vector<double>& values)
+{
+    return quantile(values, 0.5);
 }
 
 double mean(const std::vector<double>& values)
@@ -157,6 +224,22 @@ double mean(const std::vector<double>& values)
         sum += value;
     }
     return sum / static_cast<double>(values.size());
+}
+
+// The values a cell's point sums up; none for the success rate.
+const std::vector<double>* values_Of(const Cell& cell, PlotKind kind)
+{
+    switch (kind)
+    {
+    case PlotKind::RUNTIME:
+        return &cell.seconds;
+    case PlotKind::MAKESPAN:
+        return &cell.makespan_Ratios;
+    case PlotKind::COST:
+        return &cell.cost_Ratios;
+    default:
+        return nullptr;
+    }
 }
 
 // The plotted value of a cell, false when it has none.
@@ -192,7 +275,7 @@ KindText text_Of(PlotKind kind)
     switch (kind)
     {
     case PlotKind::RUNTIME:
-        return {"Runtime", "median seconds of solved runs (log)", " s"};
+        return {"Runtime", "median wall_seconds of mrp's steps, solved runs (log)", " s"};
     case PlotKind::MAKESPAN:
         return {"Makespan / lower bound", "mean makespan / lower bound", ""};
     case PlotKind::COST:
@@ -241,11 +324,18 @@ struct Axes
     }
 };
 
+struct Point
+{
+    double robots, value;
+    double low, high; // the middle half of the values (first to third quartile); value when none
+    int runs, solved;
+};
+
 struct Series
 {
     std::string solver;
     const char* colour;
-    std::vector<std::pair<double, double>> points; // robots, value
+    std::vector<Point> points;
 };
 
 Axes fit_Axes(const std::vector<Series>& series, PlotKind kind, double left, double top)
@@ -253,10 +343,10 @@ Axes fit_Axes(const std::vector<Series>& series, PlotKind kind, double left, dou
     double x_low = 1e300, x_high = -1e300, y_low = 1e300, y_high = -1e300;
     for (const Series& line : series)
     {
-        for (const auto& point : line.points)
+        for (const Point& point : line.points)
         {
-            x_low = std::min(x_low, point.first), x_high = std::max(x_high, point.first);
-            y_low = std::min(y_low, point.second), y_high = std::max(y_high, point.second);
+            x_low = std::min(x_low, point.robots), x_high = std::max(x_high, point.robots);
+            y_low = std::min(y_low, point.low), y_high = std::max(y_high, point.high);
         }
     }
     if (x_low > x_high)
@@ -343,7 +433,12 @@ std::string draw_Panel(const Figures& figures, const std::string& map, PlotKind 
             double value = 0;
             if (value_Of(cell.second, kind, value))
             {
-                line.points.push_back({cell.first, value});
+                const std::vector<double>* values = values_Of(cell.second, kind);
+                const bool spread = values != nullptr && values->size() > 1;
+                line.points.push_back({static_cast<double>(cell.first), value,
+                                       spread ? quantile(*values, 0.25) : value,
+                                       spread ? quantile(*values, 0.75) : value, cell.second.runs,
+                                       cell.second.solved});
             }
         }
         series.push_back(line);
@@ -386,28 +481,42 @@ std::string draw_Panel(const Figures& figures, const std::string& map, PlotKind 
     for (const Series& line : series)
     {
         std::string points;
-        for (const auto& point : line.points)
+        for (const Point& point : line.points)
         {
-            points += (points.empty() ? "" : " ") + format(axes.to_X(point.first), "%.1f") + "," +
-                      format(axes.to_Y(point.second), "%.1f");
+            points += (points.empty() ? "" : " ") + format(axes.to_X(point.robots), "%.1f") + "," +
+                      format(axes.to_Y(point.value), "%.1f");
+            if (point.high > point.low)
+            {
+                const std::string x = format(axes.to_X(point.robots), "%.1f");
+                svg += "<line class=\"spread\" x1=\"" + x + "\" x2=\"" + x + "\" y1=\"" +
+                       format(axes.to_Y(point.low), "%.1f") + "\" y2=\"" + format(axes.to_Y(point.high), "%.1f") +
+                       "\" stroke=\"" + line.colour + "\" stroke-width=\"5\" stroke-opacity=\"0.35\"/>\n";
+            }
         }
         if (line.points.size() > 1)
         {
             svg += "<polyline class=\"series\" fill=\"none\" stroke=\"" + std::string(line.colour) +
                    "\" stroke-width=\"2\" points=\"" + points + "\"/>\n";
         }
-        for (const auto& point : line.points)
+        for (const Point& point : line.points)
         {
             any = true;
-            const std::string value = kind == PlotKind::SUCCESS
-                                          ? format(point.second * 100, "%.0f") + "%"
-                                          : format(point.second, "%.3g") + text_Of(kind).unit;
+            const std::string unit = text_Of(kind).unit;
+            const std::string value =
+                kind == PlotKind::SUCCESS
+                    ? format(point.value * 100, "%.0f") + "%"
+                    : format(point.value, "%.3g") + unit +
+                          (point.high > point.low ? ", middle half " + format(point.low, "%.3g") + " to " +
+                                                        format(point.high, "%.3g") + unit
+                                                  : "");
             svg += "<circle class=\"point\" data-solver=\"" + escape_Markup(line.solver) +
-                   "\" data-robots=\"" + format(point.first) + "\" data-value=\"" +
-                   format(point.second, "%.6g") + "\" cx=\"" + format(axes.to_X(point.first), "%.1f") +
-                   "\" cy=\"" + format(axes.to_Y(point.second), "%.1f") + "\" r=\"3.5\" fill=\"" +
-                   line.colour + "\"><title>" + escape_Markup(map + ", " + line.solver) + ", " +
-                   format(point.first) + " robots: " + value + "</title></circle>\n";
+                   "\" data-robots=\"" + format(point.robots) + "\" data-value=\"" + format(point.value, "%.6g") +
+                   "\" data-runs=\"" + std::to_string(point.runs) + "\" data-solved=\"" +
+                   std::to_string(point.solved) + "\" cx=\"" + format(axes.to_X(point.robots), "%.1f") +
+                   "\" cy=\"" + format(axes.to_Y(point.value), "%.1f") + "\" r=\"3.5\" fill=\"" + line.colour +
+                   "\"><title>" + escape_Markup(map + ", " + line.solver) + ", " + format(point.robots) +
+                   " robots: " + value + " (" + std::to_string(point.solved) + " of " +
+                   std::to_string(point.runs) + " runs solved)</title></circle>\n";
         }
     }
     if (!any)
@@ -464,6 +573,57 @@ std::string ratio_Text(const json& record, const char* field, const char* bound_
                : "";
 }
 
+std::string seconds_Text(const json& record)
+{
+    double seconds = 0;
+    return seconds_Of(record, seconds) ? format(seconds, "%.3f") : "";
+}
+
+std::string mean_Text(const std::vector<double>& values)
+{
+    return values.empty() ? "" : format(mean(values), "%.3f");
+}
+
+void add_Cell(const Cell& cell, Cell& total)
+{
+    total.runs += cell.runs;
+    total.solved += cell.solved;
+    total.seconds.insert(total.seconds.end(), cell.seconds.begin(), cell.seconds.end());
+    total.makespan_Ratios.insert(total.makespan_Ratios.end(), cell.makespan_Ratios.begin(), cell.makespan_Ratios.end());
+    total.cost_Ratios.insert(total.cost_Ratios.end(), cell.cost_Ratios.begin(), cell.cost_Ratios.end());
+}
+
+// Per map and solver, over every robot count: runs, solved, the median
+// seconds and the mean ratios of the solved runs.
+std::string write_Summary(const Figures& figures)
+{
+    std::string html = "<table id=\"summary\">\n<thead><tr><th>map</th><th>solver</th><th>runs</th><th>solved</th>"
+                       "<th>success</th><th>median seconds</th><th>makespan / bound</th>"
+                       "<th>sum of costs / bound</th></tr></thead>\n<tbody>\n";
+    for (const std::string& map : figures.maps)
+    {
+        for (const std::string& solver : figures.solvers)
+        {
+            const auto by_Solver = figures.cells.at(map).find(solver);
+            if (by_Solver == figures.cells.at(map).end())
+            {
+                continue;
+            }
+            Cell total;
+            for (const auto& cell : by_Solver->second)
+            {
+                add_Cell(cell.second, total);
+            }
+            html += "<tr><td>" + escape_Markup(map) + "</td><td>" + escape_Markup(solver) + "</td><td>" +
+                    std::to_string(total.runs) + "</td><td>" + std::to_string(total.solved) + "</td><td>" +
+                    format(100.0 * total.solved / total.runs, "%.0f") + "%</td><td>" +
+                    (total.seconds.empty() ? "" : format(median(total.seconds), "%.3f")) + "</td><td>" +
+                    mean_Text(total.makespan_Ratios) + "</td><td>" + mean_Text(total.cost_Ratios) + "</td></tr>\n";
+        }
+    }
+    return html + "</tbody>\n</table>\n";
+}
+
 std::string write_Table(const std::vector<json>& records)
 {
     std::vector<const json*> rows;
@@ -474,10 +634,12 @@ std::string write_Table(const std::vector<json>& records)
     std::stable_sort(rows.begin(), rows.end(),
                      [](const json* a, const json* b)
                      {
-                         return std::make_tuple(sFile_Stem(text_Of(*a, "map")), solver_Of(*a),
-                                                a->value("robots", 0), text_Of(*a, "scenario")) <
-                                std::make_tuple(sFile_Stem(text_Of(*b, "map")), solver_Of(*b),
-                                                b->value("robots", 0), text_Of(*b, "scenario"));
+                         const auto key_a = std::make_tuple(sFile_Stem(text_Of(*a, "map")), solver_Of(*a),
+                                                            a->value("robots", 0));
+                         const auto key_b = std::make_tuple(sFile_Stem(text_Of(*b, "map")), solver_Of(*b),
+                                                            b->value("robots", 0));
+                         return key_a != key_b ? key_a < key_b
+                                               : natural_Less(text_Of(*a, "scenario"), text_Of(*b, "scenario"));
                      });
     std::string html =
         "<table id=\"runs\">\n<thead><tr><th>map</th><th>scenario</th><th>robots</th><th>solver</th>"
@@ -487,7 +649,7 @@ std::string write_Table(const std::vector<json>& records)
     {
         const json& record = *row;
         const std::string status = text_Of(record, "status");
-        html += "<tr class=\"" + std::string(status == "ok" ? "ok" : "failed") + "\"><td>" +
+        html += "<tr class=\"" + std::string(has_Plan(record) ? "ok" : "failed") + "\"><td>" +
                 escape_Markup(sFile_Stem(text_Of(record, "map"))) + "</td><td>" +
                 escape_Markup(sFile_Stem(text_Of(record, "scenario"))) + "</td><td>" +
                 cell_Text(record, "robots") + "</td><td>" + escape_Markup(solver_Of(record)) + "</td><td>" +
@@ -497,7 +659,7 @@ std::string write_Table(const std::vector<json>& records)
                 cell_Text(record, "sum_of_costs") + "</td><td>" +
                 cell_Text(record, "sum_of_costs_lower_bound") + "</td><td>" +
                 ratio_Text(record, "sum_of_costs", "sum_of_costs_lower_bound") + "</td><td>" +
-                cell_Text(record, "run_seconds", "%.3f") + "</td><td>" +
+                seconds_Text(record) + "</td><td>" +
                 escape_Markup(text_Of(record, "message")) + "</td></tr>\n";
     }
     return html + "</tbody>\n</table>\n";
@@ -512,6 +674,8 @@ th,td{border:1px solid #ccc;padding:2px 6px;text-align:right}
 td:nth-child(1),td:nth-child(2),td:nth-child(4),td:nth-child(5),td:last-child{text-align:left}
 tr.failed td:nth-child(5){color:#b00}
 thead th{position:sticky;top:0;background:#eee}
+#summary td:nth-child(2){text-align:left}
+summary h2{display:inline}
 </style>
 )";
 
@@ -523,18 +687,24 @@ std::string sWrite_CampaignReport(const std::vector<json>& records, const std::s
     int solved = 0;
     for (const json& record : records)
     {
-        solved += text_Of(record, "status") == "ok";
+        solved += has_Plan(record);
     }
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                        escape_Markup(title) + "</title>\n" + PAGE_STYLE + "</head>\n<body>\n<h1>" +
                        escape_Markup(title) + "</h1>\n<p>" + std::to_string(records.size()) + " runs, " +
                        std::to_string(solved) + " solved, on " + std::to_string(figures.maps.size()) +
-                       " map(s) by " + std::to_string(figures.solvers.size()) + " solver(s).</p>\n";
+                       " map(s) by " + std::to_string(figures.solvers.size()) +
+                       " solver(s). A run is solved when it wrote a verified plan, whatever ended it; its "
+                       "seconds are the wall_seconds mrp's solve and method steps report. Each point is over "
+                       "the runs of one robot count (the tooltip counts them); the bands span the middle "
+                       "half of the values.</p>\n<h2>Summary</h2>\n" +
+                       write_Summary(figures);
     for (PlotKind kind : {PlotKind::SUCCESS, PlotKind::RUNTIME, PlotKind::MAKESPAN, PlotKind::COST})
     {
         html += "<h2>" + std::string(text_Of(kind).title) + "</h2>\n" + draw_Plot(figures, kind, false);
     }
-    html += "<h2>Every run</h2>\n" + write_Table(records);
+    html += "<details>\n<summary><h2>Every run (" + std::to_string(records.size()) + ")</h2></summary>\n" +
+            write_Table(records) + "</details>\n";
     return html + "</body>\n</html>\n";
 }
 

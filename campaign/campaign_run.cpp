@@ -1,6 +1,7 @@
 #include "campaign/campaign_run.h"
 
 #include "foundation/phase_statistics.h"
+#include "foundation/private_folder.h"
 #include "multirobot/instance_file.h"
 #include "multirobot/multirobot_solution.h"
 #include "campaign/campaign_child.h"
@@ -10,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <ftw.h>
+#include <memory>
 #include <signal.h>
 #include <sstream>
 #include <unistd.h>
@@ -45,23 +46,6 @@ std::string last_Line(const std::string& text)
     const size_t newline = text.rfind('\n', end);
     const size_t start = newline == std::string::npos ? 0 : newline + 1;
     return text.substr(start, end + 1 - start);
-}
-
-int remove_Entry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return remove(path);
-}
-
-// Everything below the folder goes; no link is followed.
-void remove_Folder(const std::string& folder)
-{
-    nftw(folder.c_str(), remove_Entry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
-std::string make_Folder(const std::string& root)
-{
-    std::string pattern = root + "/mrp-run-XXXXXX";
-    return mkdtemp(&pattern[0]) != nullptr ? pattern : std::string();
 }
 
 std::string option_Value(const json& value)
@@ -105,6 +89,13 @@ struct StepResult
     bool m_interrupted = false;
 };
 
+// A step that wrote a verified plan, whatever ended it (a refinement cut
+// short by the time limit has one).
+bool has_Plan(const StepResult& step)
+{
+    return step.m_status == "ok" || (step.m_status == "time_limit" && step.m_summary.contains("makespan"));
+}
+
 std::string signal_Name(int signal_number)
 {
     const char* name = sigabbrev_np(signal_number);
@@ -127,7 +118,8 @@ public:
     json execute(bool& interrupted)
     {
         m_record = m_run.get_Key();
-        m_folder = make_Folder(m_settings.m_temporary_Root);
+        m_private.reset(new sPrivateFolder(m_settings.m_temporary_Root, "mrp-run"));
+        m_folder = m_private->get_Path();
         if (m_folder.empty())
         {
             return finish("import", "error",
@@ -137,13 +129,17 @@ public:
         if (step.m_status == "ok")
         {
             step = run_Solve();
-            if (step.m_status == "ok" && !m_run.m_method.empty())
+            if (has_Plan(step) && !m_run.m_method.empty())
             {
                 const json solved = step.m_summary;
                 step = run_Optimize();
                 if (!step.m_summary.contains("makespan_before") && solved.contains("makespan"))
                 {
                     step.m_summary["makespan_before"] = solved["makespan"];
+                }
+                if (solved.contains("wall_seconds"))
+                {
+                    step.m_summary["solve_wall_seconds"] = solved["wall_seconds"];
                 }
             }
         }
@@ -155,7 +151,7 @@ public:
                 m_record[field.key()] = field.value();
             }
         }
-        if (step.m_status == "ok")
+        if (has_Plan(step))
         {
             add_Figures();
         }
@@ -172,10 +168,7 @@ private:
             m_record["message"] = message;
         }
         m_record["run_seconds"] = std::round((sGet_WC_Seconds() - m_start) * 1000) / 1000;
-        if (!m_folder.empty())
-        {
-            remove_Folder(m_folder);
-        }
+        m_private.reset();
         return m_record;
     }
 
@@ -261,7 +254,11 @@ private:
         arguments.insert(arguments.end(), {"-o", "solution.txt", "--json"});
         if (m_settings.m_solve_Takes_TimeLimit && m_limit.is_Set())
         {
-            arguments.insert(arguments.end(), {"--time-limit", seconds_Left(m_limit)});
+            // Refinement would take all the time: half is left for the method.
+            const bool shares = !m_run.m_method.empty() && m_run.m_options.contains("refine");
+            arguments.insert(arguments.end(),
+                             {"--time-limit", seconds_Left(shares ? sDeadline::after(m_limit.seconds_Left() / 2)
+                                                                  : m_limit)});
         }
         m_solution_File = "solution.txt";
         return run_Step("solve", arguments);
@@ -321,6 +318,7 @@ private:
     const double m_start;
     sDeadline m_limit;
     sDeadline m_guard;
+    std::unique_ptr<sPrivateFolder> m_private;
     std::string m_folder;
     std::string m_stage = "import";
     std::string m_solution_File;
@@ -331,7 +329,8 @@ private:
 bool takes_Option(const std::string& mrp_program, const std::string& root, const char* command,
                   const char* option)
 {
-    std::string folder = make_Folder(root);
+    const sPrivateFolder private_folder(root, "mrp-run");
+    const std::string& folder = private_folder.get_Path();
     if (folder.empty())
     {
         return false;
@@ -345,7 +344,6 @@ bool takes_Option(const std::string& mrp_program, const std::string& root, const
     sRun_Child(request);
     const bool found =
         read_Text(request.m_output_File).find(std::string("--") + option + " ") != std::string::npos;
-    remove_Folder(folder);
     return found;
 }
 
@@ -356,8 +354,7 @@ RunSettings sPrepare_RunSettings(const std::string& mrp_program, const CampaignL
     RunSettings settings;
     settings.m_mrp = mrp_program;
     settings.m_limits = limits;
-    const char* root = std::getenv("TMPDIR");
-    settings.m_temporary_Root = root != nullptr && root[0] != '\0' ? root : "/tmp";
+    settings.m_temporary_Root = sTemporary_Base();
     settings.m_solve_Takes_TimeLimit =
         takes_Option(mrp_program, settings.m_temporary_Root, "solve", "time-limit");
     settings.m_optimize_Takes_TimeLimit =

@@ -34,11 +34,14 @@ sInt_32 whole_Instance(sCompressor& compressor, const sMultirobotInstance& insta
     sOptimalSearchOptions options;
     options.m_corridor = run.m_corridor;
     options.m_thread_Count = compressor.m_thread_Count;
+    options.m_certify = run.m_certify;
     sOptimalMakespanSearch search(compressor, options);
     sOptimalSearchResult result;
     const sInt_32 status = search.improve_Solution(instance, input, result);
     output = result.m_solution;
     run.m_proven_Optimal = result.m_proven_Optimal ? 1 : 0;
+    run.m_certified_By = result.m_certified_By;
+    run.m_refuted_Count = result.m_refuted_Count;
     run.m_stop_Reason = search.get_StopReason();
     run.m_has_Unreadable = search.get_UnreadableResult(run.m_unreadable);
     if (result.m_outgrown_Makespan >= 0)

@@ -138,9 +138,8 @@ Command verify_Command()
              "INSTANCE SOLUTION",
              2,
              2,
-             "Check every move of a plan (a solution file, or the field's file of configurations) and that it "
-             "reaches the goal; name the first illegal move. Steps and moves count from 0, robots and vertices go "
-             "by their numbers in the files (robots from 1), cells are (x,y) = (column,row).",
+             "Check every move of a plan (solution file or the field's file) and its goal; name the first "
+             "illegal move (steps from 0, robots from 1, cells as (x,y)).",
              {
                  {"model", 0, OptionKind::Choice, "multirobot", 0, 0, MODEL_CHOICES,
                   "multirobot: moves in list order, each into a vacant vertex; following: a step's moves at once, "

@@ -1,6 +1,7 @@
 #include "tools/mrp/run_session.h"
 
 #include "foundation/child_process.h"
+#include "foundation/hidden_temporary.h"
 #include "foundation/phase_statistics.h"
 #include "tools/mrp/progress_display.h"
 
@@ -107,6 +108,7 @@ void write_All(int file, const char* text, size_t length)
 void exit_Now(int signal_number)
 {
     sKill_WaitedChildGroups();
+    sRemove_HiddenTemporaries();
     const ExitText& text = s_exit_Texts[exit_TextIndex(signal_number)];
     write_All(STDERR_FILENO, text.m_note, text.m_note_Length);
     write_All(s_results_Output, text.m_json, text.m_json_Length);
