@@ -1,6 +1,7 @@
 #include "compressor/compressor_choices.h"
 
 #include "compressor/optimal_makespan_search.h"
+#include "foundation/named_rows.h"
 
 namespace sMovra
 {
@@ -51,28 +52,6 @@ sInt_32 whole_Instance(sCompressor& compressor, const sMultirobotInstance& insta
     return status;
 }
 
-template <typename Row> const Row* find_Row(const std::vector<Row>& rows, const std::string& name)
-{
-    for (const Row& row : rows)
-    {
-        if (name == row.m_name)
-        {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
-template <typename Row> std::string join_Names(const std::vector<Row>& rows, const char* separator)
-{
-    std::string names;
-    for (const Row& row : rows)
-    {
-        names += (names.empty() ? "" : separator) + std::string(row.m_name);
-    }
-    return names;
-}
-
 } // namespace
 
 const std::vector<sNamedEncoding>& sCompressorEncodings()
@@ -115,22 +94,22 @@ const std::vector<sOptimizationMethod>& sOptimizationMethods()
 
 const sNamedEncoding* sFind_CompressorEncoding(const std::string& name)
 {
-    return find_Row(sCompressorEncodings(), name);
+    return sFind_NamedRow(sCompressorEncodings(), name);
 }
 
 const sOptimizationMethod* sFind_OptimizationMethod(const std::string& name)
 {
-    return find_Row(sOptimizationMethods(), name);
+    return sFind_NamedRow(sOptimizationMethods(), name);
 }
 
 std::string sJoin_EncodingNames(const char* separator)
 {
-    return join_Names(sCompressorEncodings(), separator);
+    return sJoin_RowNames(sCompressorEncodings(), separator);
 }
 
 std::string sJoin_MethodNames(const char* separator)
 {
-    return join_Names(sOptimizationMethods(), separator);
+    return sJoin_RowNames(sOptimizationMethods(), separator);
 }
 
 sInt_32 sRun_OptimizationMethod(const sOptimizationMethod& method, sMultirobotSolutionCompressor& compressor,
