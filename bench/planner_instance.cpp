@@ -2,10 +2,10 @@
 // benchmark (the first N agents of a scenario), in a process of its own so
 // that the peak memory it reports is this instance's. Prints one line:
 //
-//   map agents solved first_plan_s makespan/lb soc/lb peak_mb seconds successors
+//   map agents solved first_plan_s makespan/lb soc/lb peak_mb seconds successors first_makespan/lb
 //
 // with makespan and sum of costs over their lower bounds (the largest and the
-// sum of the robots' distances). The plan is checked move by move and for
+// sum of the robots' distances), the last field for the first plan found. The plan is checked move by move and for
 // moves into vertices vacant at the start of their step; a faulty plan ends
 // the run with exit code 1. scripts/bench-planners.sh runs the table.
 //
@@ -144,12 +144,14 @@ int main(int argc, char** argv)
 
     const double start = sGet_WC_Seconds();
     double first_plan = -1.0;
+    sInt_64 first_makespan = 0;
     sSet_ProgressHook(
         [&](const sProgressReport& report)
         {
             if (report.m_is_Event && first_plan < 0.0)
             {
                 first_plan = sGet_WC_Seconds() - start;
+                first_makespan = report.m_best_Makespan;
             }
         });
     sMultirobotSolver_LaCAM solver;
@@ -185,10 +187,12 @@ int main(int argc, char** argv)
         }
     }
     const sScheduleCost cost = solver.get_PlanCost();
-    std::printf("%s %d %s %.3f %.3f %.3f %.0f %.2f %llu\n", sFile_Stem(argv[1]).c_str(), agent_count,
+    const double makespan_scale = 1.0 / static_cast<double>(std::max<sInt_64>(1, makespan_bound));
+    std::printf("%s %d %s %.3f %.3f %.3f %.0f %.2f %llu %.3f\n", sFile_Stem(argv[1]).c_str(), agent_count,
                 solved ? "yes" : "no", first_plan,
-                solved ? static_cast<double>(cost.m_makespan) / std::max<sInt_64>(1, makespan_bound) : 0.0,
+                solved ? static_cast<double>(cost.m_makespan) * makespan_scale : 0.0,
                 solved ? static_cast<double>(cost.m_sum_of_Costs) / std::max<sInt_64>(1, cost_bound) : 0.0,
-                sRead_PeakMegabytes(), total, static_cast<unsigned long long>(solver.m_expansion_Count));
+                sRead_PeakMegabytes(), total, static_cast<unsigned long long>(solver.m_expansion_Count),
+                solved ? static_cast<double>(first_makespan) * makespan_scale : 0.0);
     return 0;
 }
