@@ -121,8 +121,15 @@ void sSuccessorGenerator::push_Candidates(sInt_32 robot, sInt_32 requester)
 
     if (m_following)
     {
+        // A robot asked for room tries the vertices out of the requester's way first.
+        auto in_Way = [&](sInt_32 vertex)
+        {
+            return requester >= 0 && requester_distances[vertex] < requester_distances[here]
+                       ? static_cast<sUInt_64>(1) << 32
+                       : 0;
+        };
         add(here, distance(here));
-        m_neighbor_Table->visit_Neighbors(here, [&](sInt_32 vertex) { add(vertex, distance(vertex)); });
+        m_neighbor_Table->visit_Neighbors(here, [&](sInt_32 vertex) { add(vertex, in_Way(vertex) + distance(vertex)); });
     }
     else
     {
