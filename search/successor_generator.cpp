@@ -185,6 +185,15 @@ bool sSuccessorGenerator::decide_Robot(sInt_32 robot, sInt_32 requester)
 {
     const sInt_32 here = m_from[robot];
     m_Next[robot] = here; // decided from now on: nobody asks it again
+    if (requester < 0 && m_goal_Rows[robot][here] == 0)
+    {
+        // On its goal and asked by nobody: waiting ranks first under either rule.
+        if (m_following)
+        {
+            m_Holders[here] = robot + 1;
+        }
+        return true;
+    }
     m_in_Asking[robot] = 1;
     const sInt_32 base = m_candidate_Top;
     push_Candidates(robot, requester);
