@@ -17,6 +17,10 @@ public:
 
     // One clause of count literals; count 0 is the empty clause.
     virtual void add_Clause(const sInt_32* literals, sInt_32 count) = 0;
+
+    // True once the sink takes no further clause (its solver gave up): an
+    // encoder may end its formula early then.
+    virtual bool is_Closed() const { return false; }
 };
 
 // Counts the clauses.

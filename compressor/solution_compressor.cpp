@@ -12,10 +12,10 @@
 #include <cstring>
 
 #include "cnf/dimacs_stream.h"
-#include "compressor/builtin_sat_solver.h"
 #include "encoding/direct_encoding.h"
-#include "foundation/child_process.h"
 #include "foundation/phase_statistics.h"
+#include "sat/linked_sat_solver.h"
+#include "sat/working_files.h"
 
 namespace sMovra
 {
@@ -29,7 +29,7 @@ const std::string sMultirobotSolutionCompressor::CNF_HEURISTIC_DIFFERENTIAL_FILE
     "compress/makespan_compression_input.hdif";
 const std::string sMultirobotSolutionCompressor::CNF_HEURISTIC_BIJECTION_FILENAME_PREFIX =
     "compress/makespan_compression_input.hbij";
-const std::string sMultirobotSolutionCompressor::CNF_DIRECT_FILENAME_PREFIX = "compress/makespan_compression_input.dir";
+const std::string sMultirobotSolutionCompressor::CNF_DIRECT_FILENAME_PREFIX = sDIRECT_CNF_PREFIX;
 
 const std::string sMultirobotSolutionCompressor::OUTPUT_INVERSE_FILENAME_PREFIX =
     "compress/makespan_compression_output.inv";
@@ -43,8 +43,7 @@ const std::string sMultirobotSolutionCompressor::OUTPUT_HEURISTIC_DIFFERENTIAL_F
     "compress/makespan_compression_output.hdif";
 const std::string sMultirobotSolutionCompressor::OUTPUT_HEURISTIC_BIJECTION_FILENAME_PREFIX =
     "compress/makespan_compression_output.hbij";
-const std::string sMultirobotSolutionCompressor::OUTPUT_DIRECT_FILENAME_PREFIX =
-    "compress/makespan_compression_output.dir";
+const std::string sMultirobotSolutionCompressor::OUTPUT_DIRECT_FILENAME_PREFIX = sDIRECT_RESULT_PREFIX;
 
 /*----------------------------------------------------------------------------*/
 
@@ -224,12 +223,7 @@ std::string sMultirobotSolutionCompressor::calc_WorkingFilename(const std::strin
                                                                 sInt_32 thread_id,
                                                                 const std::string& suffix)
 {
-    std::string filename = prefix + "_" + sInt_32_to_String(layer_count) + "-" + sInt_32_to_String(getpid());
-    if (thread_id >= 0)
-    {
-        filename += "#" + sInt_32_to_String(thread_id);
-    }
-    return filename + suffix;
+    return sWorking_Filename(prefix, layer_count, thread_id, suffix);
 }
 
 std::string sMultirobotSolutionCompressor::calc_CNFFilename(sInt_32 layer_count, sInt_32 thread_id) const
@@ -244,98 +238,38 @@ std::string sMultirobotSolutionCompressor::calc_OutputFilename(sInt_32 layer_cou
 
 std::string sMultirobotSolutionCompressor::calc_WorkingPath(const std::string& filename) const
 {
-    return m_working_Folder.empty() ? filename : m_working_Folder + "/" + filename;
+    return sWorking_Path(m_working_Folder, filename);
 }
-
-namespace
-{
-
-// The solver path as one shell word: left as it is when it holds only
-// characters the shell takes literally, single-quoted otherwise, so that a
-// path with blanks or shell characters names that program and runs nothing else.
-std::string sQuote_ShellWord(const std::string& word)
-{
-    const char* const literal = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./+-=:,@%";
-    if (!word.empty() && word.find_first_not_of(literal) == std::string::npos)
-    {
-        return word;
-    }
-    std::string quoted = "'";
-    for (char c : word)
-    {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-} // namespace
 
 std::string sMultirobotSolutionCompressor::calc_SATCommand(const std::string& cnf_filename,
                                                            const std::string& output_filename) const
 {
-    std::string command = sQuote_ShellWord(m_sat_Solver_Path);
-    const sInt_32 cpu_limit = calc_EffectiveCPULimit();
-    if (cpu_limit != -1)
-    {
-        command += " -cpu-lim=" + sInt_32_to_String(cpu_limit);
-    }
-    return command + " " + cnf_filename + " " + output_filename + " 1>/dev/null";
+    return sSATProgram(m_sat_Solver_Path).calc_Command(cnf_filename, output_filename, calc_EffectiveCPULimit());
+}
+
+sSATLimits sMultirobotSolutionCompressor::calc_SATLimits() const
+{
+    sSATLimits limits;
+    limits.m_cpu_Seconds = m_sat_CPU_Limit;
+    limits.m_deadline = m_deadline;
+    limits.m_cancel = m_cancel_Flag;
+    return limits;
 }
 
 sInt_32 sMultirobotSolutionCompressor::calc_EffectiveCPULimit() const
 {
-    if (!m_deadline.is_Set())
-    {
-        return m_sat_CPU_Limit;
-    }
-    const double left = std::ceil(m_deadline.seconds_Left());
-    const sInt_32 left_limit = left < 1.0 ? 1 : left > 1e9 ? 1000000000 : sInt_32(left);
-    return m_sat_CPU_Limit == -1 ? left_limit : std::min(m_sat_CPU_Limit, left_limit);
+    return calc_SATLimits().calc_EffectiveCPULimit();
 }
 
 bool sMultirobotSolutionCompressor::read_Word(FILE* input_file, char* word, sInt_32 limit)
 {
-    int c;
-    do
-    {
-        c = fgetc(input_file);
-    } while (c != EOF && isspace(c));
-
-    sInt_32 length = 0;
-    while (c != EOF && !isspace(c))
-    {
-        // One character beyond the limit is enough to reject the word.
-        if (length == limit)
-        {
-            return false;
-        }
-        word[length++] = static_cast<char>(c);
-        c = fgetc(input_file);
-    }
-    word[length] = '\0';
-    return length > 0;
+    return sSATProgram::read_Word(input_file, word, limit);
 }
 
 sMultirobotSolutionCompressor::Answer sMultirobotSolutionCompressor::read_Answer(FILE* output_file)
 {
-    char word[ANSWER_WORD_LIMIT + 1];
-    if (!read_Word(output_file, word, ANSWER_WORD_LIMIT))
-    {
-        return ANSWER_UNRECOGNISED;
-    }
-    if (strcmp(word, "SAT") == 0)
-    {
-        return ANSWER_SAT;
-    }
-    if (strcmp(word, "UNSAT") == 0)
-    {
-        return ANSWER_UNSAT;
-    }
-    if (strcmp(word, "INDET") == 0)
-    {
-        return ANSWER_INDET;
-    }
-    return ANSWER_UNRECOGNISED;
+    // The protocol's words in the order of the compressor's answers.
+    return Answer(sSATProgram::read_Answer(output_file));
 }
 
 sInt_32 sMultirobotSolutionCompressor::write_CNF(const sMultirobotInstance& instance,
@@ -390,15 +324,6 @@ void sNote_Stop(std::atomic<int>& stop_reason, sStopReason reason)
 {
     int expected = int(sStopReason::NONE);
     stop_reason.compare_exchange_strong(expected, int(reason));
-}
-
-// The start of an open file, at most limit bytes, as they are.
-std::string sRead_FirstBytes(FILE* file, size_t limit)
-{
-    std::string bytes(limit, '\0');
-    rewind(file);
-    bytes.resize(fread(&bytes[0], 1, limit, file));
-    return bytes;
 }
 
 } // namespace
@@ -496,51 +421,31 @@ sInt_32 sMultirobotSolutionCompressor::decide_ByProgram(const sMultirobotInstanc
     {
         return result;
     }
-    // A solver that writes nothing must not leave us reading an old answer.
-    result = remove_WorkingFile(output_filename);
-    if (result < 0)
+    const sSATProgram::Call call = sSATProgram(m_sat_Solver_Path).run(cnf_filename, output_filename, calc_SATLimits());
+    if (call.m_status == sCOMPRESSOR_SYSTEM_CALL_ERROR || call.m_status == sCOMPRESSOR_UNLINK_ERROR)
     {
-        return result;
+        return call.m_status;
     }
-    const std::string command = calc_SATCommand(cnf_filename, output_filename);
-    const sChildOutcome outcome = sRun_ShellCommand(command, m_deadline, m_cancel_Flag);
-    if (!outcome.m_started)
+    if (call.m_stop != sStopReason::NONE || call.m_cancelled)
     {
-        return sCOMPRESSOR_SYSTEM_CALL_ERROR;
-    }
-    sStopReason stop = outcome.m_stopped;
-    if (outcome.get_KillSignal() != 0)
-    {
-        // Whoever killed the solver meant the run.
-        sRequest_Interrupt(outcome.get_KillSignal());
-        stop = sStopReason::INTERRUPT;
-    }
-    if (stop != sStopReason::NONE || outcome.m_cancelled)
-    {
-        if (stop != sStopReason::NONE)
+        if (call.m_stop != sStopReason::NONE)
         {
-            sNote_Stop(m_stop_Reason, stop);
+            sNote_Stop(m_stop_Reason, call.m_stop);
         }
         answer = ANSWER_STOPPED;
-        result = remove_WorkingFile(output_filename);
-        sInt_32 cnf_result = remove_WorkingFile(cnf_filename);
-        return result < 0 ? result : cnf_result;
+        return remove_WorkingFile(cnf_filename);
     }
     ++s_GlobalPhaseStatistics.get_CurrentPhase()->m_total_SAT_Calls;
-
-    FILE* output_file = fopen(output_filename.c_str(), "r");
-    if (output_file == NULL)
+    if (call.m_status == sCOMPRESSOR_OPEN_ERROR)
     {
-        note_Unreadable(command, "", true);
+        note_Unreadable(call.m_unreadable.m_command, "", true);
         return sCOMPRESSOR_OPEN_ERROR;
     }
-    answer = read_Answer(output_file);
+    answer = Answer(call.m_word);
     if (answer == ANSWER_UNRECOGNISED)
     {
-        note_Unreadable(command, sRead_FirstBytes(output_file, UNREADABLE_BYTES_LIMIT), false);
+        note_Unreadable(call.m_unreadable.m_command, call.m_unreadable.m_first_Bytes, false);
     }
-    fclose(output_file);
-
     return remove_WorkingFile(cnf_filename);
 }
 
@@ -548,7 +453,10 @@ sInt_32 sMultirobotSolutionCompressor::decide_Builtin(const sMultirobotInstance&
                                                       sMultirobotEncodingContext_CNFsat& encoding_context,
                                                       Answer& answer)
 {
-    sBuiltinSATSolver solver;
+    sLinkedSATSolver solver;
+    const sSATLimits limits = calc_SATLimits();
+    // A stop while the formula goes in ends the attempt there, not after it.
+    solver.watch_Intake(limits);
     if (m_encoding == ENCODING_DIRECT)
     {
         sEmit_DirectCNFsat(instance, encoding_context, m_corridor, solver);
@@ -573,27 +481,26 @@ sInt_32 sMultirobotSolutionCompressor::decide_Builtin(const sMultirobotInstance&
     const sInt_32 variable_count = encoding_context.m_variable_Store.get_Last_CNFVariable() - 1;
     solver.reserve_Variables(variable_count);
 
-    sBuiltinSATSolver::Limits limits;
-    limits.m_cpu_Seconds = calc_EffectiveCPULimit();
-    limits.m_deadline = m_deadline;
-    limits.m_cancel = m_cancel_Flag;
-    switch (solver.solve(limits))
+    sSATLimits call_limits = limits;
+    call_limits.m_cpu_Seconds = calc_EffectiveCPULimit();
+    switch (solver.solve(call_limits))
     {
-    case sBuiltinSATSolver::SATISFIABLE:
+    case sSATSolver::SATISFIABLE:
         answer = ANSWER_SAT;
         encoding_context.m_solver_Model = std::make_shared<std::vector<sInt_32>>(solver.get_Model(variable_count));
         break;
-    case sBuiltinSATSolver::UNSATISFIABLE:
+    case sSATSolver::UNSATISFIABLE:
         answer = ANSWER_UNSAT;
         break;
-    case sBuiltinSATSolver::UNDECIDED:
+    case sSATSolver::UNDECIDED:
         answer = ANSWER_INDET;
         break;
-    case sBuiltinSATSolver::STOPPED:
+    case sSATSolver::STOPPED:
         sNote_Stop(m_stop_Reason, solver.get_StopReason());
         answer = ANSWER_STOPPED;
         return 0;
-    case sBuiltinSATSolver::CANCELLED:
+    case sSATSolver::CANCELLED:
+    case sSATSolver::FAILED:
         answer = ANSWER_STOPPED;
         return 0;
     }
@@ -603,11 +510,7 @@ sInt_32 sMultirobotSolutionCompressor::decide_Builtin(const sMultirobotInstance&
 
 sInt_32 sMultirobotSolutionCompressor::remove_WorkingFile(const std::string& filename)
 {
-    if (unlink(filename.c_str()) < 0 && errno != ENOENT)
-    {
-        return sCOMPRESSOR_UNLINK_ERROR;
-    }
-    return 0;
+    return sSATProgram::remove_File(filename);
 }
 
 bool sMultirobotSolutionCompressor::lookup_Attempt(const sRobotArrangement& start_arrangement,

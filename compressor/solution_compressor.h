@@ -49,6 +49,8 @@
 #include <vector>
 
 #include "encoding/encoding_context.h"
+#include "sat/sat_program.h"
+#include "sat/sat_status.h"
 #include "foundation/definitions.h"
 #include "foundation/run_control.h"
 #include "graph/undirected_graph.h"
@@ -58,37 +60,6 @@
 
 namespace sMovra
 {
-
-// Status codes of the compressor (0 is success). Encoder codes (-4003 when a
-// CNF file cannot be created) are passed on unchanged.
-// The shell could not be started (system returned a negative value).
-constexpr sInt_32 sCOMPRESSOR_SYSTEM_CALL_ERROR = -6001;
-// A result file could not be opened for reading (solver missing, crashed, or
-// wrote nothing).
-constexpr sInt_32 sCOMPRESSOR_OPEN_ERROR = -6002;
-// Thread attributes could not be initialised or released.
-constexpr sInt_32 sCOMPRESSOR_THREAD_ATTRIBUTE_ERROR = -6003;
-// A worker thread could not be started.
-constexpr sInt_32 sCOMPRESSOR_THREAD_CREATE_ERROR = -6004;
-// A worker thread could not be joined.
-constexpr sInt_32 sCOMPRESSOR_THREAD_JOIN_ERROR = -6005;
-// A CNF or result file could not be removed.
-constexpr sInt_32 sCOMPRESSOR_UNLINK_ERROR = -6006;
-// The moves decoded from a model are not executable from the start
-// arrangement, or (compute_...Solution) do not end in the goal arrangement:
-// the model did not fit its formula (truncated, garbage, wrong solver).
-// The caller's solution is left untouched.
-constexpr sInt_32 sCOMPRESSOR_DECODING_ERROR = -6007;
-// A shortened, optimised, compressed or deflated result failed the end check:
-// it is not executable from the initial arrangement, does not end where the
-// input ends, or has more steps than the input. The output is left untouched.
-constexpr sInt_32 sCOMPRESSOR_VERIFICATION_ERROR = -6008;
-// The configuration cannot drive the procedure: m_encoding names no encoding,
-// or a multithreaded variant lacks m_thread_Count >= 1 and m_makespan_Limit
-// >= 1 (returned before any thread starts).
-constexpr sInt_32 sCOMPRESSOR_CONFIGURATION_ERROR = -6009;
-// A worker thread ran out of memory; its segment was not shortened.
-constexpr sInt_32 sCOMPRESSOR_MEMORY_ERROR = -6010;
 
 class sMultirobotSolutionCompressor
 {
@@ -151,15 +122,7 @@ public:
 
     // The first attempt whose result could not be used: its first word was
     // not SAT, UNSAT or INDET, or it wrote no result file at all.
-    struct UnreadableResult
-    {
-        // The command line handed to the shell.
-        std::string m_command;
-        // The start of the result file, at most UNREADABLE_BYTES_LIMIT bytes
-        // as they were (empty for a missing file).
-        std::string m_first_Bytes;
-        bool m_file_Missing = false;
-    };
+    typedef sUnreadableResult UnreadableResult;
 
     // One cell of the compression table: the best known solution of the
     // window [m_begin, m_end] at the input's step indices (defined in
@@ -277,9 +240,9 @@ public:
     static const std::string OUTPUT_DIRECT_FILENAME_PREFIX;
 
     // Longest answer word ("INDET", "UNSAT"); a longer word is unrecognised.
-    static const sInt_32 ANSWER_WORD_LIMIT = 5;
+    static const sInt_32 ANSWER_WORD_LIMIT = sSATProgram::ANSWER_WORD_LIMIT;
     // How much of an unreadable result file is kept for the message about it.
-    static const sInt_32 UNREADABLE_BYTES_LIMIT = 64;
+    static const sInt_32 UNREADABLE_BYTES_LIMIT = sSATProgram::UNREADABLE_BYTES_LIMIT;
 
 public:
     // Stores the configuration; the attempt database starts empty. A CPU limit
@@ -332,6 +295,8 @@ public:
     // m_sat_CPU_Limit, capped by the seconds left before m_deadline (at
     // least 1) when a deadline is set.
     sInt_32 calc_EffectiveCPULimit() const;
+    // The limits of one solver call: m_sat_CPU_Limit, m_deadline and m_cancel_Flag.
+    sSATLimits calc_SATLimits() const;
 
     // Why attempts stopped being run, NONE while they still run.
     sStopReason get_StopReason() const { return sStopReason(m_stop_Reason.load()); }

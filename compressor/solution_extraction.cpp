@@ -1,6 +1,3 @@
-#include <cerrno>
-#include <cstdlib>
-
 #include "cnf/identifiers.h"
 #include "compressor/solution_compressor.h"
 #include "encoding/direct_layout.h"
@@ -17,29 +14,6 @@ const char* const ROBOT_LOCATION_PREFIX = "robot_location";
 // Bits beyond this cannot belong to any state variable of a formula this
 // toolkit writes; a literal claiming one is skipped rather than overflowing.
 const sInt_32 BIT_POSITION_LIMIT = 30;
-
-// Reads the next literal of a model: a signed decimal word within the range
-// of variable numbers. False at the end of the file and at a word that is no
-// such number (garbage ends the model, it is never half-read).
-bool sRead_Literal(FILE* output_file, sInt_32& literal)
-{
-    const sInt_32 WORD_LIMIT = 15;
-
-    char word[WORD_LIMIT + 1];
-    if (!sMultirobotSolutionCompressor::read_Word(output_file, word, WORD_LIMIT))
-    {
-        return false;
-    }
-    char* end;
-    errno = 0;
-    long value = strtol(word, &end, 10);
-    if (*end != '\0' || errno != 0 || value < -INT32_MAX || value > INT32_MAX)
-    {
-        return false;
-    }
-    literal = sInt_32(value);
-    return true;
-}
 
 // Position of index k of a translated variable within its scope.
 sInt_32 sIndex_Position(const sSpecifiedIdentifier& identifier, int k)
@@ -77,7 +51,7 @@ public:
             literal = (*m_list)[m_next++];
             return literal != 0;
         }
-        return sRead_Literal(m_file, literal) && literal != 0;
+        return sSATProgram::read_Literal(m_file, literal) && literal != 0;
     }
 
 private:

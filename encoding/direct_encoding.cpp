@@ -26,23 +26,25 @@ public:
     {
     }
 
+    // Ends early, the formula unfinished, once the sink is closed (looked at
+    // robot by robot and layer by layer).
     void emit(sClauseSink& sink)
     {
-        for (sInt_32 robot_id = 1; robot_id <= m_layout.get_RobotCount(); ++robot_id)
+        for (sInt_32 robot_id = 1; robot_id <= m_layout.get_RobotCount() && !sink.is_Closed(); ++robot_id)
         {
             for (sInt_32 layer = 0; layer < m_layout.get_LayerCount(); ++layer)
             {
                 emit_ExactlyOne(sink, robot_id, layer);
             }
         }
-        for (sInt_32 robot_id = 1; robot_id <= m_layout.get_RobotCount(); ++robot_id)
+        for (sInt_32 robot_id = 1; robot_id <= m_layout.get_RobotCount() && !sink.is_Closed(); ++robot_id)
         {
             for (sInt_32 layer = 0; layer + 1 < m_layout.get_LayerCount(); ++layer)
             {
                 emit_Step(sink, robot_id, layer);
             }
         }
-        for (sInt_32 layer = 0; layer < m_layout.get_LayerCount(); ++layer)
+        for (sInt_32 layer = 0; layer < m_layout.get_LayerCount() && !sink.is_Closed(); ++layer)
         {
             for (sInt_32 vertex_id = 0; vertex_id < m_layout.get_VertexCount(); ++vertex_id)
             {
@@ -247,6 +249,7 @@ sInt_64 sEmit_DirectCNFsat(const sMultirobotInstance& instance, sMultirobotEncod
             ++m_counter.m_clause_Count;
             m_target.add_Clause(literals, count);
         }
+        bool is_Closed() const override { return m_target.is_Closed(); }
         sClauseSink& m_target;
         sClauseCounter& m_counter;
     } forwarding(sink, counter);

@@ -35,8 +35,9 @@ namespace sMovra
 extern const char* const sCNF_DIRECT_TITLE;
 
 // Lays the formula of context.m_N_Layers layers out in the context, reserves
-// its hidden variables and hands every clause to the sink; returns the number
-// of clauses, which also goes to the produced clauses of the current phase.
+// its hidden variables and hands every clause to the sink (none more once the
+// sink is closed); returns the number of clauses, which also goes to the
+// produced clauses of the current phase.
 // Fewer than one layer give the single empty clause and lay nothing out.
 sInt_64 sEmit_DirectCNFsat(const sMultirobotInstance& instance, sMultirobotEncodingContext_CNFsat& context,
                            sInt_32 corridor, sClauseSink& sink);

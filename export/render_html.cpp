@@ -35,13 +35,16 @@ pre{max-height:24em;overflow:auto;background:#fff;padding:6px;margin:4px 0}
 </head>
 <body>
 <div id="bar">
+<button id="back" type="button" title="one step back: left arrow key">&#9664;</button>
 <button id="play" type="button">Play</button>
+<button id="forward" type="button" title="one step on: right arrow key">&#9654;</button>
 <input id="slider" type="range" min="0" max="0" step="1" value="0" aria-label="step">
 <span>step <output id="step">0</output> of <span id="steps">0</span></span>
 <label>steps per second <select id="speed"><option>1</option><option selected>2</option><option>4</option>
 <option>8</option><option>16</option><option>32</option></select></label>
 <label>zoom <select id="zoom"><option>1</option><option>2</option><option>4</option><option>8</option></select></label>
 <label><input id="paths" type="checkbox"> paths</label>
+<span id="follow">click a robot to follow it</span>
 <span id="legend" aria-label="legend">
 <span><svg width="14" height="14"><circle cx="7" cy="7" r="6" fill="#555"/></svg>robot</span>
 <span><svg width="14" height="14"><rect x="1.5" y="1.5" width="11" height="11" fill="#fff" stroke="#555" stroke-width="2"/></svg>goal</span>
@@ -63,12 +66,13 @@ const char PAGE_SCRIPT[] = R"(;
   const play = document.getElementById("play"), slider = document.getElementById("slider");
   const stepOut = document.getElementById("step"), speed = document.getElementById("speed");
   const paths = document.getElementById("paths"), zoom = document.getElementById("zoom");
-  const cells = document.getElementById("cells");
-  let time = 0, playing = false, last = 0, shown = -1, cell = 1, ratio = 1;
+  const cells = document.getElementById("cells"), follow = document.getElementById("follow");
+  const back = document.getElementById("back"), forward = document.getElementById("forward");
+  let time = 0, playing = false, last = 0, shown = -1, cell = 1, ratio = 1, followed = -1;
 
   slider.max = T;
   document.getElementById("steps").textContent = T;
-  play.disabled = T === 0;
+  play.disabled = back.disabled = forward.disabled = T === 0;
   // Up to 50 robots the paths stay readable, so they show from the start.
   if (R <= 50) paths.setAttribute("checked", "");
 
@@ -208,6 +212,7 @@ const char PAGE_SCRIPT[] = R"(;
       }
     }
     c.globalAlpha = 1;
+    if (followed >= 0) drawFollowed(c);
     c.textAlign = "center";
     c.textBaseline = "middle";
     for (let r = 0; r < R; ++r) {
@@ -225,6 +230,44 @@ const char PAGE_SCRIPT[] = R"(;
       if (cell >= 14) label(c, r, x, y, "#fff");
     }
     if (step !== shown) showStep(step);
+  }
+
+  // The followed robot's whole path, thick, and a ring round it.
+  function drawFollowed(c) {
+    const track = scene.tracks[followed];
+    c.strokeStyle = scene.colours[followed];
+    c.lineWidth = Math.max(2, cell * 0.22);
+    c.lineJoin = "round";
+    c.beginPath();
+    c.moveTo((scene.starts[followed] % W + 0.5) * cell, (Math.floor(scene.starts[followed] / W) + 0.5) * cell);
+    for (let i = 1; i < track.length; i += 2) {
+      c.lineTo((track[i] % W + 0.5) * cell, (Math.floor(track[i] / W) + 0.5) * cell);
+    }
+    c.stroke();
+    const [x, y] = position(followed, time);
+    c.strokeStyle = "#000";
+    c.lineWidth = 2;
+    c.beginPath();
+    c.arc(x, y, Math.max(6, cell * 0.7), 0, 2 * Math.PI);
+    c.stroke();
+  }
+
+  // The robot under a click, or none.
+  function robotAt(px, py) {
+    let best = -1, nearest = Math.max(6, cell * 0.6);
+    for (let r = 0; r < R; ++r) {
+      const [x, y] = position(r, time), distance = Math.hypot(x - px, y - py);
+      if (distance <= nearest) { best = r; nearest = distance; }
+    }
+    return best;
+  }
+
+  function setFollowed(r) {
+    followed = r;
+    follow.textContent = r < 0 ? "click a robot to follow it" :
+      "following robot " + (r + 1) + " to " + (scene.goals[r] % W) + "," + Math.floor(scene.goals[r] / W) +
+      ": click it again to stop";
+    draw();
   }
 
   function layout() {
@@ -289,6 +332,12 @@ const char PAGE_SCRIPT[] = R"(;
   }
 
   play.addEventListener("click", () => setPlaying(!playing));
+  back.addEventListener("click", () => goTo(Math.ceil(time) - 1));
+  forward.addEventListener("click", () => goTo(Math.floor(time) + 1));
+  view.addEventListener("click", (event) => {
+    const box = view.getBoundingClientRect(), r = robotAt(event.clientX - box.left, event.clientY - box.top);
+    setFollowed(r === followed ? -1 : r);
+  });
   slider.addEventListener("input", () => goTo(Number(slider.value)));
   paths.addEventListener("change", () => { drawLayer(); draw(); });
   zoom.addEventListener("change", layout);

@@ -107,8 +107,19 @@ std::string build_Scene(const sGridInstance& grid, const sMultirobotSolution* so
                 track.emplace_back(time, vertex_Cell[move.m_dest_vrtx_id]);
             }
         }
+        scene.m_sum_of_Costs = 0;
+        for (const std::vector<std::pair<int, int>>& track : scene.m_Tracks)
+        {
+            scene.m_sum_of_Costs += track.empty() ? 0 : track.back().first;
+        }
     }
     return "";
+}
+
+std::string calc_SceneHeading(const RenderScene& scene)
+{
+    return scene.m_title +
+           (scene.m_sum_of_Costs >= 0 ? ", sum of costs " + std::to_string(scene.m_sum_of_Costs) : std::string());
 }
 
 std::string escape_Markup(const std::string& text)

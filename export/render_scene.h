@@ -36,6 +36,8 @@ struct RenderScene
     // stands on cell; in increasing time, only the times it moves.
     std::vector<std::vector<std::pair<int, int>>> m_Tracks;
     std::vector<std::string> m_Colours; // per robot, "#rrggbb"
+    // With a plan, the sum over the robots of the step after their last move; else -1.
+    long long m_sum_of_Costs = -1;
 
     int get_RobotCount() const { return static_cast<int>(m_start_Cells.size()); }
     // The robot's cell after `time` steps. Pre: 0 <= robot_index < robot count.
@@ -53,13 +55,18 @@ std::string calc_SceneTitle(const std::string& instance_name, const sGridInstanc
 std::string build_Scene(const sGridInstance& grid, const sMultirobotSolution* solution,
                         const std::string& title, RenderScene& scene);
 
+// What the picture's heading says: the title and, with a plan, its sum of costs.
+std::string calc_SceneHeading(const RenderScene& scene);
+
 // The picture as an SVG document: grid, blocked cells, each robot's path as a
-// polyline, its start as a numbered disc and its goal as a numbered square.
+// polyline, its start as a numbered disc and its goal as a numbered square,
+// a legend of the marks that appear and the heading below.
 std::string write_Svg(const RenderScene& scene);
 
 // One HTML page, with inline style and script only, that plays the plan with
-// play/pause, a step slider and the step number, and opens at the step named
-// by a fragment "#step=N".
+// play/pause, step back and forward buttons, a step slider and the step
+// number, follows a robot that is clicked (its whole path drawn thick), and
+// opens at the step named by a fragment "#step=N".
 std::string write_Html(const RenderScene& scene);
 
 // The colour of a robot (index = robot - 1) in every picture, "#rrggbb".

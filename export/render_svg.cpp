@@ -23,7 +23,8 @@ const double MAX_CELL_PIXELS = 32;
 const double LABEL_CELL_PIXELS = 12;
 const double GRID_LINE_CELL_PIXELS = 6;
 const double MIN_DISC_PIXELS = 2.5;
-// The legend band: its height, and the width its entries need.
+// The legend band: the height of a row (a second holds the heading where
+// it does not fit beside the keys), and the width its keys need.
 const double LEGEND_PIXELS = 28;
 const double LEGEND_WIDTH_PIXELS = 390;
 
@@ -196,27 +197,69 @@ void append_Map(std::string& out, const RenderScene& scene, double cell_pixels)
     }
 }
 
-// What the marks mean, in pixels below the grid; the direction only with a plan.
-void append_Legend(std::string& out, const RenderScene& scene, double cell_pixels, double picture_width)
+// About the width of a character of the legend's 13-pixel text.
+const double KEY_CHARACTER_PIXELS = 7.2;
+
+// The legend's keys, each a swatch and its words, for the marks the picture
+// shows; their width in pixels.
+std::string legend_Keys(const RenderScene& scene, const std::vector<bool>& arrived, double& width)
+{
+    const bool any_arrived = std::count(arrived.begin(), arrived.end(), true) > 0;
+    const bool any_waiting = std::count(arrived.begin(), arrived.end(), false) > 0;
+    std::string keys;
+    double x = 8;
+    auto add = [&](const std::string& swatch, const std::string& words, size_t characters, double swatch_width)
+    {
+        keys += "<g transform=\"translate(";
+        append(keys, x);
+        keys += " 0)\">" + swatch + "<text class=\"key\" x=\"";
+        append(keys, swatch_width + 5);
+        keys += "\" y=\"14\">" + words + "</text></g>\n";
+        x += swatch_width + 5 + characters * KEY_CHARACTER_PIXELS + 14;
+    };
+    add("<circle cx=\"6\" cy=\"14\" r=\"6\" fill=\"#555\"/>", "start", 5, 12);
+    const std::string square = "<rect x=\"0\" y=\"8\" width=\"12\" height=\"12\" stroke=\"#555\" stroke-width=\"2\" ";
+    if (any_waiting)
+    {
+        add(square + "fill=\"#fff\"/>", "goal", 4, 12);
+    }
+    if (any_arrived)
+    {
+        // Where every goal is reached, one key says both.
+        add(square + "fill=\"#555\"/>", any_waiting ? "arrived" : "<tspan>goal</tspan>, robot <tspan>arrived</tspan>",
+            any_waiting ? 7 : 19, 12);
+    }
+    if (scene.m_step_count > 0)
+    {
+        add("<path d=\"M0 14H24\" stroke=\"#555\" stroke-width=\"3\"/><path d=\"M30 14L20 8V20Z\" fill=\"#555\"/>",
+            "direction of travel", 19, 30);
+    }
+    width = x;
+    return keys;
+}
+
+// The heading's row: beside the keys where it fits, else below them.
+int heading_Row(const RenderScene& scene, double keys_width, double picture_width)
+{
+    return keys_width + calc_SceneHeading(scene).size() * KEY_CHARACTER_PIXELS + 8 <= picture_width ? 0 : 1;
+}
+
+// What the marks mean and what the picture shows, in pixels below the grid.
+void append_Legend(std::string& out, const RenderScene& scene, const std::string& keys, int heading_row,
+                   double cell_pixels, double picture_width)
 {
     out += "<g class=\"legend\" transform=\"translate(0 " + std::to_string(scene.m_height) + ") scale(";
     append(out, 1 / cell_pixels);
     out += ")\">\n<rect width=\"";
     append(out, picture_width);
     out += "\" height=\"";
-    append(out, LEGEND_PIXELS);
-    out += "\" fill=\"#f4f4f4\"/>\n"
-           "<circle cx=\"14\" cy=\"14\" r=\"6\" fill=\"#555\"/><text class=\"key\" x=\"25\" y=\"14\">start</text>\n"
-           "<rect x=\"78\" y=\"8\" width=\"12\" height=\"12\" fill=\"#fff\" stroke=\"#555\" stroke-width=\"2\"/>"
-           "<text class=\"key\" x=\"96\" y=\"14\">goal</text>\n"
-           "<rect x=\"144\" y=\"8\" width=\"12\" height=\"12\" fill=\"#555\" stroke=\"#555\" stroke-width=\"2\"/>"
-           "<text class=\"key\" x=\"162\" y=\"14\">arrived</text>\n";
-    if (scene.m_step_count > 0)
-    {
-        out += "<path d=\"M226 14H250\" stroke=\"#555\" stroke-width=\"3\"/><path d=\"M256 14L246 8V20Z\" "
-               "fill=\"#555\"/><text class=\"key\" x=\"264\" y=\"14\">direction of travel</text>\n";
-    }
-    out += "</g>\n";
+    append(out, LEGEND_PIXELS * (1 + heading_row));
+    out += "\" fill=\"#f4f4f4\"/>\n" + keys + "<text class=\"heading\" x=\"";
+    append(out, heading_row == 0 ? picture_width - 8 : 8);
+    out += "\" y=\"";
+    append(out, 14 + LEGEND_PIXELS * heading_row);
+    out += std::string("\" style=\"text-anchor:") + (heading_row == 0 ? "end" : "start") + "\">" +
+           escape_Markup(calc_SceneHeading(scene)) + "</text>\n</g>\n";
 }
 
 } // namespace
@@ -228,16 +271,25 @@ std::string write_Svg(const RenderScene& scene)
         std::min(MAX_CELL_PIXELS, std::max(MIN_CELL_PIXELS, PICTURE_PIXELS / std::max(width, height)));
     const bool labels = cell_pixels >= LABEL_CELL_PIXELS;
     const double picture_width = std::max(width * cell_pixels, LEGEND_WIDTH_PIXELS);
+    std::vector<bool> arrived;
+    for (int robot = 0; robot < scene.get_RobotCount(); ++robot)
+    {
+        arrived.push_back(scene.get_CellAt(robot, scene.m_step_count) == scene.m_goal_Cells[robot]);
+    }
+    double keys_width = 0;
+    const std::string keys = legend_Keys(scene, arrived, keys_width);
+    const int heading_row = heading_Row(scene, keys_width, picture_width);
+    const double legend_pixels = LEGEND_PIXELS * (1 + heading_row);
 
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
     append(out, picture_width);
     out += "\" height=\"";
-    append(out, height * cell_pixels + LEGEND_PIXELS);
+    append(out, height * cell_pixels + legend_pixels);
     out += "\" viewBox=\"0 0 ";
     append(out, picture_width / cell_pixels);
     out += ' ';
-    append(out, height + LEGEND_PIXELS / cell_pixels);
+    append(out, height + legend_pixels / cell_pixels);
     out += "\">\n<title>" + escape_Markup(scene.m_title) + "</title>\n";
     out += "<style>\n"
            ".grid{stroke:#d9d9d9;stroke-width:0.04;fill:none}\n"
@@ -248,23 +300,19 @@ std::string write_Svg(const RenderScene& scene)
            ".starts circle{stroke:#fff;stroke-width:0.05}\n"
            "text{font-family:sans-serif;font-weight:bold;text-anchor:middle;dominant-baseline:central}\n"
            "text.key{font-size:13px;font-weight:normal;text-anchor:start;fill:#222}\n"
+           "text.heading{font-size:13px;font-weight:bold;fill:#222}\n"
            "</style>\n";
     append_Map(out, scene, cell_pixels);
 
     // Paths under goals under starts, so no line hides a marker.
     append_Paths(out, scene);
-    std::vector<bool> arrived;
-    for (int robot = 0; robot < scene.get_RobotCount(); ++robot)
-    {
-        arrived.push_back(scene.get_CellAt(robot, scene.m_step_count) == scene.m_goal_Cells[robot]);
-    }
     append_Markers(out, scene, GOAL_MARKER, scene.m_goal_Cells, arrived, "width=\"0.72\" height=\"0.72\"", labels);
     // On a 256 x 256 map a cell is a few pixels: starts keep a visible size.
     std::string radius = "r=\"";
     append(radius, std::max(0.42, MIN_DISC_PIXELS / cell_pixels));
     append_Markers(out, scene, START_MARKER, scene.m_start_Cells, std::vector<bool>(arrived.size(), false),
                    radius + "\"", labels);
-    append_Legend(out, scene, cell_pixels, picture_width);
+    append_Legend(out, scene, keys, heading_row, cell_pixels, picture_width);
     out += "</svg>\n";
     return out;
 }

@@ -24,6 +24,13 @@ from pathlib import Path
 SOURCE_DIR = Path.cwd()
 
 
+def _usable_cpus():
+    """The CPUs this process may run on (its affinity), not all of the machine's."""
+    if hasattr(os, "sched_getaffinity"):
+        return len(os.sched_getaffinity(0))
+    return os.cpu_count() or 1
+
+
 def _project():
     with open(SOURCE_DIR / "pyproject.toml", "rb") as file:
         return tomllib.load(file)["project"]
@@ -78,7 +85,7 @@ def _build_module(build_dir, config_settings):
     if not (Path(build_dir) / "CMakeCache.txt").exists():
         configure += ["-DCMAKE_BUILD_TYPE=Release", "-DMOVRA_TESTS=OFF", "-DMOVRA_BENCH=OFF"]
     _run(configure)
-    jobs = config_settings.get("jobs") or os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or str(os.cpu_count() or 1)
+    jobs = config_settings.get("jobs") or os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or str(_usable_cpus())
     _run(["cmake", "--build", str(build_dir), "--target", "_movra", "-j", jobs])
     return Path(build_dir) / "python" / "movra"
 

@@ -14,6 +14,7 @@ ALGORITHMS: Tuple[str, ...]
 DEFAULT_ALGORITHM: str
 HEURISTICS: Tuple[str, ...]
 METHODS: Tuple[str, ...]
+OBJECTIVES: Tuple[str, ...]
 ENCODINGS: Tuple[str, ...]
 
 class InvalidPlanError(ValueError):
@@ -52,6 +53,8 @@ class Instance:
         """An instance on any undirected graph, e.g. from a networkx graph's edges()."""
     def to_file(self, path: PathLike) -> None:
         """Write the instance file that Instance.from_file and mrp read."""
+    def to_pddl(self, domain: PathLike, problem: PathLike, form: str = "multirobot", name: Optional[str] = None) -> None:
+        """Write a PDDL domain and problem; form "hierarchical" has the robots as agents (mrp pddl)."""
     def lower_bound(self) -> int:
         """The largest distance of a robot from its goal: no plan has a smaller makespan."""
     def to_svg(self) -> str:
@@ -100,6 +103,11 @@ class Plan:
         """Read a solution file (as `mrp solve` writes them) as a plan of the instance."""
     def to_file(self, path: PathLike) -> None:
         """Write the solution file that Plan.from_file and mrp read."""
+    @staticmethod
+    def from_configurations(path: PathLike, instance: Instance, model: str = "multirobot") -> Plan:
+        """Read the field's file of per-step configurations, re-timed ("multirobot") or as it is ("following")."""
+    def to_configurations(self, path: PathLike) -> None:
+        """Write the plan as the field's file of per-step configurations (mrp export-plan)."""
     @property
     def instance(self) -> Instance: ...
     @property
@@ -109,7 +117,17 @@ class Plan:
     def move_count(self) -> int: ...
     @property
     def proven_optimal(self) -> Optional[bool]:
-        """Whether no plan is shorter: as the SAT search found, else True at the lower bound, else None."""
+        """Whether no plan is shorter (or cheaper, for a cost objective): as the SAT search found, else True at
+        the lower bound, else None."""
+    @property
+    def objective(self) -> Optional[str]:
+        """What the SAT search that made the plan minimised; None for other plans."""
+    @property
+    def sum_of_costs_lower_bound(self) -> Optional[int]:
+        """The sum of the robots' distances, where a cost objective made the plan."""
+    @property
+    def proven_sum_of_costs(self) -> Optional[int]:
+        """The least sum of costs the objective allows, where the SAT search proved it."""
     @property
     def sum_of_costs(self) -> int:
         """Over all robots, the steps until each one's last move."""
@@ -145,6 +163,7 @@ def solve(
     threads: int = 1,
     cpu_limit: Optional[int] = None,
     max_makespan: int = 1000,
+    objective: str = "makespan",
     verbose: bool = False,
 ) -> Plan:
     """Plan the instance with a search algorithm (None: DEFAULT_ALGORITHM; "sat": the optimal makespan)."""
@@ -155,15 +174,16 @@ def optimize(
     method: str = "optimize",
     *,
     threads: int = 1,
-    sat_solver: str = "minisat",
+    sat_solver: str = "builtin",
     encoding: Optional[str] = None,
     makespan_limit: int = 6,
     corridor: int = 6,
     cpu_limit: Optional[int] = None,
     time_limit: Optional[float] = None,
+    objective: str = "makespan",
     verbose: bool = False,
 ) -> Plan:
     """Shorten a valid plan with a SAT solver ("builtin" or a program); the result is never longer."""
 
-def verify(instance: Instance, plan: Plan) -> None:
+def verify(instance: Instance, plan: Plan, model: str = "multirobot") -> None:
     """Check the plan move by move; raises InvalidPlanError naming the first illegal move."""

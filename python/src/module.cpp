@@ -1,6 +1,7 @@
 // The compiled part of the movra package: the toolkit's instances, plans,
 // planners, SAT-based optimisation, plan check and pictures.
 
+#include "exchange_calls.h"
 #include "instance_object.h"
 #include "optimize_call.h"
 #include "plan_object.h"
@@ -19,6 +20,7 @@ PYBIND11_MODULE(_movra, module)
     register_Errors(module);
     bind_Instance(module);
     bind_Plan(module);
+    bind_Exchange(module);
     bind_Solve(module);
     bind_Optimize(module);
 }

@@ -1,6 +1,7 @@
 #include "optimize_call.h"
 
-#include "compressor/compressor_choices.h"
+#include "choices/solver_table.h"
+#include "cost_stage.h"
 #include "interruptible_call.h"
 #include "plan_object.h"
 #include "python_errors.h"
@@ -40,6 +41,7 @@ struct sOptimizeRequest
     sInt_32 m_corridor;
     std::optional<sInt_32> m_cpu_Limit;
     std::optional<double> m_time_Limit;
+    std::string m_objective;
     bool m_verbose;
 };
 
@@ -93,6 +95,7 @@ std::shared_ptr<sPyPlan> optimize(const std::shared_ptr<sPyInstance>& instance, 
     }
     const sNamedEncoding& encoding = find_Encoding(request);
     check_Request(request);
+    const sCostObjective objective = sParse_Objective(request.m_objective, request.m_method == OPTIMAL_METHOD);
     const sSATSolverChoice solver = sChoose_SATSolver(request.m_sat_Solver);
     const std::string fault = sFind_Fault(*instance, plan.m_solution);
     if (!fault.empty())
@@ -130,7 +133,15 @@ std::shared_ptr<sPyPlan> optimize(const std::shared_ptr<sPyInstance>& instance, 
     {
         raise_Status(std::string(method->m_name) + " failed", code);
     }
-    return sMake_CheckedPlan(instance, std::move(optimized), method->m_name, run.m_proven_Optimal);
+    sPlanCostFacts facts;
+    if (request.m_method == OPTIMAL_METHOD && run.m_stop_Reason == sStopReason::NONE)
+    {
+        sRun_CostStage(objective, instance->get_Instance(), optimized, run.m_proven_Optimal,
+                       request.m_cpu_Limit.value_or(-1), compressor.m_deadline, request.m_verbose, facts);
+    }
+    std::shared_ptr<sPyPlan> made = sMake_CheckedPlan(instance, std::move(optimized), method->m_name, run.m_proven_Optimal);
+    made->m_cost_Facts = facts;
+    return made;
 }
 
 } // namespace
@@ -148,12 +159,14 @@ void bind_Optimize(py::module_& module)
         "back at once.\n\n"
         "method: one of:" + sDescribe_Rows(sOptimizationMethods()) +
         "\nthreads: above 1 the multithreaded variant of the method (for optimal: makespans probed at once). "
-        "sat_solver: \"builtin\" (linked in, no files), or a program with minisat's command line and result "
+        "sat_solver: \"builtin\" (linked in, no files; the default), or a program with minisat's command line and result "
         "file, found on PATH unless the name holds a '/'. encoding: the SAT encoding, one of " +
         sJoin_EncodingNames(", ") + "; None for " + OPTIMAL_ENCODING + " with optimal, " + DEFAULT_ENCODING +
         " otherwise. makespan_limit: the longest stretch one SAT question may ask for. corridor (optimal): "
         "extra steps per robot in the formula tried first at each makespan, -1 for the full formula only. "
-        "cpu_limit: CPU seconds per solver run, None for none. time_limit: wall-clock seconds for the whole "
+        "objective (optimal): what to minimise, one of " + sJoin_ObjectiveNames(", ") + " (the sums of costs "
+        "with the linked solver, also below the makespan bound; the plan's objective, proven_optimal and "
+        "proven_sum_of_costs tell what was proven). cpu_limit: CPU seconds per solver run, None for none. time_limit: wall-clock seconds for the whole "
         "call, None for none; when it passes, the best plan found so far is returned. verbose: let the "
         "library print its progress lines on standard output.\n\n"
         "A solver program's working files live in a private folder under tempfile.gettempdir(), removed when "
@@ -166,19 +179,21 @@ void bind_Optimize(py::module_& module)
         [](const std::shared_ptr<sPyInstance>& instance, const std::shared_ptr<sPyPlan>& plan,
            const std::string& method, sInt_32 threads, const std::string& sat_solver,
            const std::optional<std::string>& encoding, sInt_32 makespan_limit, sInt_32 corridor,
-           std::optional<sInt_32> cpu_limit, std::optional<double> time_limit, bool verbose) {
+           std::optional<sInt_32> cpu_limit, std::optional<double> time_limit, const std::string& objective,
+           bool verbose) {
             if (!plan)
             {
                 raise_ValueError("optimize needs a plan");
             }
-            const sOptimizeRequest request = {method,         threads,  sat_solver, encoding,   makespan_limit,
-                                              corridor,       cpu_limit, time_limit, verbose};
+            const sOptimizeRequest request = {method,    threads,    sat_solver, encoding, makespan_limit,
+                                              corridor,  cpu_limit,  time_limit, objective, verbose};
             return optimize(instance, *plan, request);
         },
         py::arg("instance"), py::arg("plan"), py::arg("method") = DEFAULT_METHOD, py::kw_only(),
-        py::arg("threads") = 1, py::arg("sat_solver") = "minisat", py::arg("encoding") = py::none(),
+        py::arg("threads") = 1, py::arg("sat_solver") = sDEFAULT_SAT_SOLVER, py::arg("encoding") = py::none(),
         py::arg("makespan_limit") = 6, py::arg("corridor") = 6, py::arg("cpu_limit") = py::none(),
-        py::arg("time_limit") = py::none(), py::arg("verbose") = false, doc.c_str());
+        py::arg("time_limit") = py::none(), py::arg("objective") = sName_Of(sCostObjective::MAKESPAN),
+        py::arg("verbose") = false, doc.c_str());
 }
 
 } // namespace python

@@ -1,9 +1,11 @@
 #include "plan_object.h"
 
 #include "compressor/solution_compressor.h"
+#include "exchange/plan_verdict.h"
 #include "foundation/file_access.h"
-#include "multirobot/plan_check.h"
+#include "multirobot/plan_cost.h"
 #include "multirobot/solution_file.h"
+#include "exchange_calls.h"
 #include "picture_calls.h"
 #include "python_errors.h"
 
@@ -52,25 +54,6 @@ std::vector<std::vector<sInt_32>> calc_VertexPaths(const sPyPlan& plan)
         }
     }
     return paths;
-}
-
-// Per robot the steps until its last move; robots that never move cost 0.
-sInt_64 calc_SumOfCosts(const sPyPlan& plan)
-{
-    std::vector<sInt_32> finish(plan.m_instance->get_RobotCount() + 1, 0);
-    for (sInt_32 step = 0; step < plan.m_solution.get_StepCount(); ++step)
-    {
-        for (const sMultirobotSolution::Move& move : plan.m_solution.m_Steps[step].m_Moves)
-        {
-            finish[move.m_robot_id] = step + 1;
-        }
-    }
-    sInt_64 sum = 0;
-    for (sInt_32 cost : finish)
-    {
-        sum += cost;
-    }
-    return sum;
 }
 
 // True or False where the maker told; else True for a valid plan as short
@@ -166,10 +149,8 @@ std::string describe(const sPyPlan& plan)
 
 std::string sFind_Fault(const sPyInstance& instance, const sMultirobotSolution& solution)
 {
-    const sMultirobotInstance& problem = instance.get_Instance();
     py::gil_scoped_release release;
-    return sFind_PlanFault(problem.m_environment, problem.m_initial_arrangement, problem.m_goal_arrangement,
-                           solution);
+    return sFind_NamedPlanFault(instance.m_grid, solution);
 }
 
 std::shared_ptr<sPyPlan> sMake_CheckedPlan(const std::shared_ptr<sPyInstance>& instance,
@@ -211,14 +192,25 @@ void bind_Plan(py::module_& module)
     plan.def_property_readonly("makespan", [](const sPyPlan& self) { return self.m_solution.get_StepCount(); },
                                "Number of time steps.");
     plan.def_property_readonly("proven_optimal", &proven_Optimal,
-                               "Whether no plan has fewer steps: True or False as the SAT search (solve's "
-                               "\"sat\", optimize's \"optimal\") found; for other plans True when the makespan "
-                               "equals instance.lower_bound(), else None (not known).");
+                               "Whether no plan has fewer steps (or, for the objectives soc and "
+                               "makespan-then-soc, a smaller sum of costs; see objective): True or False as the "
+                               "SAT search (solve's \"sat\", optimize's \"optimal\") found; for other plans True "
+                               "when the makespan equals instance.lower_bound(), else None (not known).");
+    plan.def_property_readonly("objective", [](const sPyPlan& self) -> py::object {
+        return self.m_cost_Facts.m_objective.empty() ? py::object(py::none()) : py::object(py::str(self.m_cost_Facts.m_objective));
+    }, "What the SAT search that made the plan minimised (makespan, soc, makespan-then-soc); None for "
+       "other plans.");
+    plan.def_property_readonly("sum_of_costs_lower_bound", [](const sPyPlan& self) -> py::object {
+        return self.m_cost_Facts.m_cost_Lower_Bound < 0 ? py::object(py::none()) : py::object(py::int_(self.m_cost_Facts.m_cost_Lower_Bound));
+    }, "The sum of the robots' distances (no plan costs less), where a cost objective made the plan; else None.");
+    plan.def_property_readonly("proven_sum_of_costs", [](const sPyPlan& self) -> py::object {
+        return self.m_cost_Facts.m_proven_Cost < 0 ? py::object(py::none()) : py::object(py::int_(self.m_cost_Facts.m_proven_Cost));
+    }, "The least sum of costs the objective allows, where the SAT search proved it; else None.");
     plan.def_property_readonly("move_count", [](const sPyPlan& self) { return self.m_solution.get_MoveCount(); },
                                "Number of moves, over all robots and steps.");
     plan.def_property_readonly("sum_of_costs", [](const sPyPlan& self) {
         require_Valid(self);
-        return calc_SumOfCosts(self);
+        return sCalc_SumOfCosts(self.m_solution);
     }, "Over all robots, the steps until each one's last move (0 for a robot that never moves).");
     plan.def_property_readonly("paths", [](const sPyPlan& self) { return point_Paths(self, false); },
                                "Per robot (robot 1 first) where it stands after 0, 1, ..., makespan steps: "
@@ -245,19 +237,23 @@ void bind_Plan(py::module_& module)
     }, "The picture for notebooks; None when it cannot be drawn.");
     plan.def("__repr__", &describe);
 
-    module.def("verify", [](const std::shared_ptr<sPyInstance>& instance, const sPyPlan& plan) {
+    module.def("verify", [](const std::shared_ptr<sPyInstance>& instance, const sPyPlan& plan,
+                            const std::string& model) {
         if (!instance)
         {
             raise_ValueError("verify needs an instance");
         }
-        const std::string fault = sFind_Fault(*instance, plan.m_solution);
+        const std::string fault = sFind_FaultIn(*instance, plan, model);
         if (!fault.empty())
         {
             raise_InvalidPlan(plan.m_name, fault);
         }
-    }, py::arg("instance"), py::arg("plan"),
+    }, py::arg("instance"), py::arg("plan"), py::arg("model") = "multirobot",
                "Check the plan move by move against the instance (usually plan.instance) and that every "
-               "robot ends on its goal. Returns None; raises InvalidPlanError naming the first illegal move.");
+               "robot ends on its goal. Returns None; raises InvalidPlanError naming the first illegal move. "
+               "Steps and moves count from 0, robots from 1, cells are (x,y) = (column, row). model "
+               "\"following\": a step's moves happen at once and a robot may enter a vertex its occupant "
+               "leaves (no swaps, no two robots on one vertex).");
 }
 
 } // namespace python

@@ -17,15 +17,26 @@ namespace sMovra
 namespace python
 {
 
+// What the SAT search tells of a plan's cost: its objective ("" where no SAT
+// search made the plan), the sum of the robots' distances and the proven
+// least sum of costs (-1 where not known).
+struct sPlanCostFacts
+{
+    std::string m_objective;
+    sInt_64 m_cost_Lower_Bound = -1;
+    sInt_64 m_proven_Cost = -1;
+};
+
 struct sPyPlan
 {
     std::shared_ptr<sPyInstance> m_instance;
     sMultirobotSolution m_solution;
     // Shown in picture titles: the file's name, or what made the plan.
     std::string m_name;
-    // 1 or 0 where the maker proved or did not prove the makespan optimal
-    // (the SAT search); -1 where it does not tell.
+    // 1 or 0 where the maker proved or did not prove the makespan (or the
+    // objective's value) optimal (the SAT search); -1 where it does not tell.
     sInt_32 m_proven_Optimal = -1;
+    sPlanCostFacts m_cost_Facts;
 };
 
 // "" when the solution is a valid plan of the instance, else its first fault.

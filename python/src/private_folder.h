@@ -5,7 +5,10 @@
 // compressor writes its working files into. The compressor names its files by
 // process and worker thread only, so two optimisations on two Python threads
 // must never share one. The folder goes, with everything in it, when the
-// object does.
+// object does; one a killed process left is swept by the next (it is a
+// private folder of kind "movra", foundation/private_folder.h).
+
+#include "foundation/private_folder.h"
 
 #include <string>
 
@@ -17,18 +20,18 @@ namespace python
 class sPrivateFolder
 {
 public:
-    // Creates parent/movra-XXXXXX/compress; is_Ready tells whether that worked.
+    // Creates parent/movra-<host>-<pid>-XXXXXX/compress; is_Ready tells
+    // whether that worked.
     explicit sPrivateFolder(const std::string& parent);
-    ~sPrivateFolder();
     sPrivateFolder(const sPrivateFolder&) = delete;
     sPrivateFolder& operator=(const sPrivateFolder&) = delete;
 
     bool is_Ready() const { return m_ready; }
     // The folder that holds "compress"; "" when it could not be made.
-    const std::string& get_Path() const { return m_path; }
+    const std::string& get_Path() const { return m_folder.get_Path(); }
 
 private:
-    std::string m_path;
+    ::sMovra::sPrivateFolder m_folder;
     bool m_ready = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include "python_errors.h"
 
+#include "choices/solver_table.h"
+
 #include <pybind11/pybind11.h>
 
 namespace py = pybind11;
@@ -11,11 +13,10 @@ namespace sMovra
 namespace python
 {
 
-const char* const BUILTIN_SAT_SOLVER = "builtin";
 
 sSATSolverChoice sChoose_SATSolver(const std::string& name)
 {
-    if (name == BUILTIN_SAT_SOLVER)
+    if (name == sBUILTIN_SAT_SOLVER)
     {
         return {sMultirobotSolutionCompressor::BACKEND_BUILTIN, name};
     }

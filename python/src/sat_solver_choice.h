@@ -15,9 +15,6 @@ namespace sMovra
 namespace python
 {
 
-// The word for the solver linked into the module.
-extern const char* const BUILTIN_SAT_SOLVER;
-
 struct sSATSolverChoice
 {
     sMultirobotSolutionCompressor::Backend m_backend;
@@ -25,7 +22,7 @@ struct sSATSolverChoice
     std::string m_path;
 };
 
-// The linked solver for BUILTIN_SAT_SOLVER, else the program: a name with a
+// The linked solver for sBUILTIN_SAT_SOLVER (choices/solver_table.h), else the program: a name with a
 // '/' as it is, any other looked up on PATH. Raises FileNotFoundError when
 // there is no such program.
 sSATSolverChoice sChoose_SATSolver(const std::string& name);

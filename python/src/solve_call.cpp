@@ -1,6 +1,7 @@
 #include "solve_call.h"
 
-#include "algorithm_table.h"
+#include "choices/solver_table.h"
+#include "cost_stage.h"
 #include "interruptible_call.h"
 #include "plan_object.h"
 #include "python_errors.h"
@@ -30,6 +31,7 @@ struct sSolveRequest
     sSolveSettings m_settings;
     std::string m_sat_Solver;
     std::optional<sInt_32> m_cpu_Limit;
+    std::string m_objective;
     bool m_verbose;
 };
 
@@ -137,6 +139,7 @@ std::shared_ptr<sPyPlan> solve(const std::shared_ptr<sPyInstance>& instance, con
         raise_ValueError("unknown heuristic '" + request.m_heuristic + "' (one of " + sList_Names(sHeuristics()) + ")");
     }
     check_Request(request);
+    const sCostObjective objective = sParse_Objective(request.m_objective, algorithm->m_asks_SAT);
 
     std::unique_ptr<sAstarHeuristic> heuristic = heuristic_row->m_make();
     sSolveSettings settings = request.m_settings;
@@ -164,15 +167,24 @@ std::shared_ptr<sPyPlan> solve(const std::shared_ptr<sPyInstance>& instance, con
         solved = solver->solve_Instance(solution);
     }, !request.m_verbose);
     sInt_32 proven_optimal = -1;
+    sPlanCostFacts facts;
     if (algorithm->m_asks_SAT)
     {
-        proven_optimal = check_SATSearch(static_cast<const sMultirobotSolver_SAT&>(*solver), solved, request);
+        const auto& sat = static_cast<const sMultirobotSolver_SAT&>(*solver);
+        proven_optimal = check_SATSearch(sat, solved, request);
+        if (solved && sat.get_StopReason() == sStopReason::NONE)
+        {
+            sRun_CostStage(objective, instance->get_Instance(), solution, proven_optimal,
+                           request.m_cpu_Limit.value_or(-1), limits.m_deadline, request.m_verbose, facts);
+        }
     }
     if (!solved || solver->get_Outcome() == sSearchOutcome::INTERRUPTED)
     {
         raise_Unsolved(algorithm->m_name, solved ? sSearchOutcome::INTERRUPTED : solver->get_Outcome());
     }
-    return sMake_CheckedPlan(instance, std::move(solution), algorithm->m_name, proven_optimal);
+    std::shared_ptr<sPyPlan> plan = sMake_CheckedPlan(instance, std::move(solution), algorithm->m_name, proven_optimal);
+    plan->m_cost_Facts = facts;
+    return plan;
 }
 
 } // namespace
@@ -182,6 +194,7 @@ void bind_Solve(py::module_& module)
     module.attr("ALGORITHMS") = sNames_Of(sAlgorithms());
     module.attr("DEFAULT_ALGORITHM") = sAlgorithms().front().m_name;
     module.attr("HEURISTICS") = sNames_Of(sHeuristics());
+    module.attr("OBJECTIVES") = sNames_Of(sCostObjectives());
 
     static const std::string doc =
         "Plan the instance with a search algorithm and return the Plan, checked move by move.\n\n"
@@ -192,7 +205,9 @@ void bind_Solve(py::module_& module)
         "For sat: sat_solver, \"builtin\" (linked in, no files) or a program with minisat's command line "
         "(found on PATH unless the name holds a '/'); corridor: extra steps per robot in the formula tried "
         "first at each makespan (-1: the full formula only); threads: makespans probed at once; cpu_limit: "
-        "CPU seconds per solver call, None for none; max_makespan: the largest makespan tried. When "
+        "CPU seconds per solver call, None for none; max_makespan: the largest makespan tried; objective: "
+        "what to minimise, one of " + sJoin_ObjectiveNames(", ") + " (the sums of costs with the linked "
+        "solver; the plan's objective, proven_optimal and proven_sum_of_costs tell what was proven). When "
         "time_limit passes after a plan was found, sat returns it (plan.proven_optimal tells what it is "
         "worth). verbose: let the library print its progress lines on standard output.\n\n"
         "Runs without the GIL. Ctrl-C raises KeyboardInterrupt once the search stops: at once for the "
@@ -206,7 +221,7 @@ void bind_Solve(py::module_& module)
            std::optional<double> time_limit, std::optional<long long> max_states, const std::string& heuristic,
            sInt_32 window, sInt_32 iterations, sInt_32 depth_limit, sUInt_64 seed, bool refine,
            const std::string& sat_solver, sInt_32 corridor, sInt_32 threads, std::optional<sInt_32> cpu_limit,
-           sInt_32 max_makespan, bool verbose) {
+           sInt_32 max_makespan, const std::string& objective, bool verbose) {
             sSolveRequest request;
             request.m_algorithm = algorithm.value_or("");
             request.m_heuristic = heuristic;
@@ -222,6 +237,7 @@ void bind_Solve(py::module_& module)
             request.m_settings.m_sat.m_max_Makespan = max_makespan;
             request.m_sat_Solver = sat_solver;
             request.m_cpu_Limit = cpu_limit;
+            request.m_objective = objective;
             request.m_verbose = verbose;
             if (algorithm && algorithm->empty())
             {
@@ -232,9 +248,9 @@ void bind_Solve(py::module_& module)
         py::arg("instance"), py::arg("algorithm") = py::none(), py::kw_only(), py::arg("time_limit") = py::none(),
         py::arg("max_states") = py::none(), py::arg("heuristic") = "distance", py::arg("window") = 32,
         py::arg("iterations") = 10000, py::arg("depth_limit") = 64, py::arg("seed") = 0,
-        py::arg("refine") = false, py::arg("sat_solver") = BUILTIN_SAT_SOLVER, py::arg("corridor") = 6,
+        py::arg("refine") = false, py::arg("sat_solver") = sDEFAULT_SAT_SOLVER, py::arg("corridor") = 6,
         py::arg("threads") = 1, py::arg("cpu_limit") = py::none(), py::arg("max_makespan") = 1000,
-        py::arg("verbose") = false, doc.c_str());
+        py::arg("objective") = sName_Of(sCostObjective::MAKESPAN), py::arg("verbose") = false, doc.c_str());
 }
 
 } // namespace python

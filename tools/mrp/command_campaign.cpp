@@ -2,10 +2,11 @@
 // solvers from a manifest, locally or as shards of a Slurm job array, and a
 // report of their results.
 
-#include "tools/mrp/campaign_manifest.h"
-#include "tools/mrp/campaign_report.h"
-#include "tools/mrp/campaign_results.h"
-#include "tools/mrp/campaign_schedule.h"
+#include "campaign/campaign_manifest.h"
+#include "campaign/campaign_report.h"
+#include "campaign/campaign_results.h"
+#include "campaign/campaign_schedule.h"
+#include "tools/mrp/run_session.h"
 #include "tools/mrp/tool_support.h"
 
 #include <climits>
@@ -20,6 +21,7 @@ namespace mrp
 {
 
 using nlohmann::json;
+using namespace campaign;
 
 namespace
 {
@@ -115,7 +117,23 @@ int run_Runs(const ParsedOptions& options, const CampaignManifest& manifest,
     schedule.m_jobs = static_cast<int>(options.get_Integer("jobs"));
     schedule.m_mrp = mrp_Program(options);
     schedule.m_label = label;
-    return sRun_Campaign(runs, manifest.m_limits, schedule);
+    schedule.m_progress = report_Progress;
+    // A signal only asks the runs to stop; the campaign polls for it.
+    PollingScope polling;
+    const campaign::CampaignOutcome outcome = campaign::sRun_Campaign(runs, manifest.m_limits, schedule);
+    switch (outcome.m_end)
+    {
+    case campaign::CampaignEnd::RESULTS_FAULT:
+        std::fprintf(stderr, "mrp: %s\n", outcome.m_message.c_str());
+        return EXIT_FAILED;
+    case campaign::CampaignEnd::WRITE_FAILED:
+        return report_Error(schedule.m_results_File, "cannot write the file");
+    case campaign::CampaignEnd::INTERRUPTED:
+        return 128 + sGet_InterruptSignal();
+    case campaign::CampaignEnd::COMPLETE:
+        break;
+    }
+    return sIs_Interrupted() ? 128 + sGet_InterruptSignal() : EXIT_OK;
 }
 
 int run_Run(const ParsedOptions& options)

@@ -1,6 +1,7 @@
 // mrp analyze and mrp verify: measure and check a solution.
 
 #include "analysis/solution_analyzer.h"
+#include "tools/mrp/plan_files.h"
 #include "tools/mrp/run_session.h"
 #include "tools/mrp/tool_support.h"
 
@@ -18,7 +19,7 @@ namespace
 bool load_CheckedPlan(const ParsedOptions& options, sGridInstance& grid, sMultirobotSolution& solution)
 {
     return load_Instance(options.m_positional[0], grid) && load_Solution(options.m_positional[1], solution) &&
-           check_Plan(grid.m_instance, solution, options.m_positional[1]);
+           check_Plan(grid, solution, options.m_positional[1]);
 }
 
 int run_Analyze(const ParsedOptions& options)
@@ -36,11 +37,78 @@ int run_Analyze(const ParsedOptions& options)
     return EXIT_OK;
 }
 
-int run_Verify(const ParsedOptions& options)
+// The looser model: moves at once, following allowed.
+int verify_Following(const ParsedOptions& options)
 {
     sGridInstance grid;
+    sConfigurationPlan plan;
+    const std::string& plan_file = options.m_positional[1];
+    if (!load_Instance(options.m_positional[0], grid) || !load_AnyPlan(plan_file, grid, plan, RunStatus::INVALID))
+    {
+        return EXIT_FAILED;
+    }
+    const std::string fault = sFind_FollowingFault(grid, plan);
+    if (!fault.empty())
+    {
+        return report_Failure(RunStatus::INVALID, plan_file, fault);
+    }
+    RunReport& report = current_Report();
+    report.m_makespan = plan.get_StepCount();
+    report.m_moves = 0;
+    report.m_sum_of_costs = 0;
+    for (size_t robot = 0; robot < plan.m_Times.front().size(); ++robot)
+    {
+        sInt_64 last = 0;
+        for (size_t t = 1; t < plan.m_Times.size(); ++t)
+        {
+            if (plan.m_Times[t][robot] != plan.m_Times[t - 1][robot])
+            {
+                ++report.m_moves;
+                last = static_cast<sInt_64>(t);
+            }
+        }
+        report.m_sum_of_costs += last;
+    }
+    report.m_lower_bound = calc_LowerBound(grid.m_instance);
+    report.m_proven_optimal = report.m_makespan == report.m_lower_bound ? 1 : 0;
+    std::printf("valid in the following model: %lld steps, %lld moves, every robot reaches its goal (lower bound "
+                "%lld)\n",
+                static_cast<long long>(report.m_makespan), static_cast<long long>(report.m_moves),
+                static_cast<long long>(report.m_lower_bound));
+    return EXIT_OK;
+}
+
+// A field's file in this model: its moves in an order that replays.
+bool load_FieldPlan(const std::string& file_name, const sGridInstance& grid, sMultirobotSolution& solution)
+{
+    sConfigurationPlan plan;
+    if (!load_ConfigurationPlan(file_name, grid, plan))
+    {
+        return false;
+    }
+    const std::string fault = sKeep_Moves(grid, plan, solution);
+    if (!fault.empty())
+    {
+        report_Failure(RunStatus::INVALID, file_name, fault);
+        return false;
+    }
+    return true;
+}
+
+int run_Verify(const ParsedOptions& options)
+{
+    current_Report().m_model = options.get_Text("model");
+    if (options.get_Text("model") == FOLLOWING_MODEL)
+    {
+        return verify_Following(options);
+    }
+    sGridInstance grid;
     sMultirobotSolution solution;
-    if (!load_CheckedPlan(options, grid, solution))
+    const std::string& plan_file = options.m_positional[1];
+    if (!load_Instance(options.m_positional[0], grid) ||
+        !(is_ConfigurationFile(plan_file) ? load_FieldPlan(plan_file, grid, solution)
+                                          : load_Solution(plan_file, solution)) ||
+        !check_Plan(grid, solution, plan_file, RunStatus::INVALID))
     {
         return EXIT_FAILED;
     }
@@ -70,8 +138,14 @@ Command verify_Command()
              "INSTANCE SOLUTION",
              2,
              2,
-             "Check every move of a solution and that it reaches the goal; name the first illegal move.",
-             {}},
+             "Check every move of a plan (a solution file, or the field's file of configurations) and that it "
+             "reaches the goal; name the first illegal move. Steps and moves count from 0, robots and vertices go "
+             "by their numbers in the files (robots from 1), cells are (x,y) = (column,row).",
+             {
+                 {"model", 0, OptionKind::Choice, "multirobot", 0, 0, MODEL_CHOICES,
+                  "multirobot: moves in list order, each into a vacant vertex; following: a step's moves at once, "
+                  "a robot may enter a vertex its occupant leaves (no swaps, no two robots on one vertex)"},
+             }},
             run_Verify};
 }
 

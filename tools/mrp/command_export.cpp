@@ -2,11 +2,14 @@
 
 #include "encoding/direct_encoding.h"
 #include "encoding/encoding_context.h"
+#include "export/hierarchical_conversion.h"
 #include "export/pddl_problem.h"
 #include "tools/mrp/output_file.h"
+#include "tools/mrp/run_session.h"
 #include "tools/mrp/tool_support.h"
 
 #include <cstdio>
+#include <fstream>
 
 namespace sMovra
 {
@@ -37,12 +40,29 @@ const NamedEncoder ENCODERS[] = {
     {"direct", nullptr},
 };
 
+// The counts of the "p cnf VARIABLES CLAUSES" line of a written formula,
+// looked for among its first lines only.
+void note_FormulaSize(const std::string& file_name)
+{
+    std::ifstream file(file_name);
+    std::string line;
+    for (int lines = 0; lines < 1000 && std::getline(file, line); ++lines)
+    {
+        long long variables = 0, clauses = 0;
+        if (std::sscanf(line.c_str(), "p cnf %lld %lld", &variables, &clauses) == 2)
+        {
+            current_Report().m_variables = variables;
+            current_Report().m_clauses = clauses;
+            return;
+        }
+    }
+}
+
 int run_Encode(const ParsedOptions& options)
 {
     if (!options.is_Given("layers"))
     {
-        std::fprintf(stderr, "mrp encode: option --layers is required\n");
-        return EXIT_USAGE;
+        return report_UsageError("option --layers is required");
     }
     const std::string output = options.get_Text("output");
     if (const int fault = check_Outputs(options.m_positional, {{"output", output}}))
@@ -73,6 +93,9 @@ int run_Encode(const ParsedOptions& options)
         {
             return EXIT_FAILED;
         }
+        current_Report().m_output = output;
+        current_Report().m_encoding = encoding;
+        note_FormulaSize(output);
         report_Progress("wrote " + output + " (" + encoding + ", " + options.get_Text("layers") + " layers)");
         return EXIT_OK;
     }
@@ -85,10 +108,8 @@ int run_Pddl(const ParsedOptions& options)
     const std::string name = options.is_Given("name") ? options.get_Text("name") : sPDDL_ProblemName(instance_file);
     if (!sIs_PDDLName(name))
     {
-        std::fprintf(stderr, "mrp pddl: --name expects a PDDL name (a letter, then letters, digits, '-' or '_'), "
-                             "got '%s'\n",
-                     name.c_str());
-        return EXIT_USAGE;
+        return report_UsageError("--name expects a PDDL name (a letter, then letters, digits, '-' or '_'), got '" +
+                                 name + "'");
     }
     const std::string domain = options.get_Text("domain");
     const std::string problem = options.get_Text("problem");
@@ -101,13 +122,27 @@ int run_Pddl(const ParsedOptions& options)
     {
         return EXIT_FAILED;
     }
+    // Robots as agents of the agents-and-objects model, or as themselves.
+    const bool hierarchical = options.get_Text("form") == "hierarchical";
+    const sHierarchicalRelocationInstance agents =
+        hierarchical ? sMake_HierarchicalInstance(grid.m_instance) : sHierarchicalRelocationInstance();
     if (!write_Output(domain, "PDDL domain file",
-                      [&](const std::string& file) { return grid.m_instance.to_File_domainPDDL(file) == 0; }) ||
-        !write_Output(problem, "PDDL problem file", [&](const std::string& file)
-                      { return sWrite_ProblemPDDL(file, grid.m_instance, name) == 0; }))
+                      [&](const std::string& file)
+                      {
+                          return (hierarchical ? agents.to_File_domainPDDL(file)
+                                               : grid.m_instance.to_File_domainPDDL(file)) == 0;
+                      }) ||
+        !write_Output(problem, "PDDL problem file",
+                      [&](const std::string& file)
+                      {
+                          return (hierarchical ? sWrite_ProblemPDDL(file, agents, name)
+                                               : sWrite_ProblemPDDL(file, grid.m_instance, name)) == 0;
+                      }))
     {
         return EXIT_FAILED;
     }
+    current_Report().m_domain = domain;
+    current_Report().m_problem = problem;
     report_Progress("wrote " + domain + " and " + problem);
     return EXIT_OK;
 }
@@ -148,6 +183,8 @@ Command pddl_Command()
                  {"problem", 'p', OptionKind::Text, "problem.pddl", 0, 0, nullptr, "problem file to write"},
                  {"name", 'n', OptionKind::Text, nullptr, 0, 0, nullptr,
                   "name of the PDDL problem (default: the instance file's name without its suffix)"},
+                 {"form", 0, OptionKind::Choice, "multirobot", 0, 0, "multirobot|hierarchical",
+                  "the robots as themselves, or as agents of the agents-and-objects model (no objects)"},
              }},
             run_Pddl};
 }

@@ -27,7 +27,10 @@ int write_Instance(const Instance& instance, const std::string& output, sInt_32 
     {
         return EXIT_FAILED;
     }
-    current_Report().m_output = output;
+    RunReport& report = current_Report();
+    report.m_output = output;
+    report.m_robots = robots;
+    report.m_vertices = vertices;
     report_Progress("wrote " + output + ": " + std::to_string(vertices) + " vertices, " + std::to_string(edges) +
                     " edges, " + std::to_string(robots) + " robots");
     return EXIT_OK;
@@ -61,34 +64,15 @@ int run_Generate(const ParsedOptions& options)
 
 int run_Import(const ParsedOptions& options)
 {
-    const std::string& map_file = options.m_positional[0];
-    const std::string& scenario_file = options.m_positional[1];
     if (const int fault = check_Outputs(options.m_positional, {{"output", options.get_Text("output")}}))
     {
         return fault;
     }
-    sGridReadError error;
-    sGridMap map;
-    if (map.from_File(map_file, error) != 0)
-    {
-        return report_Error(sLocate_ReadError(map_file, error), error.m_reason);
-    }
-    std::vector<sScenarioAgent> agents;
-    if (sRead_Scenario(scenario_file, agents, error) != 0)
-    {
-        return report_Error(sLocate_ReadError(scenario_file, error), error.m_reason);
-    }
-    const int agent_count = options.is_Given("agents") ? static_cast<int>(options.get_Integer("agents"))
-                                                       : static_cast<int>(agents.size());
     sGridInstance grid;
-    if (sImport_GridBenchmark(map, agents, agent_count, grid, error) != 0)
+    if (!load_Benchmark(options.m_positional[0], options.m_positional[1],
+                        options.is_Given("agents") ? static_cast<int>(options.get_Integer("agents")) : -1, grid))
     {
-        return report_Error(sLocate_ReadError(scenario_file, error), error.m_reason);
-    }
-    if (sFind_ScenarioMapMismatch(map_file, agents, agent_count, error))
-    {
-        std::fflush(stdout);
-        std::fprintf(stderr, "mrp: warning: %s\n", sFormat_ReadError(scenario_file, error).c_str());
+        return EXIT_FAILED;
     }
     const sUndirectedGraph& graph = grid.m_instance.m_environment;
     return write_Instance(grid, options.get_Text("output"), graph.get_VertexCount(), graph.get_EdgeCount(),
@@ -124,7 +108,7 @@ Command import_Command()
              "Import a grid map and the first agents of a scenario as an instance file.",
              {
                  {"agents", 'n', OptionKind::Integer, nullptr, 0, 1000000, nullptr,
-                  "number of agents to take (default: all of the scenario)"},
+                  "number of agents to take (default: all of the scenario)", nullptr, 'N'},
                  {"output", 'o', OptionKind::Text, "instance.txt", 0, 0, nullptr, "instance file to write"},
              }},
             run_Import};

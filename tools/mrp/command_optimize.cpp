@@ -1,7 +1,8 @@
 // mrp optimize: make a solution shorter with a SAT solver program.
 
-#include "compressor/compressor_choices.h"
+#include "choices/solver_table.h"
 #include "compressor/status_text.h"
+#include "tools/mrp/objective_search.h"
 #include "tools/mrp/output_file.h"
 #include "tools/mrp/run_session.h"
 #include "tools/mrp/sat_solving.h"
@@ -102,13 +103,15 @@ int run_Optimize(const ParsedOptions& options)
     sGridInstance grid;
     sMultirobotSolution input;
     if (!load_Instance(instance_file, grid) || !load_Solution(solution_file, input) ||
-        !check_Plan(grid.m_instance, input, solution_file))
+        !check_Plan(grid, input, solution_file))
     {
         return EXIT_FAILED;
     }
     report.m_makespan_before = input.get_StepCount();
     const int lower_bound = calc_LowerBound(grid.m_instance);
-    if (input.get_StepCount() <= lower_bound)
+    // A plan at the makespan bound may still cost more than it need.
+    const bool cost_objective = optimal && chosen_Objective(options) != sCostObjective::MAKESPAN;
+    if (input.get_StepCount() <= lower_bound && !cost_objective)
     {
         note_Plan(input, lower_bound);
         report.m_message = "already optimal (lower bound " + std::to_string(lower_bound) + ")";
@@ -156,14 +159,25 @@ int run_Optimize(const ParsedOptions& options)
     {
         return report_Error(solution_file, method + " failed: " + sDescribe_Status(result));
     }
-    if (!check_Plan(grid.m_instance, optimized, output_name))
+    bool proven = run.m_proven_Optimal > 0;
+    if (optimal && run.m_stop_Reason == sStopReason::NONE)
+    {
+        run.m_stop_Reason = run_CostObjective(options, grid.m_instance, optimized, proven);
+    }
+    if (!check_Plan(grid, optimized, output_name))
     {
         return EXIT_FAILED;
     }
     note_Plan(optimized, lower_bound);
+    std::string outcome = describe_Change(input, optimized);
     if (run.m_proven_Optimal >= 0)
     {
-        report.m_proven_optimal = run.m_proven_Optimal;
+        outcome = note_Objective(options, optimized, proven);
+    }
+    else if (report.m_proven_optimal == 0)
+    {
+        // The window methods do not ask whether a plan above the bound is optimal.
+        report.m_proven_optimal = -1;
     }
     if (sIs_Interrupted())
     {
@@ -178,7 +192,7 @@ int run_Optimize(const ParsedOptions& options)
         note_DeadlineReached(options);
         report_Note(output_name + ": " + report.m_message + " (" + describe_Change(input, optimized) + ")");
     }
-    else if (optimized.get_StepCount() <= lower_bound)
+    else if (optimized.get_StepCount() <= lower_bound && !cost_objective)
     {
         report.m_message = "optimal (lower bound " + std::to_string(lower_bound) + " reached)";
     }
@@ -187,11 +201,7 @@ int run_Optimize(const ParsedOptions& options)
         report.m_message = "search stopped short: " + run.m_shortfall;
         report_Note(output_name + ": " + report.m_message);
     }
-    report_Progress("wrote " + output_name + ": " +
-                    (run.m_proven_Optimal >= 0
-                         ? describe_Optimality(optimized.get_StepCount(), run.m_proven_Optimal > 0)
-                         : describe_Change(input, optimized)) +
-                    ", lower bound " + std::to_string(lower_bound));
+    report_Progress("wrote " + output_name + ": " + outcome + ", lower bound " + std::to_string(lower_bound));
     return EXIT_OK;
 }
 
@@ -210,8 +220,8 @@ Command optimize_Command()
                   "worker threads (above 1: the multithreaded variant)"},
                  {"encoding", 'e', OptionKind::Choice, "heuristic-differential", 0, 0, encoding_Choices(),
                   "SAT encoding (the default writes the smallest formulas)"},
-                 {"sat-solver", 0, OptionKind::Text, "minisat", 0, 0, nullptr,
-                  "SAT solver program (minisat's command line and result file), or builtin"},
+                 {"sat-solver", 0, OptionKind::Text, sDEFAULT_SAT_SOLVER, 0, 0, nullptr,
+                  "builtin (linked in), or a SAT solver program with minisat's command line and result file"},
                  {"corridor", 0, OptionKind::Integer, "6", -1, 100000, nullptr,
                   "optimal: extra steps per robot in the formula tried first (-1: full formula only)"},
                  {"cpu-limit", 0, OptionKind::Integer, "-1", -1, 1000000, nullptr,
@@ -220,6 +230,7 @@ Command optimize_Command()
                   "wall-clock seconds for the whole command, every method (0: no limit)", "timeout"},
                  {"makespan-limit", 0, OptionKind::Integer, "6", 1, 100000, nullptr,
                   "longest stretch one SAT attempt may ask for"},
+                 objective_Option("optimal: what to minimise (the sum of costs with the linked solver)"),
                  {"output", 'o', OptionKind::Text, "optimized.txt", 0, 0, nullptr, "solution file to write"},
              },
              COMMON_OUTPUT | COMMON_TIME_LIMIT},

@@ -4,6 +4,7 @@
 #include "export/render_scene.h"
 #include "foundation/file_access.h"
 #include "tools/mrp/output_file.h"
+#include "tools/mrp/run_session.h"
 #include "tools/mrp/tool_support.h"
 
 #include <cstdio>
@@ -27,14 +28,12 @@ int run_Render(const ParsedOptions& options)
     const std::string output = options.get_Text("output");
     if (!options.is_Given("output"))
     {
-        std::fprintf(stderr, "mrp render: option --output is required (a .svg or .html file)\n");
-        return EXIT_USAGE;
+        return report_UsageError("option --output is required (a .svg or .html file)");
     }
     const bool html = has_Suffix(output, ".html") || has_Suffix(output, ".htm");
     if (!html && !has_Suffix(output, ".svg"))
     {
-        std::fprintf(stderr, "mrp render: --output must end in .svg or .html, got '%s'\n", output.c_str());
-        return EXIT_USAGE;
+        return report_UsageError("--output must end in .svg or .html, got '" + output + "'");
     }
 
     if (const int fault = check_Outputs(options.m_positional, {{"output", output}}))
@@ -50,7 +49,7 @@ int run_Render(const ParsedOptions& options)
     const bool planned = options.m_positional.size() > 1;
     sMultirobotSolution solution;
     if (planned && (!load_Solution(options.m_positional[1], solution) ||
-                    !check_Plan(grid.m_instance, solution, options.m_positional[1])))
+                    !check_Plan(grid, solution, options.m_positional[1])))
     {
         return EXIT_FAILED;
     }
@@ -81,6 +80,11 @@ int run_Render(const ParsedOptions& options)
     if (!written)
     {
         return EXIT_FAILED;
+    }
+    current_Report().m_output = output;
+    if (planned)
+    {
+        note_Plan(solution, calc_LowerBound(grid.m_instance));
     }
     report_Progress("wrote " + output + " (" + std::to_string(scene.get_RobotCount()) + " robots, " +
                     std::to_string(scene.m_step_count) + " steps)");

@@ -1,12 +1,7 @@
 // mrp solve: a search solver's plan for an instance.
 
+#include "choices/solver_table.h"
 #include "compressor/status_text.h"
-#include "search/astar_heuristic.h"
-#include "search/solver_astar.h"
-#include "search/solver_hcastar.h"
-#include "search/solver_id.h"
-#include "search/solver_lacam.h"
-#include "search/solver_whcastar.h"
 #include "tools/mrp/output_file.h"
 #include "tools/mrp/run_session.h"
 #include "tools/mrp/sat_solving.h"
@@ -22,61 +17,36 @@ namespace mrp
 namespace
 {
 
-std::unique_ptr<sAstarHeuristic> make_Heuristic(const std::string& name)
+const char* algorithm_Choices()
 {
-    if (name == "trivial")
-    {
-        return std::unique_ptr<sAstarHeuristic>(new sAstarHeuristic_Trivial());
-    }
-    if (name == "placement")
-    {
-        return std::unique_ptr<sAstarHeuristic>(new sAstarHeuristic_Placement());
-    }
-    return std::unique_ptr<sAstarHeuristic>(new sAstarHeuristic_Distance());
+    static const std::string names = sJoin_AlgorithmNames("|");
+    return names.c_str();
 }
 
-// The configured solver; heuristic must outlive it.
-std::unique_ptr<sMultirobotSolver> make_Solver(const ParsedOptions& options, sAstarHeuristic* heuristic)
+const char* heuristic_Choices()
 {
-    const std::string algorithm = options.get_Text("algorithm");
-    const sInt_32 depth_limit = static_cast<sInt_32>(options.get_Integer("depth-limit"));
-    if (algorithm == "lacam")
-    {
-        sLaCAMOptions lacam;
-        lacam.m_seed = static_cast<sUInt_64>(options.get_Integer("seed"));
-        lacam.m_refine = options.get_Flag("refine");
-        auto solver = new sMultirobotSolver_LaCAM();
-        solver->setup_Solver(lacam);
-        return std::unique_ptr<sMultirobotSolver>(solver);
-    }
-    if (algorithm == "astar")
-    {
-        auto solver = new sMultirobotSolver_Astar();
-        solver->setup_Solver(heuristic);
-        return std::unique_ptr<sMultirobotSolver>(solver);
-    }
-    if (algorithm == "hcastar")
-    {
-        auto solver = new sMultirobotSolver_HCAstar();
-        solver->setup_Solver(heuristic);
-        return std::unique_ptr<sMultirobotSolver>(solver);
-    }
-    if (algorithm == "id")
-    {
-        auto solver = new sMultirobotSolver_ID();
-        solver->setup_Solver(depth_limit);
-        return std::unique_ptr<sMultirobotSolver>(solver);
-    }
-    if (algorithm == "idastar")
-    {
-        auto solver = new sMultirobotSolver_IDAstar();
-        solver->setup_Solver(depth_limit, heuristic);
-        return std::unique_ptr<sMultirobotSolver>(solver);
-    }
-    auto solver = new sMultirobotSolver_WHCAstar();
-    solver->setup_Solver(heuristic, static_cast<sInt_32>(options.get_Integer("window")),
-                         static_cast<sInt_32>(options.get_Integer("iterations")));
-    return std::unique_ptr<sMultirobotSolver>(solver);
+    static const std::string names = sJoin_HeuristicNames("|");
+    return names.c_str();
+}
+
+// The settings the algorithms' rows read; heuristic must outlive the solver.
+sSolveSettings read_Settings(const ParsedOptions& options, sAstarHeuristic* heuristic)
+{
+    sSolveSettings settings;
+    settings.m_heuristic = heuristic;
+    settings.m_window = static_cast<sInt_32>(options.get_Integer("window"));
+    settings.m_iterations = static_cast<sInt_32>(options.get_Integer("iterations"));
+    settings.m_depth_Limit = static_cast<sInt_32>(options.get_Integer("depth-limit"));
+    settings.m_seed = static_cast<sUInt_64>(options.get_Integer("seed"));
+    settings.m_refine = options.get_Flag("refine");
+    return settings;
+}
+
+// Refinement without -t keeps to its own stopping rules; the default limit
+// bounds the searches alone.
+sDeadline search_Deadline(const ParsedOptions& options)
+{
+    return options.get_Flag("refine") && !options.is_Given("time-limit") ? sDeadline() : command_Deadline();
 }
 
 // A search that ended without a plan: why, in one line.
@@ -91,7 +61,13 @@ int report_Unsolved(const std::string& algorithm, sSearchOutcome outcome, const 
 
 int run_Solve(const ParsedOptions& options)
 {
-    if (options.get_Text("algorithm") == "sat")
+    if (options.is_Given("map") != options.is_Given("scenario"))
+    {
+        return report_UsageError("--map and --scenario go together (a benchmark map and its agents)");
+    }
+    // The option table accepts only the table's names.
+    const sAlgorithm& algorithm = *sFind_Algorithm(options.get_Text("algorithm"));
+    if (algorithm.m_asks_SAT)
     {
         return run_SATSolve(options);
     }
@@ -99,24 +75,24 @@ int run_Solve(const ParsedOptions& options)
     // the best plan so far, when refining).
     PollingScope polling;
     current_Report().m_algorithm = options.get_Text("algorithm");
-    const std::string& instance_file = options.m_positional[0];
-    if (const int fault = check_Outputs(options.m_positional, {{"output", options.get_Text("output")}}))
+    if (const int fault = check_Outputs(planned_Inputs(options), {{"output", options.get_Text("output")}}))
     {
         return fault;
     }
     sGridInstance grid;
-    if (!load_Instance(instance_file, grid))
+    std::string instance_file;
+    if (!load_PlannedInstance(options, grid, instance_file))
     {
         return EXIT_FAILED;
     }
-    std::unique_ptr<sAstarHeuristic> heuristic = make_Heuristic(options.get_Text("heuristic"));
-    std::unique_ptr<sMultirobotSolver> solver = make_Solver(options, heuristic.get());
+    std::unique_ptr<sAstarHeuristic> heuristic = sFind_Heuristic(options.get_Text("heuristic"))->m_make();
+    std::unique_ptr<sMultirobotSolver> solver = algorithm.m_make(read_Settings(options, heuristic.get()));
     report_Progress("solving " + instance_file + " (" +
                     std::to_string(grid.m_instance.m_initial_arrangement.get_RobotCount()) + " robots, " +
                     std::to_string(grid.m_instance.m_environment.get_VertexCount()) + " vertices) with " +
                     options.get_Text("algorithm"));
     solver->setup_Instance(grid.m_instance);
-    solver->set_Limits(sSearchLimits{command_Deadline(), static_cast<sUInt_64>(options.get_Integer("max-states"))});
+    solver->set_Limits(sSearchLimits{search_Deadline(options), static_cast<sUInt_64>(options.get_Integer("max-states"))});
     sMultirobotSolution solution;
     bool solved;
     {
@@ -127,7 +103,7 @@ int run_Solve(const ParsedOptions& options)
     {
         return report_Unsolved(options.get_Text("algorithm"), solver->get_Outcome(), instance_file);
     }
-    if (!check_Plan(grid.m_instance, solution, instance_file))
+    if (!check_Plan(grid, solution, instance_file))
     {
         return EXIT_FAILED;
     }
@@ -155,16 +131,17 @@ Command solve_Command()
              "INSTANCE",
              1,
              1,
-             "Solve an instance with a search algorithm and write the solution.",
+             "Solve an instance (or a benchmark map's scenario: -m MAP -i SCENARIO -N AGENTS) with a search "
+             "algorithm and write the solution.",
              {
-                 {"algorithm", 'a', OptionKind::Choice, "lacam", 0, 0,
-                  "lacam|astar|hcastar|whcastar|id|idastar|sat", "search algorithm"},
+                 {"algorithm", 'a', OptionKind::Choice, sAlgorithms().front().m_name, 0, 0, algorithm_Choices(),
+                  "search algorithm"},
                  {"max-states", 0, OptionKind::Integer, "0", 0, 1e15, nullptr,
                   "most states astar, hcastar, whcastar and lacam may store (0: no cap)"},
                  {"refine", 0, OptionKind::Flag, nullptr, 0, 0, nullptr,
                   "lacam: keep improving the plan (makespan, then sum of costs) until the time limit"},
                  {"seed", 0, OptionKind::Integer, "0", 0, 9e15, nullptr, "lacam: seed of its tie-breaking"},
-                 {"heuristic", 0, OptionKind::Choice, "distance", 0, 0, "trivial|placement|distance",
+                 {"heuristic", 0, OptionKind::Choice, sDEFAULT_HEURISTIC, 0, 0, heuristic_Choices(),
                   "estimate of the A*-family searches"},
                  {"window", 'w', OptionKind::Integer, "32", 1, 100000, nullptr, "window size of whcastar"},
                  {"iterations", 0, OptionKind::Integer, "10000", 0, 100000000, nullptr,
@@ -172,9 +149,14 @@ Command solve_Command()
                  {"depth-limit", 0, OptionKind::Integer, "64", -1, 100000, nullptr,
                   "depth limit of id and idastar (-1: none)"},
                  {"output", 'o', OptionKind::Text, "solution.txt", 0, 0, nullptr, "solution file to write"},
+                 {"time-limit", 't', OptionKind::Real, "300", 0, 1e9, nullptr,
+                  "wall-clock seconds for the whole command (0: no limit; --refine without -t stops by its own "
+                  "rules)"},
              },
-             COMMON_OUTPUT | COMMON_TIME_LIMIT},
+             COMMON_OUTPUT | COMMON_TIME_LIMIT,
+             "map"},
             run_Solve};
+    add_BenchmarkOptions(command.m_spec.options);
     add_SATSolveOptions(command.m_spec.options);
     return command;
 }

@@ -20,7 +20,8 @@ namespace
 std::vector<Command> all_Commands()
 {
     return {generate_Command(), import_Command(),  solve_Command(),  optimize_Command(), encode_Command(),
-            pddl_Command(),     analyze_Command(), verify_Command(), render_Command(), campaign_Command()};
+            pddl_Command(),     analyze_Command(), verify_Command(), render_Command(), export_plan_Command(),
+            import_plan_Command(), campaign_Command()};
 }
 
 void print_Overview(const std::vector<Command>& commands, FILE* output)
@@ -30,7 +31,7 @@ void print_Overview(const std::vector<Command>& commands, FILE* output)
                          "commands:\n");
     for (const Command& command : commands)
     {
-        std::fprintf(output, "  %-10s %s\n", command.m_spec.name, command.m_spec.summary);
+        std::fprintf(output, "  %-12s %s\n", command.m_spec.name, command.m_spec.summary);
     }
 }
 
@@ -84,7 +85,15 @@ int run_Main(int argc, char** argv)
             return run_Command(command, options);
         }
     }
-    return finish_UsageError("", std::string("unknown command '") + argv[1] + "' (see mrp --help)",
+    std::string names;
+    for (const Command& command : commands)
+    {
+        names += (names.empty() ? "" : "|") + std::string(command.m_spec.name);
+    }
+    const std::string nearest = find_NearestWord(argv[1], names);
+    return finish_UsageError("",
+                             std::string("unknown command '") + argv[1] + "' (see mrp --help)" +
+                                 (nearest.empty() ? "" : "; did you mean '" + nearest + "'?"),
                              asks_ForJson(argc, argv));
 }
 

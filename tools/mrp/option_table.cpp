@@ -1,5 +1,6 @@
 #include "tools/mrp/option_table.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -19,8 +20,8 @@ const Options_vector& common_Rows(CommonOptions which)
     static const Options_vector output = {
         {"json", 0, OptionKind::Flag, nullptr, 0, 0, nullptr, "end with one JSON line of the results"},
         {"quiet", 'q', OptionKind::Flag, nullptr, 0, 0, nullptr, "no progress on standard error"},
-        {"verbose", 'v', OptionKind::Flag, nullptr, 0, 0, nullptr,
-         "also the toolkit's own report lines (on standard error)"},
+        {"verbose", 'v', OptionKind::Level, "2", 0, 3, nullptr,
+         "alone or 2: also the toolkit's own report lines (on standard error); 1: progress only; 0: as --quiet"},
     };
     static const Options_vector time_limit = {
         {"time-limit", 't', OptionKind::Real, nullptr, 0, 1e9, nullptr,
@@ -45,7 +46,8 @@ const OptionSpec* find_Short(const Options_vector& options, char name)
 {
     for (const OptionSpec& option : options)
     {
-        if (option.short_name != 0 && option.short_name == name)
+        if ((option.short_name != 0 && option.short_name == name) ||
+            (option.short_synonym != 0 && option.short_synonym == name))
         {
             return &option;
         }
@@ -113,6 +115,7 @@ std::string describe_Expected(const OptionSpec& option)
     switch (option.kind)
     {
     case OptionKind::Integer:
+    case OptionKind::Level:
         return "an integer from " + format_Bound(option.minimum, true) + " to " +
                format_Bound(option.maximum, true);
     case OptionKind::Real:
@@ -128,10 +131,10 @@ std::string describe_Expected(const OptionSpec& option)
 bool check_Value(const OptionSpec& option, const std::string& value, std::string& message)
 {
     bool valid = true;
-    if (option.kind == OptionKind::Integer || option.kind == OptionKind::Real)
+    if (option.kind == OptionKind::Integer || option.kind == OptionKind::Real || option.kind == OptionKind::Level)
     {
         double number = 0;
-        valid = parse_Number(value, option.kind == OptionKind::Integer, number) && number >= option.minimum &&
+        valid = parse_Number(value, option.kind != OptionKind::Real, number) && number >= option.minimum &&
                 number <= option.maximum;
     }
     else if (option.kind == OptionKind::Choice)
@@ -142,11 +145,94 @@ bool check_Value(const OptionSpec& option, const std::string& value, std::string
     {
         message = std::string("option --") + option.name + " expects " + describe_Expected(option) +
                   ", got '" + value + "'";
+        const std::string nearest =
+            option.kind == OptionKind::Choice ? find_NearestWord(value, option.choices) : std::string();
+        if (!nearest.empty())
+        {
+            message += " (did you mean '" + nearest + "'?)";
+        }
     }
     return valid;
 }
 
+// Edits that turn a into b, a swap of neighbours counting as one.
+size_t edit_Distance(const std::string& a, const std::string& b)
+{
+    std::vector<std::vector<size_t>> distance(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i)
+    {
+        for (size_t j = 0; j <= b.size(); ++j)
+        {
+            if (i == 0 || j == 0)
+            {
+                distance[i][j] = i + j;
+                continue;
+            }
+            distance[i][j] = std::min({distance[i - 1][j] + 1, distance[i][j - 1] + 1,
+                                       distance[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+            {
+                distance[i][j] = std::min(distance[i][j], distance[i - 2][j - 2] + 1);
+            }
+        }
+    }
+    return distance[a.size()][b.size()];
+}
+
+std::string long_Names(const Options_vector& options)
+{
+    std::string names;
+    for (const OptionSpec& option : options)
+    {
+        names += (names.empty() ? "--" : "|--") + std::string(option.name);
+        if (option.synonym != nullptr)
+        {
+            names += std::string("|--") + option.synonym;
+        }
+    }
+    return names;
+}
+
+std::string unknown_Option(const CommandSpec& command, const Options_vector& table, const std::string& word)
+{
+    std::string message = "unknown option '" + word + "' (see mrp " + command.name + " --help)";
+    const std::string spelled = word.substr(0, word.find('='));
+    const std::string nearest = spelled.size() > 2 ? find_NearestWord(spelled, long_Names(table)) : "";
+    if (!nearest.empty())
+    {
+        message += "; did you mean '" + nearest + "'?";
+    }
+    return message;
+}
+
+// A level's value is the next word when it is a whole number.
+bool takes_Level(int index, int argc, char** argv)
+{
+    double number = 0;
+    return index + 1 < argc && parse_Number(argv[index + 1], true, number);
+}
+
 } // namespace
+
+std::string find_NearestWord(const std::string& word, const std::string& candidates)
+{
+    std::string nearest;
+    size_t best = std::max<size_t>(1, word.size() / 3) + 1;
+    size_t start = 0;
+    while (start <= candidates.size())
+    {
+        const size_t bar = std::min(candidates.find('|', start), candidates.size());
+        const std::string candidate = candidates.substr(start, bar - start);
+        const size_t distance = edit_Distance(word, candidate);
+        if (distance < best && candidate != word)
+        {
+            best = distance;
+            nearest = candidate;
+        }
+        start = bar + 1;
+    }
+    return nearest;
+}
 
 std::vector<OptionSpec> all_Options(const CommandSpec& command)
 {
@@ -202,7 +288,8 @@ ParseResult parse_Options(const CommandSpec& command, int argc, char** argv, int
     const Options_vector table = all_Options(command);
     for (const OptionSpec& option : table)
     {
-        if (option.default_value != nullptr)
+        // A level's default is its value when given alone.
+        if (option.default_value != nullptr && option.kind != OptionKind::Level)
         {
             options.m_values[option.name] = option.default_value;
         }
@@ -246,8 +333,13 @@ ParseResult parse_Options(const CommandSpec& command, int argc, char** argv, int
         }
         if (option == nullptr)
         {
-            message = "unknown option '" + word + "' (see mrp " + command.name + " --help)";
+            message = unknown_Option(command, table, word);
             return ParseResult::Error;
+        }
+        if (option->kind == OptionKind::Level && !has_inline_value)
+        {
+            value = takes_Level(index, argc, argv) ? argv[++index] : option->default_value;
+            has_inline_value = true;
         }
         if (option->kind == OptionKind::Flag)
         {
@@ -276,7 +368,16 @@ ParseResult parse_Options(const CommandSpec& command, int argc, char** argv, int
         options.m_given[option->name] = true;
     }
     int count = static_cast<int>(options.m_positional.size());
-    if (count < command.min_positional || count > command.max_positional)
+    if (command.positional_substitute != nullptr && options.is_Given(command.positional_substitute))
+    {
+        if (count > 0)
+        {
+            message = std::string("--") + command.positional_substitute + " stands for " + command.arguments +
+                      ": give one or the other (see mrp " + command.name + " --help)";
+            return ParseResult::Error;
+        }
+    }
+    else if (count < command.min_positional || count > command.max_positional)
     {
         message = std::string("expected ") + command.arguments + ", got " + std::to_string(count) +
                   " argument" + (count == 1 ? "" : "s") + " (see mrp " + command.name + " --help)";
@@ -302,17 +403,25 @@ void print_Help(const CommandSpec& command, FILE* output)
         {
             left = std::string("-") + option.short_name + ", " + left;
         }
-        if (option.kind != OptionKind::Flag)
+        if (option.short_synonym != 0)
+        {
+            left = std::string("-") + option.short_synonym + ", " + left;
+        }
+        if (option.kind == OptionKind::Level)
+        {
+            left += " [LEVEL]";
+        }
+        else if (option.kind != OptionKind::Flag)
         {
             left += option.kind == OptionKind::Choice ? std::string(" ") + option.choices : " VALUE";
         }
         std::string right = option.help;
-        if (option.kind == OptionKind::Integer || option.kind == OptionKind::Real)
+        if (option.kind == OptionKind::Integer || option.kind == OptionKind::Real || option.kind == OptionKind::Level)
         {
-            right += " (" + format_Bound(option.minimum, option.kind == OptionKind::Integer) + " to " +
-                     format_Bound(option.maximum, option.kind == OptionKind::Integer) + ")";
+            const bool whole = option.kind != OptionKind::Real;
+            right += " (" + format_Bound(option.minimum, whole) + " to " + format_Bound(option.maximum, whole) + ")";
         }
-        if (option.default_value != nullptr && option.kind != OptionKind::Flag)
+        if (option.default_value != nullptr && option.kind != OptionKind::Flag && option.kind != OptionKind::Level)
         {
             right += std::string(" [default: ") + option.default_value + "]";
         }

@@ -19,7 +19,8 @@ enum class OptionKind
     Integer, // whole number within [minimum, maximum]
     Real,    // number within [minimum, maximum]
     Text,    // any text (file names, program paths)
-    Choice   // one of the words listed in choices, separated by '|'
+    Choice,  // one of the words listed in choices, separated by '|'
+    Level    // alone, the level default_value; or followed by a whole number within [minimum, maximum]
 };
 
 struct OptionSpec
@@ -33,6 +34,7 @@ struct OptionSpec
     const char* choices; // Choice only: "astar|hcastar|..."
     const char* help;
     const char* synonym = nullptr; // another long name for it, kept for old command lines
+    char short_synonym = 0;        // another one-letter alias, as other tools spell it
 };
 
 // Options many commands share, defined once. A command asks for them in
@@ -48,6 +50,10 @@ enum CommonOptions : unsigned
     COMMON_TIME_LIMIT = 2u
 };
 
+// -v alone, and -v 2 or more: the library's lines too; -v 1: progress only
+// (the default); -v 0: as --quiet.
+const int VERBOSE_LEVEL = 2;
+
 struct CommandSpec
 {
     const char* name;      // "solve"
@@ -57,6 +63,9 @@ struct CommandSpec
     const char* summary; // one line for the overview
     std::vector<OptionSpec> options;
     unsigned common = COMMON_OUTPUT; // CommonOptions flags
+    // An option that stands for the positional arguments: given, the command
+    // takes none ("map" for solve -m MAP -i SCENARIO); nullptr for none.
+    const char* positional_substitute = nullptr;
 };
 
 // The command's own rows followed by the shared rows it asks for: the one
@@ -87,9 +96,15 @@ enum class ParseResult
 };
 
 // Parses argv[first..argc) against the command's table. On Error, message holds
-// one line (without the program prefix) naming the offending word.
+// one line (without the program prefix) naming the offending word, and a
+// close spelling of it ("did you mean '--window'?") where there is one.
 ParseResult parse_Options(const CommandSpec& command, int argc, char** argv, int first,
                           ParsedOptions& options, std::string& message);
+
+// The word of candidates ('|'-separated) a mistyped word most likely meant:
+// the nearest by edit distance, within a third of its length (at least 1);
+// "" when none is that near.
+std::string find_NearestWord(const std::string& word, const std::string& candidates);
 
 // The command's usage line, its summary and one line per option with its
 // default and range, generated from the table.

@@ -1,6 +1,7 @@
 #include "tools/mrp/output_file.h"
 
 #include "foundation/file_access.h"
+#include "foundation/hidden_temporary.h"
 #include "tools/mrp/tool_support.h"
 
 #include <cerrno>
@@ -71,12 +72,6 @@ std::string reason_Of(int cause)
 // Returns its name, or "" with errno set.
 std::string create_Temporary(const std::string& target, const struct stat* existing)
 {
-    std::string name = folder_Of(target) + "/." + sFile_Name(target) + ".mrp-XXXXXX";
-    const int file = mkstemp(&name[0]);
-    if (file < 0)
-    {
-        return "";
-    }
     mode_t mode = 0;
     if (existing != nullptr)
     {
@@ -88,9 +83,13 @@ std::string create_Temporary(const std::string& target, const struct stat* exist
         umask(mask);
         mode = 0666 & ~mask;
     }
-    fchmod(file, mode);
-    close(file);
-    return name;
+    return sCreate_HiddenTemporary(target, mode);
+}
+
+void remove_Temporary(const std::string& name)
+{
+    unlink(name.c_str());
+    sForget_HiddenTemporary(name);
 }
 
 // The folder takes a new file: the only test that also holds for root on a
@@ -111,7 +110,7 @@ int probe_Folder(const std::string& folder)
     {
         return errno;
     }
-    unlink(probe.c_str());
+    remove_Temporary(probe);
     return 0;
 }
 
@@ -224,10 +223,11 @@ bool write_Output(const std::string& path, const std::string& kind,
     }
     if (written && rename(temporary.c_str(), target.c_str()) == 0)
     {
+        sForget_HiddenTemporary(temporary);
         return true;
     }
     const int cause = errno;
-    unlink(temporary.c_str());
+    remove_Temporary(temporary);
     report_Error(path, "cannot write the " + kind + reason_Of(cause));
     return false;
 }

@@ -109,6 +109,8 @@ const char* status_Name(RunStatus status)
         return "time_limit";
     case RunStatus::INTERRUPTED:
         return "interrupted";
+    case RunStatus::INVALID:
+        return "invalid";
     case RunStatus::ERROR:
         break;
     }
@@ -124,17 +126,27 @@ std::string format_JsonReport(const RunReport& report)
     object.add_Text("instance", report.m_instance);
     object.add_Text("solution", report.m_solution);
     object.add_Text("output", report.m_output);
+    object.add_Text("map", report.m_map);
+    object.add_Text("scenario", report.m_scenario);
+    object.add_Text("domain", report.m_domain);
+    object.add_Text("problem", report.m_problem);
+    object.add_Text("model", report.m_model);
     object.add_Text("algorithm", report.m_algorithm);
     object.add_Text("method", report.m_method);
     object.add_Text("encoding", report.m_encoding);
     object.add_Text("backend", report.m_backend);
+    object.add_Text("objective", report.m_objective);
     object.add_Number("robots", report.m_robots);
     object.add_Number("vertices", report.m_vertices);
     object.add_Number("makespan_before", report.m_makespan_before);
     object.add_Number("makespan", report.m_makespan);
     object.add_Number("moves", report.m_moves);
     object.add_Number("sum_of_costs", report.m_sum_of_costs);
+    object.add_Number("sum_of_costs_lower_bound", report.m_sum_of_costs_lower_bound);
+    object.add_Number("proven_sum_of_costs", report.m_proven_sum_of_costs);
     object.add_Number("lower_bound", report.m_lower_bound);
+    object.add_Number("variables", report.m_variables);
+    object.add_Number("clauses", report.m_clauses);
     if (report.m_proven_optimal >= 0)
     {
         object.add_Raw("proven_optimal", report.m_proven_optimal > 0 ? "true" : "false");

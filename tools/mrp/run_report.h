@@ -20,10 +20,11 @@ enum class RunStatus
     NO_SOLUTION, // the solver gave up or proved there is none
     TIME_LIMIT,  // -t/--time-limit passed (a result may still have been written)
     INTERRUPTED, // SIGINT, SIGTERM, or a solver killed from outside
-    ERROR        // bad input, a failed check, an unreadable solver
+    ERROR,       // bad input, a failed check, an unreadable solver
+    INVALID      // verify: the files were read, the plan breaks a rule
 };
 
-// "ok", "no_solution", "time_limit", "interrupted", "error".
+// "ok", "no_solution", "time_limit", "interrupted", "error", "invalid".
 const char* status_Name(RunStatus status);
 
 // Text fields left empty and numbers left at -1 do not apply and are left
@@ -38,11 +39,17 @@ struct RunReport
     std::string m_instance;
     std::string m_solution;
     std::string m_output;
+    std::string m_map;      // a grid map read (import, solve -m)
+    std::string m_scenario; // its scenario
+    std::string m_domain;   // pddl's two files
+    std::string m_problem;
+    std::string m_model;    // the movement model a plan was checked or converted under
 
     std::string m_algorithm; // solve
     std::string m_method;    // optimize
     std::string m_encoding;
     std::string m_backend; // the SAT solver
+    std::string m_objective; // what the SAT search minimised, and proven_optimal is about
 
     sInt_64 m_robots = -1;
     sInt_64 m_vertices = -1;
@@ -50,9 +57,16 @@ struct RunReport
     sInt_64 m_makespan = -1;        // of the plan written or checked
     sInt_64 m_moves = -1;
     sInt_64 m_sum_of_costs = -1;
+    // The sum of the robots' distances, and the sum of costs proven least
+    // (the cost objectives only).
+    sInt_64 m_sum_of_costs_lower_bound = -1;
+    sInt_64 m_proven_sum_of_costs = -1;
     sInt_64 m_lower_bound = -1;
-    // 1: the makespan is known to be optimal, 0: known not to be, -1: not known.
+    // 1: the makespan (or the objective's value) is proven optimal, 0: not
+    // proven, -1: left out (no plan, or a procedure that does not ask).
     int m_proven_optimal = -1;
+    sInt_64 m_variables = -1; // encode: the formula's size
+    sInt_64 m_clauses = -1;
 
     // Filled when the run ends: SAT solver calls of every phase by answer,
     // the unrecognised ones being those with none of the three answers.

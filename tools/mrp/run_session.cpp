@@ -1,6 +1,7 @@
 #include "tools/mrp/run_session.h"
 
 #include "foundation/child_process.h"
+#include "foundation/hidden_temporary.h"
 #include "foundation/phase_statistics.h"
 #include "tools/mrp/progress_display.h"
 
@@ -107,6 +108,7 @@ void write_All(int file, const char* text, size_t length)
 void exit_Now(int signal_number)
 {
     sKill_WaitedChildGroups();
+    sRemove_HiddenTemporaries();
     const ExitText& text = s_exit_Texts[exit_TextIndex(signal_number)];
     write_All(STDERR_FILENO, text.m_note, text.m_note_Length);
     write_All(s_results_Output, text.m_json, text.m_json_Length);
@@ -311,8 +313,9 @@ int run_Command(const Command& command, const ParsedOptions& options)
     session.m_start_Wall = sGet_WC_Seconds();
     session.m_report.m_command = command.m_spec.name;
     session.m_json = options.get_Flag("json");
-    session.m_quiet = options.get_Flag("quiet");
-    session.m_verbose = options.get_Flag("verbose");
+    const long long level = options.is_Given("verbose") ? options.get_Integer("verbose") : 1;
+    session.m_quiet = options.get_Flag("quiet") || level == 0;
+    session.m_verbose = level >= VERBOSE_LEVEL;
     const double seconds = options.get_Real("time-limit");
     session.m_deadline = seconds > 0.0 ? sDeadline::after(seconds) : sDeadline();
 
@@ -326,6 +329,8 @@ int finish_UsageError(const std::string& command, const std::string& message, bo
 {
     std::fprintf(stderr, "mrp%s%s: %s\n", command.empty() ? "" : " ", command.c_str(), message.c_str());
     Session& session = the_Session();
+    // No command ran: its time is that of reading the command line.
+    session.m_start_Wall = sGet_WC_Seconds();
     session.m_report.m_command = command;
     session.m_report.m_status = RunStatus::ERROR;
     session.m_report.m_message = message;

@@ -1,7 +1,9 @@
 #include "tools/mrp/sat_solving.h"
 
+#include "choices/solver_table.h"
 #include "compressor/solver_sat.h"
 #include "compressor/status_text.h"
+#include "tools/mrp/objective_search.h"
 #include "tools/mrp/output_file.h"
 #include "tools/mrp/run_session.h"
 #include "tools/mrp/tool_support.h"
@@ -14,11 +16,9 @@ namespace sMovra
 namespace mrp
 {
 
-const char* const BUILTIN_SAT_SOLVER = "builtin";
-
 bool setup_SATSolver(const std::string& name, sMultirobotSolutionCompressor::Backend& backend, std::string& path)
 {
-    if (name == BUILTIN_SAT_SOLVER)
+    if (name == sBUILTIN_SAT_SOLVER)
     {
         backend = sMultirobotSolutionCompressor::BACKEND_BUILTIN;
         path = name;
@@ -43,7 +43,7 @@ int report_Unreadable(const std::string& solver, const sMultirobotSolutionCompre
 void add_SATSolveOptions(std::vector<OptionSpec>& options)
 {
     const std::vector<OptionSpec> rows = {
-        {"sat-solver", 0, OptionKind::Text, BUILTIN_SAT_SOLVER, 0, 0, nullptr,
+        {"sat-solver", 0, OptionKind::Text, sDEFAULT_SAT_SOLVER, 0, 0, nullptr,
          "sat: builtin (linked in), or a program with minisat's command line"},
         {"corridor", 0, OptionKind::Integer, "6", -1, 100000, nullptr,
          "sat: extra steps per robot in the formula tried first at each makespan (-1: full formula only)"},
@@ -51,6 +51,7 @@ void add_SATSolveOptions(std::vector<OptionSpec>& options)
         {"cpu-limit", 0, OptionKind::Integer, "-1", -1, 1000000, nullptr,
          "sat: CPU seconds per SAT solver call (-1: no limit)"},
         {"max-makespan", 0, OptionKind::Integer, "1000", 0, 1000000, nullptr, "sat: largest makespan tried"},
+        objective_Option("sat: what to minimise (the sum of costs with the linked solver)"),
     };
     options.insert(options.end(), rows.begin(), rows.end());
 }
@@ -101,14 +102,14 @@ int run_SATSolve(const ParsedOptions& options)
     report.m_algorithm = "sat";
     report.m_encoding = "direct";
     report.m_backend = options.get_Text("sat-solver");
-    const std::string& instance_file = options.m_positional[0];
     const std::string output = options.get_Text("output");
-    if (const int fault = check_Outputs(options.m_positional, {{"output", output}}))
+    if (const int fault = check_Outputs(planned_Inputs(options), {{"output", output}}))
     {
         return fault;
     }
     sGridInstance grid;
-    if (!load_Instance(instance_file, grid))
+    std::string instance_file;
+    if (!load_PlannedInstance(options, grid, instance_file))
     {
         return EXIT_FAILED;
     }
@@ -160,14 +161,20 @@ int run_SATSolve(const ParsedOptions& options)
     {
         return report_NoPlan(solver, options, instance_file);
     }
-    if (!check_Plan(grid.m_instance, solution, instance_file) || write_Plan(solution, output, output) != EXIT_OK)
+    const sOptimalSearchResult& result = solver.get_Result();
+    bool proven = result.m_proven_Optimal;
+    sStopReason stop = solver.get_StopReason();
+    if (stop == sStopReason::NONE)
+    {
+        stop = run_CostObjective(options, grid.m_instance, solution, proven);
+    }
+    if (!check_Plan(grid, solution, instance_file) || write_Plan(solution, output, output) != EXIT_OK)
     {
         return EXIT_FAILED;
     }
-    const sOptimalSearchResult& result = solver.get_Result();
     note_Plan(solution, result.m_lower_Bound);
-    report.m_proven_optimal = result.m_proven_Optimal ? 1 : 0;
-    if (solver.get_StopReason() == sStopReason::DEADLINE)
+    const std::string outcome = note_Objective(options, solution, proven);
+    if (stop == sStopReason::DEADLINE)
     {
         note_DeadlineReached(options);
     }
@@ -176,9 +183,8 @@ int run_SATSolve(const ParsedOptions& options)
         report.m_message = "search stopped short: " + sDescribe_OutgrownFormula(result);
         report_Note(output + ": " + report.m_message);
     }
-    report_Progress("wrote " + output + ": " + describe_Optimality(result.m_makespan, result.m_proven_Optimal) +
-                    ", " + std::to_string(solution.get_MoveCount()) + " moves, lower bound " +
-                    std::to_string(result.m_lower_Bound));
+    report_Progress("wrote " + output + ": " + outcome + ", " + std::to_string(solution.get_MoveCount()) +
+                    " moves, lower bound " + std::to_string(result.m_lower_Bound));
     return EXIT_OK;
 }
 

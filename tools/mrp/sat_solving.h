@@ -15,9 +15,6 @@ namespace sMovra
 namespace mrp
 {
 
-// The word that selects the solver linked into mrp.
-extern const char* const BUILTIN_SAT_SOLVER;
-
 // The backend and the solver path the named solver stands for: the builtin
 // one, or the program (found on PATH). False, with the error line printed,
 // when there is no such program.

@@ -2,15 +2,20 @@
 
 #include "compressor/solution_compressor.h"
 #include "compressor/status_text.h"
+#include "exchange/plan_verdict.h"
 #include "graph/distance_table.h"
+#include "multirobot/grid_benchmark.h"
 #include "multirobot/instance_file.h"
-#include "multirobot/plan_check.h"
+#include "multirobot/plan_cost.h"
 #include "multirobot/solution_file.h"
 #include "tools/mrp/output_file.h"
 #include "tools/mrp/progress_display.h"
 #include "tools/mrp/run_session.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
 #include <map>
 
 namespace sMovra
@@ -45,18 +50,129 @@ void report_Note(const std::string& message)
     print_MessageLine("mrp: " + message);
 }
 
+namespace
+{
+
+// The first word of a file, read with a bound; "" when there is none.
+std::string first_Word(const std::string& file_name)
+{
+    std::ifstream file(file_name);
+    std::string word;
+    char c;
+    while (word.size() < 16 && file.get(c) && !std::isspace(static_cast<unsigned char>(c)))
+    {
+        word += c;
+    }
+    return word;
+}
+
+bool is_MapFile(const std::string& file_name)
+{
+    return first_Word(file_name) == "type";
+}
+
+bool is_ScenarioFile(const std::string& file_name)
+{
+    return first_Word(file_name) == "version";
+}
+
+} // namespace
+
+int report_UsageError(const std::string& message)
+{
+    RunReport& report = current_Report();
+    std::fprintf(stderr, "mrp %s: %s\n", report.m_command.c_str(), message.c_str());
+    report.m_status = RunStatus::ERROR;
+    report.m_message = message;
+    return EXIT_USAGE;
+}
+
 bool load_Instance(const std::string& file_name, sGridInstance& grid)
 {
     current_Report().m_instance = file_name;
     sReadError error;
     if (sRead_InstanceFile(file_name, grid, error) != 0)
     {
-        report_Error(sLocate_ReadError(file_name, error), error.m_reason);
+        const std::string hint = is_MapFile(file_name) ? " (" + file_name +
+                                                             " is a grid map: give it with its scenario, -m MAP -i "
+                                                             "SCENARIO, or make an instance with mrp import MAP "
+                                                             "SCENARIO -o INSTANCE)"
+                                                       : "";
+        report_Error(sLocate_ReadError(file_name, error), error.m_reason + hint);
         return false;
     }
     current_Report().m_robots = grid.m_instance.m_initial_arrangement.get_RobotCount();
     current_Report().m_vertices = grid.m_instance.m_environment.get_VertexCount();
     return true;
+}
+
+bool load_Benchmark(const std::string& map_file, const std::string& scenario_file, int agent_count,
+                    sGridInstance& grid)
+{
+    RunReport& report = current_Report();
+    report.m_map = map_file;
+    report.m_scenario = scenario_file;
+    sGridReadError error;
+    sGridMap map;
+    if (map.from_File(map_file, error) != 0)
+    {
+        const bool swapped = is_ScenarioFile(map_file) && is_MapFile(scenario_file);
+        report_Error(sLocate_ReadError(map_file, error),
+                     error.m_reason + (swapped ? " (" + map_file + " is a scenario and " + scenario_file +
+                                                     " a map: the map comes first)"
+                                               : ""));
+        return false;
+    }
+    std::vector<sScenarioAgent> agents;
+    if (sRead_Scenario(scenario_file, agents, error) != 0)
+    {
+        report_Error(sLocate_ReadError(scenario_file, error), error.m_reason);
+        return false;
+    }
+    const int count = agent_count >= 0 ? agent_count : static_cast<int>(agents.size());
+    if (sImport_GridBenchmark(map, agents, count, grid, error) != 0)
+    {
+        report_Error(sLocate_ReadError(scenario_file, error), error.m_reason);
+        return false;
+    }
+    if (sFind_ScenarioMapMismatch(map_file, agents, count, error))
+    {
+        std::fflush(stdout);
+        std::fprintf(stderr, "mrp: warning: %s\n", sFormat_ReadError(scenario_file, error).c_str());
+    }
+    report.m_robots = grid.m_instance.m_initial_arrangement.get_RobotCount();
+    report.m_vertices = grid.m_instance.m_environment.get_VertexCount();
+    return true;
+}
+
+bool load_PlannedInstance(const ParsedOptions& options, sGridInstance& grid, std::string& shown_name)
+{
+    if (!options.is_Given("map"))
+    {
+        shown_name = options.m_positional[0];
+        return load_Instance(shown_name, grid);
+    }
+    shown_name = options.get_Text("scenario");
+    return load_Benchmark(options.get_Text("map"), shown_name,
+                          options.is_Given("agents") ? static_cast<int>(options.get_Integer("agents")) : -1, grid);
+}
+
+std::vector<std::string> planned_Inputs(const ParsedOptions& options)
+{
+    return options.is_Given("map") ? std::vector<std::string>{options.get_Text("map"), options.get_Text("scenario")}
+                                   : options.m_positional;
+}
+
+void add_BenchmarkOptions(std::vector<OptionSpec>& options)
+{
+    const std::vector<OptionSpec> rows = {
+        {"map", 'm', OptionKind::Text, nullptr, 0, 0, nullptr,
+         "a grid map of the community's benchmark, in place of INSTANCE (with --scenario)"},
+        {"scenario", 'i', OptionKind::Text, nullptr, 0, 0, nullptr, "with --map: the scenario file of its agents"},
+        {"agents", 'N', OptionKind::Integer, nullptr, 0, 1000000, nullptr,
+         "with --map: the first N agents of the scenario (default: all)"},
+    };
+    options.insert(options.end(), rows.begin(), rows.end());
 }
 
 bool load_Solution(const std::string& file_name, sMultirobotSolution& solution)
@@ -71,14 +187,13 @@ bool load_Solution(const std::string& file_name, sMultirobotSolution& solution)
     return true;
 }
 
-bool check_Plan(const sMultirobotInstance& instance, const sMultirobotSolution& solution,
-                const std::string& solution_file)
+bool check_Plan(const sGridInstance& grid, const sMultirobotSolution& solution, const std::string& solution_file,
+                RunStatus status)
 {
-    const std::string fault = sFind_PlanFault(instance.m_environment, instance.m_initial_arrangement,
-                                              instance.m_goal_arrangement, solution);
+    const std::string fault = sFind_NamedPlanFault(grid, solution);
     if (!fault.empty())
     {
-        report_Error(solution_file, fault);
+        report_Failure(status, solution_file, fault);
         return false;
     }
     return true;
@@ -105,36 +220,14 @@ int calc_LowerBound(const sMultirobotInstance& instance)
     return lower_bound;
 }
 
-sInt_64 calc_SumOfCosts(const sMultirobotSolution& solution)
-{
-    std::map<sInt_32, sInt_32> arrivals; // robot -> step after its last move
-    for (size_t step = 0; step < solution.m_Steps.size(); ++step)
-    {
-        for (const sMultirobotSolution::Move& move : solution.m_Steps[step].m_Moves)
-        {
-            sInt_32& arrival = arrivals[move.m_robot_id];
-            arrival = std::max(arrival, static_cast<sInt_32>(step) + 1);
-        }
-    }
-    sInt_64 sum = 0;
-    for (const auto& arrival : arrivals)
-    {
-        sum += arrival.second;
-    }
-    return sum;
-}
-
 void note_Plan(const sMultirobotSolution& solution, int lower_bound)
 {
     RunReport& report = current_Report();
     report.m_makespan = solution.get_StepCount();
     report.m_moves = solution.get_MoveCount();
-    report.m_sum_of_costs = calc_SumOfCosts(solution);
+    report.m_sum_of_costs = sCalc_SumOfCosts(solution);
     report.m_lower_bound = lower_bound;
-    if (report.m_makespan == report.m_lower_bound)
-    {
-        report.m_proven_optimal = 1;
-    }
+    report.m_proven_optimal = report.m_makespan == report.m_lower_bound ? 1 : 0;
 }
 
 int write_Plan(const sMultirobotSolution& plan, const std::string& output, const std::string& shown_name)

@@ -38,6 +38,8 @@ Command pddl_Command();
 Command analyze_Command();
 Command verify_Command();
 Command render_Command();
+Command export_plan_Command();
+Command import_plan_Command();
 Command campaign_Command();
 
 // Prints "mrp: FILE: MESSAGE" on standard error, records it as the run's
@@ -51,24 +53,41 @@ void report_Progress(const std::string& message);
 // interruption); also with --quiet.
 void report_Note(const std::string& message);
 
+// A usage fault found after parsing: "mrp COMMAND: MESSAGE" on standard
+// error, the message in the run's report; returns EXIT_USAGE.
+int report_UsageError(const std::string& message);
+
 // Read an instance or a solution file; on failure print the error line and
 // return false. Both note the file (and the instance's size) in the report.
+// A grid map given as the instance gets a hint to import it.
 bool load_Instance(const std::string& file_name, sGridInstance& grid);
+// The first agent_count agents of a scenario on a grid map (all of them for
+// -1), as mrp import reads them; notes map, scenario and size in the report.
+// On failure prints the error line, with a hint for arguments given the
+// wrong way round, and returns false.
+bool load_Benchmark(const std::string& map_file, const std::string& scenario_file, int agent_count,
+                    sGridInstance& grid);
+// The instance a command plans: INSTANCE, or -m/--map MAP with
+// -i/--scenario SCENARIO and -N/--agents N when given. shown_name: the file
+// that messages name (the instance, or the scenario).
+bool load_PlannedInstance(const ParsedOptions& options, sGridInstance& grid, std::string& shown_name);
+// The files load_PlannedInstance reads, for check_Outputs.
+std::vector<std::string> planned_Inputs(const ParsedOptions& options);
+// The options -m/--map, -i/--scenario and -N/--agents.
+void add_BenchmarkOptions(std::vector<OptionSpec>& options);
 bool load_Solution(const std::string& file_name, sMultirobotSolution& solution);
 // Checks the plan move by move against the instance; on a fault prints the
-// error line naming the solution file and the first faulty move.
-bool check_Plan(const sMultirobotInstance& instance, const sMultirobotSolution& solution,
-                const std::string& solution_file);
+// error line naming the solution file and the first faulty move (cells as
+// (x,y) on grids). status: how the run's report counts the fault.
+bool check_Plan(const sGridInstance& grid, const sMultirobotSolution& solution, const std::string& solution_file,
+                RunStatus status = RunStatus::ERROR);
 
 // The largest robot distance: no plan can be shorter.
 int calc_LowerBound(const sMultirobotInstance& instance);
-// The sum over the robots of the step after their last move (0 for a robot
-// that never moves).
-sInt_64 calc_SumOfCosts(const sMultirobotSolution& solution);
 
 // Notes the plan's makespan, moves, sum of costs and the instance's lower
-// bound (calc_LowerBound) in the run's report, and that it is optimal when
-// it meets the bound.
+// bound (calc_LowerBound) in the run's report, and whether it is proven
+// optimal: when it meets the bound (a SAT search may prove more).
 void note_Plan(const sMultirobotSolution& solution, int lower_bound);
 // Writes the plan through write_Output and notes the output's shown name in
 // the run's report; EXIT_OK or EXIT_FAILED.

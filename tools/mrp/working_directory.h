@@ -3,10 +3,13 @@
 
 // The compressor writes its working files below "compress" in the current
 // directory. mrp gives it a fresh private directory instead of the user's,
-// and removes it with everything in it when done, on errors too. The name
-// "mrp-<host>-<pid>-XXXXXX" tells which run made it, so that the next run can
-// remove what a killed one (SIGKILL) left behind.
+// and removes it with everything in it when done, on errors too. It is a
+// private folder of kind "mrp" (foundation/private_folder.h), so that the
+// next run removes what a killed one (SIGKILL) left behind.
 
+#include "foundation/private_folder.h"
+
+#include <memory>
 #include <string>
 
 namespace sMovra
@@ -35,19 +38,11 @@ public:
 private:
     std::string m_base;
     std::string m_failure;
+    std::unique_ptr<sPrivateFolder> m_folder;
     std::string m_path;
     std::string m_previous;
     bool m_ready = false;
 };
-
-// The start of the private folders' names of the process pid on this host:
-// "mrp-<host>-<pid>-", <host> eight hexadecimal digits from the host name.
-std::string sWorking_FolderPrefix(long pid);
-
-// Removes, below base, the private folders of runs on this host whose
-// process no longer exists: only directories named like ours, not links,
-// owned by this user. Returns how many it removed.
-int sRemove_AbandonedFolders(const std::string& base);
 
 // The absolute form of a path named by the user, so that it stays valid after
 // the current directory changes.

@@ -1,0 +1,196 @@
+#include "campaign/campaign_results.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sMovra
+{
+namespace campaign
+{
+
+using nlohmann::json;
+
+std::string sRead_Results(const std::string& file_name, std::vector<ResultLine>& lines,
+                          long long* unfinished_Offset)
+{
+    if (unfinished_Offset != nullptr)
+    {
+        *unfinished_Offset = -1;
+    }
+    std::ifstream input(file_name, std::ios::binary);
+    if (!input)
+    {
+        return access(file_name.c_str(), F_OK) == 0 ? file_name + ": cannot open the file" : "";
+    }
+    std::stringstream buffer;
+    buffer << input.rdbuf();
+    const std::string text = buffer.str();
+    size_t start = 0;
+    for (int number = 1; start < text.size(); ++number)
+    {
+        size_t end = text.find('\n', start);
+        const bool finished = end != std::string::npos;
+        end = finished ? end : text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.find_first_not_of(" \t\r") != std::string::npos)
+        {
+            json record = json::parse(line, nullptr, false);
+            if (!record.is_object())
+            {
+                if (!finished)
+                {
+                    if (unfinished_Offset != nullptr)
+                    {
+                        *unfinished_Offset = static_cast<long long>(start);
+                    }
+                    return "";
+                }
+                return file_name + ":" + std::to_string(number) + ": not a JSON object of one run";
+            }
+            lines.push_back({record, file_name, number});
+        }
+        start = end + 1;
+    }
+    return "";
+}
+
+ResultsAppender::~ResultsAppender()
+{
+    if (m_descriptor >= 0)
+    {
+        close(m_descriptor);
+    }
+}
+
+std::string ResultsAppender::open(const std::string& file_name)
+{
+    m_file = file_name;
+    m_descriptor = ::open(file_name.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (m_descriptor < 0)
+    {
+        return file_name + ": cannot open the file for writing";
+    }
+    if (flock(m_descriptor, LOCK_EX | LOCK_NB) != 0)
+    {
+        return file_name + ": another campaign is writing to it";
+    }
+    return "";
+}
+
+std::string ResultsAppender::cut_At(long long offset)
+{
+    if (offset >= 0 && ftruncate(m_descriptor, static_cast<off_t>(offset)) != 0)
+    {
+        return m_file + ": cannot cut its unfinished last line";
+    }
+    const off_t size = lseek(m_descriptor, 0, SEEK_END);
+    char last = '\n';
+    if (size > 0 && pread(m_descriptor, &last, 1, size - 1) != 1)
+    {
+        last = '\n';
+    }
+    if (last != '\n' && write(m_descriptor, "\n", 1) != 1)
+    {
+        return m_file + ": cannot write the file";
+    }
+    return "";
+}
+
+bool ResultsAppender::append(const json& record)
+{
+    const std::string line = record.dump() + "\n";
+    std::lock_guard<std::mutex> hold(m_lock);
+    size_t written = 0;
+    while (written < line.size())
+    {
+        const ssize_t count = write(m_descriptor, line.data() + written, line.size() - written);
+        if (count < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (count <= 0)
+        {
+            return false;
+        }
+        written += static_cast<size_t>(count);
+    }
+    return true;
+}
+
+void sMerge_Results(const std::vector<ResultLine>& lines, const CampaignManifest* manifest,
+                    const std::string& manifest_File, std::vector<json>& merged,
+                    std::vector<std::string>& problems)
+{
+    std::map<std::string, const ResultLine*> by_Key;
+    for (const ResultLine& line : lines)
+    {
+        const std::string key = sKey_Text(line.m_record);
+        auto placed = by_Key.emplace(key, &line);
+        if (!placed.second)
+        {
+            problems.push_back(line.m_file + ":" + std::to_string(line.m_line) + ": the run of " +
+                               placed.first->second->m_file + ":" +
+                               std::to_string(placed.first->second->m_line) + " again");
+        }
+    }
+    merged.clear();
+    if (manifest == nullptr)
+    {
+        for (const ResultLine& line : lines)
+        {
+            merged.push_back(line.m_record);
+        }
+        return;
+    }
+    std::map<std::string, bool> wanted;
+    for (const CampaignRun& run : manifest->m_runs)
+    {
+        const std::string key = sKey_Text(run.get_Key());
+        wanted[key] = true;
+        auto found = by_Key.find(key);
+        if (found == by_Key.end())
+        {
+            problems.push_back(manifest_File + ": no result for the run " + key);
+            continue;
+        }
+        merged.push_back(found->second->m_record);
+    }
+    for (const ResultLine& line : lines)
+    {
+        if (wanted.count(sKey_Text(line.m_record)) == 0)
+        {
+            problems.push_back(line.m_file + ":" + std::to_string(line.m_line) + ": a run that " +
+                               manifest_File + " does not list");
+        }
+    }
+}
+
+std::string sWrite_FileWhole(const std::string& file_name, const std::string& text)
+{
+    std::string temporary = file_name + ".partial-XXXXXX";
+    const int descriptor = mkstemp(&temporary[0]);
+    if (descriptor < 0)
+    {
+        return file_name + ": cannot open the file for writing";
+    }
+    FILE* file = fdopen(descriptor, "w");
+    const bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = file != nullptr ? std::fclose(file) == 0 : close(descriptor) == 0;
+    if (!written || !closed || chmod(temporary.c_str(), 0644) != 0 ||
+        std::rename(temporary.c_str(), file_name.c_str()) != 0)
+    {
+        std::remove(temporary.c_str());
+        return file_name + ": cannot write the file";
+    }
+    return "";
+}
+
+} // namespace campaign
+} // namespace sMovra

@@ -1,0 +1,143 @@
+#include "choices/solver_table.h"
+
+#include "search/solver_astar.h"
+#include "search/solver_hcastar.h"
+#include "search/solver_id.h"
+#include "search/solver_lacam.h"
+#include "search/solver_whcastar.h"
+
+namespace sMovra
+{
+
+namespace
+{
+
+template <typename Solver> std::unique_ptr<sMultirobotSolver> with_Heuristic(const sSolveSettings& settings)
+{
+    auto solver = std::make_unique<Solver>();
+    solver->setup_Solver(settings.m_heuristic);
+    return solver;
+}
+
+std::unique_ptr<sMultirobotSolver> make_LaCAM(const sSolveSettings& settings)
+{
+    auto solver = std::make_unique<sMultirobotSolver_LaCAM>();
+    sLaCAMOptions options;
+    options.m_seed = settings.m_seed;
+    options.m_refine = settings.m_refine;
+    solver->setup_Solver(options);
+    return solver;
+}
+
+std::unique_ptr<sMultirobotSolver> make_WHCAstar(const sSolveSettings& settings)
+{
+    auto solver = std::make_unique<sMultirobotSolver_WHCAstar>();
+    solver->setup_Solver(settings.m_heuristic, settings.m_window, settings.m_iterations);
+    return solver;
+}
+
+std::unique_ptr<sMultirobotSolver> make_ID(const sSolveSettings& settings)
+{
+    auto solver = std::make_unique<sMultirobotSolver_ID>();
+    solver->setup_Solver(settings.m_depth_Limit);
+    return solver;
+}
+
+std::unique_ptr<sMultirobotSolver> make_IDAstar(const sSolveSettings& settings)
+{
+    auto solver = std::make_unique<sMultirobotSolver_IDAstar>();
+    solver->setup_Solver(settings.m_depth_Limit, settings.m_heuristic);
+    return solver;
+}
+
+std::unique_ptr<sMultirobotSolver> make_SAT(const sSolveSettings& settings)
+{
+    auto solver = std::make_unique<sMultirobotSolver_SAT>();
+    solver->setup_Solver(settings.m_sat);
+    return solver;
+}
+
+template <typename Heuristic> std::unique_ptr<sAstarHeuristic> make_Heuristic()
+{
+    return std::make_unique<Heuristic>();
+}
+
+template <typename Row> const Row* find_Row(const std::vector<Row>& rows, const std::string& name)
+{
+    for (const Row& row : rows)
+    {
+        if (name == row.m_name)
+        {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+template <typename Row> std::string join_Names(const std::vector<Row>& rows, const char* separator)
+{
+    std::string names;
+    for (const Row& row : rows)
+    {
+        names += (names.empty() ? "" : separator) + std::string(row.m_name);
+    }
+    return names;
+}
+
+} // namespace
+
+const char* const sDEFAULT_HEURISTIC = "distance";
+const char* const sBUILTIN_SAT_SOLVER = "builtin";
+const char* const sDEFAULT_SAT_SOLVER = sBUILTIN_SAT_SOLVER;
+
+const std::vector<sAlgorithm>& sAlgorithms()
+{
+    static const std::vector<sAlgorithm> algorithms = {
+        {"lacam", "complete configuration search; with refine, keeps improving the makespan, then the sum of "
+                  "costs, until the time limit",
+         &make_LaCAM},
+        {"astar", "A* over whole arrangements, one move per step (small instances only)",
+         &with_Heuristic<sMultirobotSolver_Astar>},
+        {"hcastar", "cooperative A*: robots planned one after another against a reservation table",
+         &with_Heuristic<sMultirobotSolver_HCAstar>},
+        {"whcastar", "windowed cooperative A*: robots planned in windows of `window` steps", &make_WHCAstar},
+        {"id", "iterative deepening on the number of moves, up to `depth_limit` (tiny instances only)", &make_ID},
+        {"idastar", "iterative-deepening A*, up to `depth_limit` (small instances only)", &make_IDAstar},
+        {"sat", "the makespan-optimal plan by SAT: makespans tried upward from the lower bound, each with "
+                "the corridor formula first; the plan tells whether it is proven optimal",
+         &make_SAT, true},
+    };
+    return algorithms;
+}
+
+const std::vector<sHeuristic>& sHeuristics()
+{
+    static const std::vector<sHeuristic> heuristics = {
+        {"trivial", "always 0", &make_Heuristic<sAstarHeuristic_Trivial>},
+        {"placement", "the number of robots off their goals", &make_Heuristic<sAstarHeuristic_Placement>},
+        {"distance", "the sum of the robots' distances to their goals", &make_Heuristic<sAstarHeuristic_Distance>},
+    };
+    return heuristics;
+}
+
+const sAlgorithm* sFind_Algorithm(const std::string& name)
+{
+    return find_Row(sAlgorithms(), name);
+}
+
+const sHeuristic* sFind_Heuristic(const std::string& name)
+{
+    return find_Row(sHeuristics(), name);
+}
+
+std::string sJoin_AlgorithmNames(const char* separator)
+{
+    return join_Names(sAlgorithms(), separator);
+}
+
+std::string sJoin_HeuristicNames(const char* separator)
+{
+    return join_Names(sHeuristics(), separator);
+}
+
+} // namespace sMovra

@@ -1,0 +1,118 @@
+// What a command killed while it writes its output leaves beside it: nothing
+// after SIGINT or SIGTERM, and after SIGKILL a hidden temporary that the next
+// write into the folder removes.
+
+#include "support/command_run.h"
+#include "support/mrp_workspace.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+using sMovra::sBackgroundCommand;
+
+std::vector<std::string> list_Folder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* listing = opendir(folder.c_str()))
+    {
+        while (dirent* entry = readdir(listing))
+        {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+            {
+                names.push_back(name);
+            }
+        }
+        closedir(listing);
+    }
+    return names;
+}
+
+// Large outputs, so that the write lasts long enough to be caught.
+const char* const GENERATE = "generate --width 1000 --height 1000 --robots 20000 --seed 1 -q -o out/big.txt";
+const char* const ENCODE = "encode inst.txt --encoding direct --layers 40 -q -o out/big.cnf";
+
+class MrpLeftoversTest : public sMovra::sMrpWorkspace
+{
+protected:
+    void SetUp() override
+    {
+        sMrpWorkspace::SetUp();
+        ASSERT_EQ(0, mrp("generate --width 64 --height 64 --robots 300 --seed 1 -q -o inst.txt").m_exit_code);
+        ASSERT_EQ(0, mkdir("out", 0755));
+    }
+
+    // Starts the command and waits until its temporary shows in out/;
+    // false when it ended first.
+    bool start_Writing(sBackgroundCommand& run) const
+    {
+        while (list_Folder("out").empty())
+        {
+            if (run.wait(0))
+            {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+};
+
+TEST_F(MrpLeftoversTest, SignalDuringTheWriteLeavesNoTemporary)
+{
+    struct Case
+    {
+        const char* command;
+        int signal_number;
+    };
+    const Case cases[] = {{GENERATE, SIGINT}, {GENERATE, SIGTERM}, {ENCODE, SIGINT}, {ENCODE, SIGTERM}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.command) + " " + strsignal(c.signal_number));
+        sBackgroundCommand run(mrp_Line(c.command));
+        if (!start_Writing(run))
+        {
+            ADD_FAILURE() << "the write ended before it could be interrupted";
+            continue;
+        }
+        run.send_Signal(c.signal_number);
+        ASSERT_TRUE(run.wait(60));
+        EXPECT_EQ(run.get_Result().m_exit_code, 128 + c.signal_number);
+        EXPECT_TRUE(list_Folder("out").empty()) << list_Folder("out")[0];
+    }
+}
+
+TEST_F(MrpLeftoversTest, NextWriteRemovesTheTemporaryOfAKilledOne)
+{
+    {
+        sBackgroundCommand run(mrp_Line(ENCODE));
+        ASSERT_TRUE(start_Writing(run));
+        run.send_Signal(SIGKILL);
+        ASSERT_TRUE(run.wait(60));
+    }
+    const std::vector<std::string> left = list_Folder("out");
+    ASSERT_EQ(left.size(), 1u);
+    // The same name with a live owner (this test) stays.
+    const std::string killed = left[0];
+    const size_t owner = killed.find("-", killed.find(".mrp-") + 5) + 1;
+    const std::string live = killed.substr(0, owner) + std::to_string(getpid()) + "-abcdef";
+    std::ofstream("out/" + live) << "x";
+    ASSERT_EQ(0, mrp("generate --width 4 --height 4 --robots 2 --seed 1 -q -o out/small.txt").m_exit_code);
+    std::vector<std::string> after = list_Folder("out");
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, (std::vector<std::string>{live, "small.txt"}));
+}
+
+} // namespace
