@@ -40,22 +40,6 @@ sInt_32 sDeliver_Shortening(const sRobotArrangement& initial_arrangement, const 
     return 0;
 }
 
-sPhaseGuard::sPhaseGuard(const std::string& phase_name, bool active) : m_active(active)
-{
-    if (m_active)
-    {
-        s_GlobalPhaseStatistics.enter_Phase(phase_name);
-    }
-}
-
-sPhaseGuard::~sPhaseGuard()
-{
-    if (m_active)
-    {
-        s_GlobalPhaseStatistics.leave_Phase();
-    }
-}
-
 double sCalc_StepRatio(const sMultirobotSolution& solution, const sMultirobotSolution& reference)
 {
     if (reference.get_StepCount() == 0)

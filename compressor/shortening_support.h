@@ -8,6 +8,7 @@
 
 #include "compressor/solution_compressor.h"
 #include "foundation/definitions.h"
+#include "foundation/phase_guard.h"
 #include "graph/undirected_graph.h"
 #include "multirobot/multirobot_solution.h"
 #include "multirobot/robot_arrangement.h"
@@ -26,21 +27,6 @@ namespace sMovra
 sInt_32 sDeliver_Shortening(const sRobotArrangement& initial_arrangement, const sMultirobotSolution& solution,
                             const sMultirobotSolution& shortened_solution,
                             const sUndirectedGraph& environment, sMultirobotSolution& output_solution);
-
-// Enters the named phase of s_GlobalPhaseStatistics on construction when
-// active, and leaves it on destruction. Calling thread only.
-class sPhaseGuard
-{
-public:
-    sPhaseGuard(const std::string& phase_name, bool active);
-    ~sPhaseGuard();
-
-    sPhaseGuard(const sPhaseGuard&) = delete;
-    sPhaseGuard& operator=(const sPhaseGuard&) = delete;
-
-private:
-    bool m_active;
-};
 
 // Steps of solution as a percentage of the steps of reference; 100 when
 // reference has none (nothing grew or shrank).

@@ -21,18 +21,18 @@ bool sMultirobotSolver_SAT::get_UnreadableResult(
 bool sMultirobotSolver_SAT::solve_Instance(sMultirobotSolution& solution)
 {
     m_expansion_Count = 0;
-    sMultirobotSolutionCompressor compressor(m_options.m_solver_Path, m_options.m_cpu_Limit, 0, 0,
-                                             m_options.m_thread_Count,
-                                             sMultirobotSolutionCompressor::ENCODING_DIRECT);
-    compressor.m_sat_Backend = m_options.m_backend;
-    compressor.m_working_Folder = m_options.m_working_Folder;
-    compressor.m_deadline = m_limits.m_deadline;
-    // An answer that cannot be read would read the same at every makespan.
-    compressor.m_stop_At_Unreadable = true;
     sOptimalSearchOptions search_options;
+    search_options.m_solver.m_linked = m_options.m_backend == sMultirobotSolutionCompressor::BACKEND_BUILTIN;
+    search_options.m_solver.m_program_Path = m_options.m_solver_Path;
+    search_options.m_solver.m_working_Folder = m_options.m_working_Folder;
+    search_options.m_cpu_Limit = m_options.m_cpu_Limit;
+    search_options.m_deadline = m_limits.m_deadline;
+    // An answer that cannot be read would read the same at every makespan.
+    search_options.m_stop_At_Unreadable = true;
     search_options.m_corridor = m_options.m_corridor;
     search_options.m_thread_Count = m_options.m_thread_Count;
-    sOptimalMakespanSearch search(compressor, search_options);
+    search_options.m_certify = m_options.m_certify;
+    sOptimalSearch search(search_options);
     m_status = search.solve_Instance(m_instance, m_options.m_max_Makespan, m_result);
     m_stop_Reason = search.get_StopReason();
     m_has_Unreadable = search.get_UnreadableResult(m_unreadable);

@@ -1,12 +1,12 @@
 #ifndef MOVRA_COMPRESSOR_SOLVER_SAT_H
 #define MOVRA_COMPRESSOR_SOLVER_SAT_H
 
-// The whole-instance optimal SAT search (sOptimalMakespanSearch, direct
+// The whole-instance optimal SAT search (optimal/optimal_search.h, direct
 // encoding) behind the search solvers' interface, so that front ends run it
 // like any planner: set_Limits' deadline ends it with the best plan so far,
 // and so does an interruption. The state cap does not apply.
 
-#include "compressor/optimal_makespan_search.h"
+#include "optimal/optimal_search.h"
 #include "compressor/solution_compressor.h"
 #include "search/multirobot_solver.h"
 
@@ -33,6 +33,8 @@ struct sSATSolverOptions
     sInt_32 m_thread_Count = 1;
     // The largest makespan tried.
     sInt_32 m_max_Makespan = 1000;
+    // The proof confirmed by the other solver (sOptimalSearchOptions::m_certify).
+    bool m_certify = false;
 };
 
 class sMultirobotSolver_SAT : public sMultirobotSolver

@@ -198,6 +198,12 @@ void sDirectLayout::build_Groups(const sMultirobotInstance& instance)
 void sDirectLayout::build_Occupants()
 {
     const size_t row = size_t(m_N_Vertices) + 1;
+    // The table has a row per layer whatever the variables: a long makespan
+    // on a large graph is refused, not half-allocated.
+    if (sInt_64(m_N_Layers) * sInt_64(row) > MAX_VISIBLE)
+    {
+        throw std::bad_alloc();
+    }
     m_occupant_Offsets.assign(size_t(m_N_Layers) * row + 1, 0);
     for (sInt_32 robot_id = 1; robot_id <= m_N_Robots; ++robot_id)
     {

@@ -37,7 +37,8 @@ public:
     static const sInt_32 NO_CORRIDOR = -1;
 
     // Reserves the visible variables from the store. Pre: N_Layers >= 1.
-    // Throws std::bad_alloc for a formula too large to number in 32 bits.
+    // Throws std::bad_alloc for a formula too large to number in 32 bits, or
+    // whose table of layers by vertices would be.
     sDirectLayout(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor,
                   sVariableStore_CNF& store);
 

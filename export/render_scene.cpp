@@ -7,12 +7,6 @@
 namespace sMovra
 {
 
-namespace
-{
-
-
-} // namespace
-
 int RenderScene::get_CellAt(int robot_index, int time) const
 {
     const std::vector<std::pair<int, int>>& track = m_Tracks[robot_index];
@@ -151,16 +145,14 @@ std::string escape_Markup(const std::string& text)
     return escaped;
 }
 
-// Consecutive robot numbers get far-apart hues (the golden angle). Numbers
-// 5, 8, 13, 21 or 34 apart get close hues, so lightness cycles through three
-// levels and saturation through two: such numbers differ in one or the other.
-// All stay dark enough for white numbers.
-std::string calc_RobotColour(int robot_index)
+namespace
 {
-    const double LIGHTNESS[3] = {0.28, 0.39, 0.50};
-    const double hue = std::fmod(robot_index * 137.508, 360.0) / 60.0;
-    const double saturation = robot_index % 2 == 0 ? 0.95 : 0.45;
-    const double lightness = LIGHTNESS[(2 * robot_index) % 3];
+
+typedef std::array<int, 3> Rgb;
+
+Rgb hsl_Colour(double hue_degrees, double saturation, double lightness)
+{
+    const double hue = std::fmod(hue_degrees, 360.0) / 60.0;
     const double chroma = (1 - std::fabs(2 * lightness - 1)) * saturation;
     const double second = chroma * (1 - std::fabs(std::fmod(hue, 2.0) - 1));
     double red = 0, green = 0, blue = 0;
@@ -186,10 +178,101 @@ std::string calc_RobotColour(int robot_index)
         break;
     }
     const double lift = lightness - chroma / 2;
+    return {static_cast<int>(std::lround((red + lift) * 255)), static_cast<int>(std::lround((green + lift) * 255)),
+            static_cast<int>(std::lround((blue + lift) * 255))};
+}
+
+double linear_Channel(int value)
+{
+    const double share = value / 255.0;
+    return share <= 0.04045 ? share / 12.92 : std::pow((share + 0.055) / 1.055, 2.4);
+}
+
+// CIE L*a*b*, where distances are differences as people see them.
+std::array<double, 3> to_Lab(const Rgb& colour)
+{
+    const double r = linear_Channel(colour[0]), g = linear_Channel(colour[1]), b = linear_Channel(colour[2]);
+    const double xyz[3] = {(0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047, 0.2126 * r + 0.7152 * g + 0.0722 * b,
+                           (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883};
+    double f[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        f[k] = xyz[k] > 0.008856 ? std::cbrt(xyz[k]) : 7.787 * xyz[k] + 16.0 / 116;
+    }
+    return {116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])};
+}
+
+double luminance(const Rgb& colour)
+{
+    return 0.2126 * linear_Channel(colour[0]) + 0.7152 * linear_Channel(colour[1]) +
+           0.0722 * linear_Channel(colour[2]);
+}
+
+// Past the table, hues step by the golden angle, lightness through three
+// levels and saturation through two.
+Rgb stepped_Colour(int robot_index)
+{
+    const double LIGHTNESS[3] = {0.28, 0.39, 0.50};
+    return hsl_Colour(std::fmod(robot_index * 137.508, 360.0), robot_index % 2 == 0 ? 0.95 : 0.45,
+                      LIGHTNESS[(2 * robot_index) % 3]);
+}
+
+const size_t PALETTE_SIZE = 256;
+
+// Each colour the candidate farthest (in L*a*b*) from all before it, among
+// colours dark enough for white numbers: the nearest two of the first n lie
+// as far apart as such a greedy choice makes them.
+std::vector<Rgb> make_Palette()
+{
+    std::vector<Rgb> candidates;
+    for (int hue = 0; hue < 360; hue += 4)
+    {
+        for (double saturation : {0.45, 0.7, 0.95})
+        {
+            for (double lightness : {0.25, 0.32, 0.39, 0.45, 0.50})
+            {
+                const Rgb colour = hsl_Colour(hue, saturation, lightness);
+                if (1.05 / (luminance(colour) + 0.05) >= 2.6)
+                {
+                    candidates.push_back(colour);
+                }
+            }
+        }
+    }
+    std::vector<std::array<double, 3>> labs;
+    for (const Rgb& colour : candidates)
+    {
+        labs.push_back(to_Lab(colour));
+    }
+    std::vector<Rgb> palette = {stepped_Colour(0)};
+    const std::array<double, 3> first = to_Lab(palette[0]);
+    std::vector<double> nearest;
+    for (const std::array<double, 3>& lab : labs)
+    {
+        nearest.push_back(std::hypot(lab[0] - first[0], lab[1] - first[1], lab[2] - first[2]));
+    }
+    while (palette.size() < PALETTE_SIZE)
+    {
+        const size_t pick = std::max_element(nearest.begin(), nearest.end()) - nearest.begin();
+        palette.push_back(candidates[pick]);
+        for (size_t k = 0; k < labs.size(); ++k)
+        {
+            nearest[k] = std::min(nearest[k], std::hypot(labs[k][0] - labs[pick][0], labs[k][1] - labs[pick][1],
+                                                         labs[k][2] - labs[pick][2]));
+        }
+    }
+    return palette;
+}
+
+} // namespace
+
+std::string calc_RobotColour(int robot_index)
+{
+    static const std::vector<Rgb> palette = make_Palette();
+    const Rgb colour =
+        static_cast<size_t>(robot_index) < palette.size() ? palette[robot_index] : stepped_Colour(robot_index);
     char text[8];
-    std::snprintf(text, sizeof(text), "#%02x%02x%02x", static_cast<int>(std::lround((red + lift) * 255)),
-                  static_cast<int>(std::lround((green + lift) * 255)),
-                  static_cast<int>(std::lround((blue + lift) * 255)));
+    std::snprintf(text, sizeof(text), "#%02x%02x%02x", colour[0], colour[1], colour[2]);
     return text;
 }
 

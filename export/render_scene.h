@@ -69,7 +69,9 @@ std::string write_Svg(const RenderScene& scene);
 // opens at the step named by a fragment "#step=N".
 std::string write_Html(const RenderScene& scene);
 
-// The colour of a robot (index = robot - 1) in every picture, "#rrggbb".
+// The colour of a robot (index = robot - 1) in every picture, "#rrggbb":
+// the first 256 each as far from all before it as the colours dark enough
+// for white numbers allow, the others by steps of hue and lightness.
 std::string calc_RobotColour(int robot_index);
 
 // Text safe inside XML and HTML content and attribute values.

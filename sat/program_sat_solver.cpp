@@ -87,7 +87,7 @@ void sProgramSATSolver::reserve_Variables(sInt_32 count)
 
 sSATSolver::Answer sProgramSATSolver::solve(const Limits& limits, const std::vector<sInt_32>& assumptions)
 {
-    m_has_Run = false;
+    m_is_Unreadable = false;
     m_values.clear();
     const Answer closed = begin_Call();
     if (closed != SATISFIABLE)
@@ -125,9 +125,9 @@ sSATSolver::Answer sProgramSATSolver::solve(const Limits& limits, const std::vec
     }
     if (m_status < 0)
     {
+        m_is_Unreadable = m_status == sCOMPRESSOR_OPEN_ERROR;
         return FAILED;
     }
-    m_has_Run = true;
     Answer answer = FAILED;
     switch (call.m_word)
     {
@@ -142,6 +142,7 @@ sSATSolver::Answer sProgramSATSolver::solve(const Limits& limits, const std::vec
         answer = UNDECIDED;
         break;
     case sSATProgram::WORD_UNRECOGNISED:
+        m_is_Unreadable = true;
         break;
     }
     m_status = sSATProgram::remove_File(m_result_Filename);
@@ -166,6 +167,11 @@ void sProgramSATSolver::read_Model()
         }
     }
     fclose(result_file);
+}
+
+const sUnreadableResult* sProgramSATSolver::find_Unreadable() const
+{
+    return m_is_Unreadable ? &m_unreadable : nullptr;
 }
 
 std::vector<sInt_32> sProgramSATSolver::get_Model(sInt_32 variable_count) const

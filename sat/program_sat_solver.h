@@ -39,11 +39,7 @@ public:
     bool keeps_Learning() const override { return false; }
     std::string get_Name() const override { return m_program.get_Path(); }
 
-    // After FAILED with status 0 or sCOMPRESSOR_OPEN_ERROR: the command and
-    // what its result file held.
-    const sUnreadableResult& get_Unreadable() const { return m_unreadable; }
-    // Whether the last call ran the program to its answer (counted as a solver call).
-    bool has_Run() const { return m_has_Run; }
+    const sUnreadableResult* find_Unreadable() const override;
 
 private:
     void write_Literal(sInt_32 literal);
@@ -62,7 +58,7 @@ private:
     sInt_64 m_clause_Count = 0;
     std::vector<bool> m_values;
     sUnreadableResult m_unreadable;
-    bool m_has_Run = false;
+    bool m_is_Unreadable = false;
 };
 
 } // namespace sMovra

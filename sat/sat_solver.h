@@ -22,6 +22,7 @@
 #include "cnf/clause_sink.h"
 #include "foundation/definitions.h"
 #include "foundation/run_control.h"
+#include "sat/sat_status.h"
 
 namespace sMovra
 {
@@ -53,8 +54,8 @@ public:
         STOPPED,
         // The caller's cancel flag was raised.
         CANCELLED,
-        // No answer could be had: get_Status tells why; a program's
-        // unreadable result file is kept (sProgramSATSolver::get_Unreadable).
+        // No answer could be had: get_Status tells why (0 for a program's
+        // unrecognised answer word; find_Unreadable).
         FAILED
     };
 
@@ -86,6 +87,10 @@ public:
 
     // What the solver is, for messages: "builtin" or the program's path.
     virtual std::string get_Name() const = 0;
+
+    // After FAILED because a program's answer could not be read (its word,
+    // or no result file): the command and what the file held; else null.
+    virtual const sUnreadableResult* find_Unreadable() const { return nullptr; }
 
     // The limits looked at while clauses go in (see above); none by default.
     void watch_Intake(const Limits& limits);

@@ -197,7 +197,8 @@ TEST_F(SATSolverTest, ProgramsThatGiveNoAnswerFail)
         sAdd(*solver, {{1, 2}});
         EXPECT_EQ(solver->solve(sSATLimits()), sSATSolver::FAILED);
         EXPECT_EQ(solver->get_Status(), c.m_status);
-        const sUnreadableResult& unreadable = static_cast<sProgramSATSolver&>(*solver).get_Unreadable();
+        ASSERT_NE(solver->find_Unreadable(), nullptr);
+        const sUnreadableResult& unreadable = *solver->find_Unreadable();
         EXPECT_EQ(unreadable.m_file_Missing, c.m_file_Missing);
         EXPECT_EQ(unreadable.m_first_Bytes, c.m_first_Bytes);
         EXPECT_EQ(unreadable.m_command.find(" -cpu-lim="), std::string::npos) << unreadable.m_command;

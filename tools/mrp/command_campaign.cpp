@@ -60,7 +60,8 @@ bool same_File(const std::string& a, const std::string& b)
            first.st_ino == second.st_ino;
 }
 
-// Refuses an output that is one of the inputs: it would be overwritten.
+// Refuses an output that is one of the inputs: it would be overwritten (a
+// usage error, as in every command).
 bool check_Output(const ParsedOptions& options)
 {
     for (size_t index = 1; index < options.m_positional.size(); ++index)
@@ -98,7 +99,7 @@ int list_Runs(const std::vector<CampaignRun>& runs)
 }
 
 int run_Runs(const ParsedOptions& options, const CampaignManifest& manifest,
-             const std::vector<CampaignRun>& runs, const std::string& label)
+             const std::vector<CampaignRun>& runs, const std::string& label, const json& mark = json())
 {
     if (options.get_Flag("dry-run"))
     {
@@ -110,13 +111,14 @@ int run_Runs(const ParsedOptions& options, const CampaignManifest& manifest,
     }
     if (!check_Output(options))
     {
-        return EXIT_FAILED;
+        return EXIT_USAGE;
     }
     ScheduleOptions schedule;
     schedule.m_results_File = options.get_Text("output");
     schedule.m_jobs = static_cast<int>(options.get_Integer("jobs"));
     schedule.m_mrp = mrp_Program(options);
     schedule.m_label = label;
+    schedule.m_mark = mark;
     schedule.m_progress = report_Progress;
     // A signal only asks the runs to stop; the campaign polls for it.
     PollingScope polling;
@@ -193,9 +195,10 @@ int run_Shard(const ParsedOptions& options)
     {
         return EXIT_FAILED;
     }
-    return run_Runs(options, manifest,
-                    sSelect_Shard(manifest.m_runs, static_cast<int>(shards), static_cast<int>(index)),
-                    "shard " + std::to_string(index) + " of " + std::to_string(shards));
+    const std::vector<CampaignRun> runs =
+        sSelect_Shard(manifest.m_runs, static_cast<int>(shards), static_cast<int>(index));
+    return run_Runs(options, manifest, runs, "shard " + std::to_string(index) + " of " + std::to_string(shards),
+                    sShard_Mark(static_cast<int>(index), static_cast<int>(shards), runs.size()));
 }
 
 bool read_AllResults(const ParsedOptions& options, std::vector<ResultLine>& lines)
@@ -223,9 +226,9 @@ bool read_AllResults(const ParsedOptions& options, std::vector<ResultLine>& line
     return true;
 }
 
-bool write_Output(const std::string& file, const std::string& text)
+bool write_Output(const std::string& file, const std::string& text, bool lock = false)
 {
-    const std::string fault = sWrite_FileWhole(file, text);
+    const std::string fault = sWrite_FileWhole(file, text, lock);
     if (!fault.empty())
     {
         std::fprintf(stderr, "mrp: %s\n", fault.c_str());
@@ -243,14 +246,29 @@ int run_Merge(const ParsedOptions& options)
     std::vector<ResultLine> lines;
     CampaignManifest manifest;
     const bool checked = options.is_Given("manifest");
-    if (!check_Output(options) || !read_AllResults(options, lines) ||
-        (checked && !load_Manifest(options.get_Text("manifest"), manifest)))
+    if (!check_Output(options))
+    {
+        return EXIT_USAGE;
+    }
+    if (!read_AllResults(options, lines) || (checked && !load_Manifest(options.get_Text("manifest"), manifest)))
     {
         return EXIT_FAILED;
     }
     std::vector<json> merged;
     std::vector<std::string> problems;
     sMerge_Results(lines, checked ? &manifest : nullptr, options.get_Text("manifest"), merged, problems);
+    if (!checked)
+    {
+        for (const std::string& missing : sFind_MissingShardRuns(lines))
+        {
+            if (options.get_Flag("allow-missing"))
+            {
+                report_Note(missing + " (merged all the same: --allow-missing)");
+                continue;
+            }
+            problems.push_back(missing);
+        }
+    }
     const size_t shown = 20;
     for (size_t index = 0; index < problems.size() && index < shown; ++index)
     {
@@ -269,7 +287,7 @@ int run_Merge(const ParsedOptions& options)
     {
         text += record.dump() + "\n";
     }
-    if (!write_Output(options.get_Text("output"), text))
+    if (!write_Output(options.get_Text("output"), text, true))
     {
         return EXIT_FAILED;
     }
@@ -292,7 +310,11 @@ int run_Report(const ParsedOptions& options)
         return usage_Error("option --output is required: FILE.html for the report, FILE.svg for one plot");
     }
     std::vector<ResultLine> lines;
-    if (!check_Output(options) || !read_AllResults(options, lines))
+    if (!check_Output(options))
+    {
+        return EXIT_USAGE;
+    }
+    if (!read_AllResults(options, lines))
     {
         return EXIT_FAILED;
     }
@@ -318,7 +340,7 @@ int run_Report(const ParsedOptions& options)
 const Action ACTIONS[] = {
     {"run", 1, 1, " output jobs mrp dry-run ", run_Run},
     {"shard", 1, 1, " output jobs mrp dry-run shards index ", run_Shard},
-    {"merge", 1, INT_MAX, " output manifest ", run_Merge},
+    {"merge", 1, INT_MAX, " output manifest allow-missing ", run_Merge},
     {"report", 1, INT_MAX, " output plot ", run_Report},
 };
 
@@ -372,6 +394,8 @@ Command campaign_Command()
               "shard to run, from 0 (shard; default: $SLURM_ARRAY_TASK_ID - $SLURM_ARRAY_TASK_MIN)"},
              {"manifest", 0, OptionKind::Text, nullptr, 0, 0, nullptr,
               "manifest whose every run must be there exactly once (merge)"},
+             {"allow-missing", 0, OptionKind::Flag, nullptr, 0, 0, nullptr,
+              "merge shards without a manifest even when runs are missing (merge)"},
              {"plot", 0, OptionKind::Choice, "success", 0, 0, PLOT_NAMES,
               "the plot an .svg output shows (report)"},
              {"mrp", 0, OptionKind::Text, nullptr, 0, 0, nullptr,

@@ -54,21 +54,8 @@ int verify_Following(const ParsedOptions& options)
     }
     RunReport& report = current_Report();
     report.m_makespan = plan.get_StepCount();
-    report.m_moves = 0;
-    report.m_sum_of_costs = 0;
-    for (size_t robot = 0; robot < plan.m_Times.front().size(); ++robot)
-    {
-        sInt_64 last = 0;
-        for (size_t t = 1; t < plan.m_Times.size(); ++t)
-        {
-            if (plan.m_Times[t][robot] != plan.m_Times[t - 1][robot])
-            {
-                ++report.m_moves;
-                last = static_cast<sInt_64>(t);
-            }
-        }
-        report.m_sum_of_costs += last;
-    }
+    report.m_moves = plan.calc_MoveCount();
+    report.m_sum_of_costs = plan.calc_SumOfCosts();
     report.m_lower_bound = calc_LowerBound(grid.m_instance);
     report.m_proven_optimal = report.m_makespan == report.m_lower_bound ? 1 : 0;
     std::printf("valid in the following model: %lld steps, %lld moves, every robot reaches its goal (lower bound "
@@ -138,9 +125,8 @@ Command verify_Command()
              "INSTANCE SOLUTION",
              2,
              2,
-             "Check every move of a plan (a solution file, or the field's file of configurations) and that it "
-             "reaches the goal; name the first illegal move. Steps and moves count from 0, robots and vertices go "
-             "by their numbers in the files (robots from 1), cells are (x,y) = (column,row).",
+             "Check every move of a plan (solution file or the field's file) and its goal; name the first "
+             "illegal move (steps from 0, robots from 1, cells as (x,y)).",
              {
                  {"model", 0, OptionKind::Choice, "multirobot", 0, 0, MODEL_CHOICES,
                   "multirobot: moves in list order, each into a vacant vertex; following: a step's moves at once, "

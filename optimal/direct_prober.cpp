@@ -1,0 +1,239 @@
+#include "optimal/direct_prober.h"
+
+#include "encoding/direct_encoding.h"
+#include "encoding/direct_layout.h"
+#include "foundation/phase_statistics.h"
+#include "multirobot/plan_check.h"
+#include "sat/working_files.h"
+
+namespace sMovra
+{
+
+namespace
+{
+
+// Memory per visible variable of a direct formula with the linked solver:
+// 4.8 GB for the 2.4 million of random-32-32-10 with 200 robots at 54 layers.
+const sUInt_64 BYTES_PER_VISIBLE = 2048;
+
+// The answer counted in the current phase as the compressor counts its attempts.
+void sCount_Call(sSATSolver::Answer answer)
+{
+    sPhaseStatistics::Phase* phase = s_GlobalPhaseStatistics.get_CurrentPhase();
+    ++phase->m_total_SAT_Calls;
+    if (answer == sSATSolver::SATISFIABLE)
+    {
+        ++phase->m_satisfiable_SAT_Calls;
+    }
+    else if (answer == sSATSolver::UNSATISFIABLE)
+    {
+        ++phase->m_unsatisfiable_SAT_Calls;
+    }
+    else if (answer == sSATSolver::UNDECIDED)
+    {
+        ++phase->m_indeterminate_SAT_Calls;
+    }
+}
+
+// Whether the solver finished a call, which counts as a solver call.
+bool sHas_Run(const sSATSolver& solver, sSATSolver::Answer answer)
+{
+    return answer == sSATSolver::SATISFIABLE || answer == sSATSolver::UNSATISFIABLE ||
+           answer == sSATSolver::UNDECIDED || (answer == sSATSolver::FAILED && solver.find_Unreadable() != nullptr);
+}
+
+// The plan of a model, checked against the instance; false when the model
+// holds no plan of it (the solver's answer does not fit its formula).
+bool sDecode_Plan(const sMultirobotInstance& instance, const sDirectLayout& layout, const std::vector<sInt_32>& model,
+                  sMultirobotSolution& solution)
+{
+    std::vector<bool> values(model.size() + 1, false);
+    for (sInt_32 literal : model)
+    {
+        if (literal > 0)
+        {
+            values[size_t(literal)] = true;
+        }
+    }
+    sMultirobotSolution decoded;
+    if (!layout.decode_Solution(values, decoded) ||
+        !sFind_PlanFault(instance.m_environment, instance.m_initial_arrangement, instance.m_goal_arrangement, decoded)
+             .empty())
+    {
+        return false;
+    }
+    solution = decoded;
+    return true;
+}
+
+} // namespace
+
+sDirectProber::sDirectProber(const sSATBackendChoice& solver, const sSATLimits& limits, bool stop_at_unreadable)
+    : m_solver(solver), m_limits(limits), m_stop_At_Unreadable(stop_at_unreadable)
+{
+}
+
+sUInt_64 sDirectProber::estimate_FormulaBytes(const sMultirobotInstance& instance, sInt_32 makespan,
+                                              sInt_32 corridor)
+{
+    // Beside the variables, the layout's table of occupants by layer and vertex.
+    const sUInt_64 table = sUInt_64(makespan + 1) * sUInt_64(instance.m_environment.get_VertexCount() + 1) * 4;
+    return sUInt_64(sDirectLayout::count_VisibleVariables(instance, makespan + 1, corridor)) * BYTES_PER_VISIBLE +
+           table;
+}
+
+sUInt_64 sDirectProber::estimate_Bytes(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor) const
+{
+    return estimate_FormulaBytes(instance, makespan, corridor);
+}
+
+void sDirectProber::reset()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop_Reason = sStopReason::NONE;
+    m_has_Unreadable = false;
+}
+
+bool sDirectProber::is_Stopped() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stop_Reason != sStopReason::NONE || (m_stop_At_Unreadable && m_has_Unreadable);
+}
+
+sStopReason sDirectProber::get_StopReason() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stop_Reason;
+}
+
+bool sDirectProber::get_Unreadable(sUnreadableResult& result) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_has_Unreadable)
+    {
+        result = m_unreadable;
+    }
+    return m_has_Unreadable;
+}
+
+void sDirectProber::note_Stop(sStopReason reason)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_stop_Reason == sStopReason::NONE)
+    {
+        m_stop_Reason = reason;
+    }
+}
+
+void sDirectProber::note_Unreadable(const sUnreadableResult& result)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_has_Unreadable)
+    {
+        m_unreadable = result;
+        m_has_Unreadable = true;
+    }
+}
+
+sProbeOutcome sDirectProber::probe(const sMultirobotInstance& instance, const sProbeRequest& request)
+{
+    std::vector<sInt_32> formulas = request.m_corridors;
+    if (request.m_full)
+    {
+        formulas.push_back(sDirectLayout::NO_CORRIDOR);
+    }
+    sProbeOutcome outcome;
+    for (size_t k = 0; k < formulas.size(); ++k)
+    {
+        const sUInt_64 bytes = estimate_Bytes(instance, request.m_makespan, formulas[k]);
+        if (request.m_reserve && !request.m_reserve(bytes))
+        {
+            const bool cancelled = request.m_cancel != nullptr && request.m_cancel->load();
+            outcome.m_verdict = cancelled ? sVerdict::STOPPED : k == 0 ? sVerdict::OUTGROWN : sVerdict::TOO_LARGE;
+            return outcome;
+        }
+        outcome = decide(instance, request.m_makespan, formulas[k], request);
+        if (request.m_release)
+        {
+            request.m_release(bytes);
+        }
+        if (outcome.m_status < 0 || outcome.m_verdict == sVerdict::SATISFIABLE ||
+            outcome.m_verdict == sVerdict::STOPPED)
+        {
+            return outcome;
+        }
+    }
+    // After a corridor's unsatisfiable answer only the full formula proves anything.
+    if (!request.m_full && outcome.m_verdict == sVerdict::UNSATISFIABLE)
+    {
+        outcome.m_verdict = sVerdict::UNDECIDED;
+    }
+    return outcome;
+}
+
+sProbeOutcome sDirectProber::decide(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor,
+                                    const sProbeRequest& request)
+{
+    sProbeOutcome outcome;
+    const sStopReason stop = sCheck_Stop(m_limits.m_deadline);
+    if (stop != sStopReason::NONE)
+    {
+        note_Stop(stop);
+    }
+    if (is_Stopped() || (request.m_cancel != nullptr && request.m_cancel->load()))
+    {
+        outcome.m_verdict = sVerdict::STOPPED;
+        return outcome;
+    }
+    sSATLimits limits = m_limits;
+    limits.m_cancel = request.m_cancel;
+    std::unique_ptr<sSATSolver> solver =
+        m_solver.make(sDIRECT_CNF_PREFIX, sDIRECT_RESULT_PREFIX, makespan + 1, request.m_thread_id);
+    solver->watch_Intake(limits);
+    sMultirobotEncodingContext_CNFsat context(makespan + 1);
+    sEmit_DirectCNFsat(instance, context, corridor, *solver);
+    const sInt_32 variable_count = context.m_variable_Store.get_Last_CNFVariable() - 1;
+    solver->reserve_Variables(variable_count);
+    limits.m_cpu_Seconds = limits.calc_EffectiveCPULimit();
+    const sSATSolver::Answer answer = solver->solve(limits);
+    if (sHas_Run(*solver, answer))
+    {
+        sCount_Call(answer);
+    }
+    switch (answer)
+    {
+    case sSATSolver::SATISFIABLE:
+        outcome.m_verdict = sVerdict::SATISFIABLE;
+        if (context.m_direct_Layout == nullptr ||
+            !sDecode_Plan(instance, *context.m_direct_Layout, solver->get_Model(variable_count), outcome.m_solution))
+        {
+            outcome.m_status = sCOMPRESSOR_DECODING_ERROR;
+        }
+        break;
+    case sSATSolver::UNSATISFIABLE:
+        outcome.m_verdict = sVerdict::UNSATISFIABLE;
+        break;
+    case sSATSolver::UNDECIDED:
+        outcome.m_verdict = sVerdict::UNDECIDED;
+        break;
+    case sSATSolver::STOPPED:
+        note_Stop(solver->get_StopReason());
+        outcome.m_verdict = sVerdict::STOPPED;
+        break;
+    case sSATSolver::CANCELLED:
+        outcome.m_verdict = sVerdict::STOPPED;
+        break;
+    case sSATSolver::FAILED:
+        if (solver->find_Unreadable() != nullptr)
+        {
+            note_Unreadable(*solver->find_Unreadable());
+        }
+        // An unrecognised word tells nothing about this makespan; the next may still be worth a try.
+        outcome.m_status = solver->get_Status();
+        outcome.m_verdict = sVerdict::UNDECIDED;
+        break;
+    }
+    return outcome;
+}
+
+} // namespace sMovra
