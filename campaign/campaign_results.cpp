@@ -1,5 +1,9 @@
 #include "campaign/campaign_results.h"
 
+#include "campaign/campaign_json.h"
+#include "foundation/bounded_read.h"
+#include "foundation/hidden_temporary.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -17,6 +21,34 @@ namespace campaign
 
 using nlohmann::json;
 
+namespace
+{
+
+// A results file of a million runs is far smaller.
+const size_t MAX_RESULTS_BYTES = size_t(1) << 30;
+
+// The text through a hidden temporary beside the file, renamed into place.
+std::string write_Replacing(const std::string& file_name, const std::string& text)
+{
+    const std::string temporary = sCreate_HiddenTemporary(file_name, 0644);
+    if (temporary.empty())
+    {
+        return file_name + ": cannot open the file for writing";
+    }
+    FILE* file = std::fopen(temporary.c_str(), "w");
+    const bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = file != nullptr && std::fclose(file) == 0;
+    const bool renamed = written && closed && std::rename(temporary.c_str(), file_name.c_str()) == 0;
+    if (!renamed)
+    {
+        std::remove(temporary.c_str());
+    }
+    sForget_HiddenTemporary(temporary);
+    return renamed ? "" : file_name + ": cannot write the file";
+}
+
+} // namespace
+
 std::string sRead_Results(const std::string& file_name, std::vector<ResultLine>& lines,
                           long long* unfinished_Offset)
 {
@@ -24,14 +56,16 @@ std::string sRead_Results(const std::string& file_name, std::vector<ResultLine>&
     {
         *unfinished_Offset = -1;
     }
-    std::ifstream input(file_name, std::ios::binary);
-    if (!input)
+    if (access(file_name.c_str(), F_OK) != 0)
     {
-        return access(file_name.c_str(), F_OK) == 0 ? file_name + ": cannot open the file" : "";
+        return "";
     }
-    std::stringstream buffer;
-    buffer << input.rdbuf();
-    const std::string text = buffer.str();
+    std::string text;
+    const std::string fault = sRead_WholeFile(file_name, MAX_RESULTS_BYTES, text);
+    if (!fault.empty())
+    {
+        return file_name + ": " + fault;
+    }
     size_t start = 0;
     for (int number = 1; start < text.size(); ++number)
     {
@@ -41,6 +75,11 @@ std::string sRead_Results(const std::string& file_name, std::vector<ResultLine>&
         const std::string line = text.substr(start, end - start);
         if (line.find_first_not_of(" \t\r") != std::string::npos)
         {
+            if (sExceeds_JsonDepth(line))
+            {
+                return file_name + ":" + std::to_string(number) + ": nested deeper than " +
+                       std::to_string(MAX_JSON_DEPTH) + " levels";
+            }
             json record = json::parse(line, nullptr, false);
             if (!record.is_object())
             {
@@ -61,6 +100,23 @@ std::string sRead_Results(const std::string& file_name, std::vector<ResultLine>&
     return "";
 }
 
+std::string sLock_Results(int descriptor, const std::string& file_name)
+{
+    return flock(descriptor, LOCK_EX | LOCK_NB) == 0 ? "" : file_name + ": another campaign is writing to it";
+}
+
+std::string sProbe_ResultsLock(const std::string& file_name)
+{
+    const int descriptor = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+    {
+        return "";
+    }
+    const std::string fault = sLock_Results(descriptor, file_name);
+    close(descriptor); // and with it the lock
+    return fault;
+}
+
 ResultsAppender::~ResultsAppender()
 {
     if (m_descriptor >= 0)
@@ -77,11 +133,13 @@ std::string ResultsAppender::open(const std::string& file_name)
     {
         return file_name + ": cannot open the file for writing";
     }
-    if (flock(m_descriptor, LOCK_EX | LOCK_NB) != 0)
+    struct stat status;
+    if (fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode))
     {
-        return file_name + ": another campaign is writing to it";
+        // A device or a pipe holds no records to resume from (/dev/full reads as endless zeros).
+        return file_name + ": not a regular file; a campaign appends to its results file and resumes from it";
     }
-    return "";
+    return sLock_Results(m_descriptor, file_name);
 }
 
 std::string ResultsAppender::cut_At(long long offset)
@@ -172,24 +230,98 @@ void sMerge_Results(const std::vector<ResultLine>& lines, const CampaignManifest
     }
 }
 
-std::string sWrite_FileWhole(const std::string& file_name, const std::string& text)
+json sShard_Mark(int index, int count, size_t runs)
 {
-    std::string temporary = file_name + ".partial-XXXXXX";
-    const int descriptor = mkstemp(&temporary[0]);
-    if (descriptor < 0)
+    return {{"index", index}, {"count", count}, {"runs", runs}};
+}
+
+std::vector<std::string> sFind_MissingShardRuns(const std::vector<ResultLine>& lines)
+{
+    struct Shard
+    {
+        const ResultLine* m_first = nullptr;
+        long long m_runs = 0;
+        long long m_found = 0;
+    };
+    std::map<long long, std::map<long long, Shard>> by_Count; // count -> index -> shard
+    std::vector<std::string> problems;
+    for (const ResultLine& line : lines)
+    {
+        const json* mark = line.m_record.contains("shard") ? &line.m_record["shard"] : nullptr;
+        if (mark == nullptr)
+        {
+            continue;
+        }
+        const json index = mark->value("index", json()), count = mark->value("count", json()),
+                   runs = mark->value("runs", json());
+        if (!index.is_number_integer() || !count.is_number_integer() || !runs.is_number_integer() ||
+            index.get<long long>() < 0 || index.get<long long>() >= count.get<long long>())
+        {
+            problems.push_back(line.m_file + ":" + std::to_string(line.m_line) + ": a faulty shard mark");
+            continue;
+        }
+        Shard& shard = by_Count[count.get<long long>()][index.get<long long>()];
+        if (shard.m_first == nullptr)
+        {
+            shard.m_first = &line;
+            shard.m_runs = runs.get<long long>();
+        }
+        ++shard.m_found;
+    }
+    if (by_Count.size() > 1)
+    {
+        problems.push_back("shards of " + std::to_string(by_Count.begin()->first) + " and of " +
+                           std::to_string(by_Count.rbegin()->first) + " shards mixed");
+    }
+    for (const auto& count : by_Count)
+    {
+        const std::string of = " of " + std::to_string(count.first);
+        for (long long index = 0; index < count.first; ++index)
+        {
+            const auto found = count.second.find(index);
+            if (found == count.second.end())
+            {
+                problems.push_back("shard " + std::to_string(index) + of + ": no results");
+            }
+            else if (found->second.m_found < found->second.m_runs)
+            {
+                problems.push_back(found->second.m_first->m_file + ": shard " + std::to_string(index) + of + ": " +
+                                   std::to_string(found->second.m_found) + " of " +
+                                   std::to_string(found->second.m_runs) + " runs");
+            }
+        }
+    }
+    return problems;
+}
+
+std::string sWrite_FileWhole(const std::string& file_name, const std::string& text, bool lock)
+{
+    if (!lock)
+    {
+        return write_Replacing(file_name, text);
+    }
+    // A file made only to hold the lock goes again when the write fails.
+    int held = ::open(file_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const bool made = held >= 0;
+    if (!made)
+    {
+        held = ::open(file_name.c_str(), O_RDWR | O_CLOEXEC);
+    }
+    if (held < 0)
     {
         return file_name + ": cannot open the file for writing";
     }
-    FILE* file = fdopen(descriptor, "w");
-    const bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = file != nullptr ? std::fclose(file) == 0 : close(descriptor) == 0;
-    if (!written || !closed || chmod(temporary.c_str(), 0644) != 0 ||
-        std::rename(temporary.c_str(), file_name.c_str()) != 0)
+    std::string fault = sLock_Results(held, file_name);
+    if (fault.empty())
     {
-        std::remove(temporary.c_str());
-        return file_name + ": cannot write the file";
+        fault = write_Replacing(file_name, text);
     }
-    return "";
+    if (!fault.empty() && made)
+    {
+        unlink(file_name.c_str());
+    }
+    close(held);
+    return fault;
 }
 
 } // namespace campaign

@@ -135,7 +135,11 @@ CampaignOutcome sRun_Campaign(const std::vector<CampaignRun>& runs, const Campai
                      at = next++)
                 {
                     bool interrupted = false;
-                    const json record = sExecute_Run(*to_run[at], settings, interrupted);
+                    json record = sExecute_Run(*to_run[at], settings, interrupted);
+                    if (!options.m_mark.is_null())
+                    {
+                        record["shard"] = options.m_mark;
+                    }
                     // A run that ended during the stop may carry its marks (exit 143): it runs again.
                     if (interrupted || sIs_Interrupted())
                     {

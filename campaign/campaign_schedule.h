@@ -7,6 +7,8 @@
 
 #include "campaign/campaign_manifest.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ struct ScheduleOptions
     int m_jobs = 1;
     std::string m_mrp;                // the program each run's steps run
     std::string m_label = "campaign"; // progress lines start with it
+    nlohmann::json m_mark;            // when not null, every record's "shard" (sShard_Mark)
     std::function<void(const std::string&)> m_progress = [](const std::string&) {};
 };
 

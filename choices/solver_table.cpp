@@ -1,5 +1,6 @@
 #include "choices/solver_table.h"
 
+#include "foundation/named_rows.h"
 #include "improve/refinement.h"
 #include "search/solver_astar.h"
 #include "search/solver_hcastar.h"
@@ -74,28 +75,6 @@ template <typename Heuristic> std::unique_ptr<sAstarHeuristic> make_Heuristic()
     return std::make_unique<Heuristic>();
 }
 
-template <typename Row> const Row* find_Row(const std::vector<Row>& rows, const std::string& name)
-{
-    for (const Row& row : rows)
-    {
-        if (name == row.m_name)
-        {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
-template <typename Row> std::string join_Names(const std::vector<Row>& rows, const char* separator)
-{
-    std::string names;
-    for (const Row& row : rows)
-    {
-        names += (names.empty() ? "" : separator) + std::string(row.m_name);
-    }
-    return names;
-}
-
 } // namespace
 
 const char* const sDEFAULT_HEURISTIC = "distance";
@@ -134,22 +113,22 @@ const std::vector<sHeuristic>& sHeuristics()
 
 const sAlgorithm* sFind_Algorithm(const std::string& name)
 {
-    return find_Row(sAlgorithms(), name);
+    return sFind_NamedRow(sAlgorithms(), name);
 }
 
 const sHeuristic* sFind_Heuristic(const std::string& name)
 {
-    return find_Row(sHeuristics(), name);
+    return sFind_NamedRow(sHeuristics(), name);
 }
 
 std::string sJoin_AlgorithmNames(const char* separator)
 {
-    return join_Names(sAlgorithms(), separator);
+    return sJoin_RowNames(sAlgorithms(), separator);
 }
 
 std::string sJoin_HeuristicNames(const char* separator)
 {
-    return join_Names(sHeuristics(), separator);
+    return sJoin_RowNames(sHeuristics(), separator);
 }
 
 } // namespace sMovra

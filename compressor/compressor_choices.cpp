@@ -1,6 +1,7 @@
 #include "compressor/compressor_choices.h"
 
 #include "compressor/optimal_makespan_search.h"
+#include "foundation/named_rows.h"
 
 namespace sMovra
 {
@@ -34,11 +35,14 @@ sInt_32 whole_Instance(sCompressor& compressor, const sMultirobotInstance& insta
     sOptimalSearchOptions options;
     options.m_corridor = run.m_corridor;
     options.m_thread_Count = compressor.m_thread_Count;
+    options.m_certify = run.m_certify;
     sOptimalMakespanSearch search(compressor, options);
     sOptimalSearchResult result;
     const sInt_32 status = search.improve_Solution(instance, input, result);
     output = result.m_solution;
     run.m_proven_Optimal = result.m_proven_Optimal ? 1 : 0;
+    run.m_certified_By = result.m_certified_By;
+    run.m_refuted_Count = result.m_refuted_Count;
     run.m_stop_Reason = search.get_StopReason();
     run.m_has_Unreadable = search.get_UnreadableResult(run.m_unreadable);
     if (result.m_outgrown_Makespan >= 0)
@@ -46,28 +50,6 @@ sInt_32 whole_Instance(sCompressor& compressor, const sMultirobotInstance& insta
         run.m_shortfall = sDescribe_OutgrownFormula(result);
     }
     return status;
-}
-
-template <typename Row> const Row* find_Row(const std::vector<Row>& rows, const std::string& name)
-{
-    for (const Row& row : rows)
-    {
-        if (name == row.m_name)
-        {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
-template <typename Row> std::string join_Names(const std::vector<Row>& rows, const char* separator)
-{
-    std::string names;
-    for (const Row& row : rows)
-    {
-        names += (names.empty() ? "" : separator) + std::string(row.m_name);
-    }
-    return names;
 }
 
 } // namespace
@@ -112,22 +94,22 @@ const std::vector<sOptimizationMethod>& sOptimizationMethods()
 
 const sNamedEncoding* sFind_CompressorEncoding(const std::string& name)
 {
-    return find_Row(sCompressorEncodings(), name);
+    return sFind_NamedRow(sCompressorEncodings(), name);
 }
 
 const sOptimizationMethod* sFind_OptimizationMethod(const std::string& name)
 {
-    return find_Row(sOptimizationMethods(), name);
+    return sFind_NamedRow(sOptimizationMethods(), name);
 }
 
 std::string sJoin_EncodingNames(const char* separator)
 {
-    return join_Names(sCompressorEncodings(), separator);
+    return sJoin_RowNames(sCompressorEncodings(), separator);
 }
 
 std::string sJoin_MethodNames(const char* separator)
 {
-    return join_Names(sOptimizationMethods(), separator);
+    return sJoin_RowNames(sOptimizationMethods(), separator);
 }
 
 sInt_32 sRun_OptimizationMethod(const sOptimizationMethod& method, sMultirobotSolutionCompressor& compressor,

@@ -28,6 +28,8 @@ struct sOptimizationRun
     // In, the whole-instance search only: extra steps per robot in the
     // formula tried first at each makespan (-1: the full formula only).
     sInt_32 m_corridor = 6;
+    // In, the whole-instance search only: confirm its proof by the other solver.
+    bool m_certify = false;
 
     // Out: 1 or 0 when the method tells whether the plan's makespan is
     // optimal (the whole-instance search), else -1.
@@ -40,6 +42,9 @@ struct sOptimizationRun
     // Out: why the whole-instance search stopped short of its end although
     // nothing stopped it (its formulas outgrew memory); "" for none.
     std::string m_shortfall;
+    // Out, with m_certify: sOptimalSearchResult::m_certified_By and m_refuted_Count.
+    std::string m_certified_By;
+    sInt_32 m_refuted_Count = 0;
 };
 
 typedef sInt_32 (*sOptimizationProcedure)(sMultirobotSolutionCompressor& compressor,

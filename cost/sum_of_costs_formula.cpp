@@ -14,12 +14,19 @@ sSumOfCostsFormula::sSumOfCostsFormula(const sMultirobotInstance& instance, sInt
     sEmit_DirectCNFsat(instance, m_context, corridor, sink);
     const sDirectLayout& layout = *m_context.m_direct_Layout;
     m_stays.reset(new sGoalStayLiterals(instance, layout, m_context.m_variable_Store, sink));
-    std::vector<sInt_32> late;
+    // Robot r is at least j + 1 steps late when it is not on its goal to
+    // stay at its distance plus j: its excess in unary, for free.
+    std::vector<sCostCounter::Unary> late;
     for (sInt_32 robot_id = 1; robot_id <= layout.get_RobotCount(); ++robot_id)
     {
+        sCostCounter::Unary steps;
         for (sInt_32 layer = m_stays->get_FirstLayer(robot_id); layer < makespan; ++layer)
         {
-            late.push_back(-m_stays->get_Literal(robot_id, layer));
+            steps.push_back(-m_stays->get_Literal(robot_id, layer));
+        }
+        if (!steps.empty())
+        {
+            late.push_back(steps);
         }
     }
     m_counter.reset(new sCostCounter(late, excess_cap, m_context.m_variable_Store, sink));

@@ -102,6 +102,9 @@ public:
         try
         {
             m_solver.reset(new sLinkedSATSolver());
+            // A stop while the formula goes in closes the intake; the next
+            // call then answers at once.
+            m_solver->watch_Intake(make_Limits(-1));
             m_formula.reset(new sSumOfCostsFormula(instance, makespan, excess_cap, excess_cap, *m_solver));
         }
         catch (const std::bad_alloc&)
@@ -118,13 +121,15 @@ public:
     // makespan_bound? A plan found becomes the result's.
     Verdict probe(sInt_32 excess, sInt_32 makespan_bound)
     {
-        sLinkedSATSolver::Limits limits;
-        limits.m_cpu_Seconds = m_options.m_cpu_Limit;
-        limits.m_deadline = m_options.m_deadline;
         sPhaseStatistics::Phase* phase = s_GlobalPhaseStatistics.get_CurrentPhase();
-        ++phase->m_total_SAT_Calls;
         const sLinkedSATSolver::Answer answer =
-            m_solver->solve(limits, m_formula->calc_Assumptions(excess, makespan_bound));
+            m_solver->solve(make_Limits(m_options.m_cpu_Limit), m_formula->calc_Assumptions(excess, makespan_bound));
+        // Calls are counted by answer; a stopped one had none.
+        if (answer == sLinkedSATSolver::SATISFIABLE || answer == sLinkedSATSolver::UNSATISFIABLE ||
+            answer == sLinkedSATSolver::UNDECIDED)
+        {
+            ++phase->m_total_SAT_Calls;
+        }
         const sInt_64 bound = m_result.m_cost_Lower_Bound + excess;
         if (answer == sLinkedSATSolver::SATISFIABLE)
         {
@@ -158,6 +163,14 @@ public:
     sInt_32 get_BestExcess() const { return sInt_32(m_result.m_sum_Of_Costs - m_result.m_cost_Lower_Bound); }
 
 private:
+    sSATLimits make_Limits(sInt_32 cpu_seconds) const
+    {
+        sSATLimits limits;
+        limits.m_cpu_Seconds = cpu_seconds;
+        limits.m_deadline = m_options.m_deadline;
+        return limits;
+    }
+
     const sCostSearchOptions& m_options;
     sCostSearchResult& m_result;
     sStopReason& m_stop_Reason;

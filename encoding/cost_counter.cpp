@@ -5,13 +5,17 @@
 namespace sMovra
 {
 
-sCostCounter::sCostCounter(const std::vector<sInt_32>& inputs, sInt_32 cap, sVariableStore_CNF& store,
+sCostCounter::sCostCounter(const std::vector<Unary>& numbers, sInt_32 cap, sVariableStore_CNF& store,
                            sClauseSink& sink)
-    : m_input_Count(sInt_32(inputs.size())), m_cap(cap)
+    : m_input_Count(0), m_cap(cap)
 {
-    if (!inputs.empty())
+    for (const Unary& number : numbers)
     {
-        m_outputs = build(inputs, 0, inputs.size(), store, sink);
+        m_input_Count += sInt_32(number.size());
+    }
+    if (!numbers.empty())
+    {
+        m_outputs = build(numbers, 0, numbers.size(), store, sink);
     }
 }
 
@@ -20,19 +24,21 @@ sInt_32 sCostCounter::calc_AtMost(sInt_32 bound) const
     return bound >= m_input_Count ? 0 : -m_outputs[size_t(bound)];
 }
 
-std::vector<sInt_32> sCostCounter::build(const std::vector<sInt_32>& inputs, size_t begin, size_t end,
-                                         sVariableStore_CNF& store, sClauseSink& sink)
+sCostCounter::Unary sCostCounter::build(const std::vector<Unary>& numbers, size_t begin, size_t end,
+                                        sVariableStore_CNF& store, sClauseSink& sink)
 {
     if (end - begin == 1)
     {
-        return {inputs[begin]};
+        // Beyond the cap a number's literals tell nothing more.
+        const Unary& number = numbers[begin];
+        return Unary(number.begin(), number.begin() + std::min(number.size(), size_t(m_cap) + 1));
     }
     const size_t middle = begin + (end - begin) / 2;
-    const std::vector<sInt_32> left = build(inputs, begin, middle, store, sink);
-    const std::vector<sInt_32> right = build(inputs, middle, end, store, sink);
+    const Unary left = build(numbers, begin, middle, store, sink);
+    const Unary right = build(numbers, middle, end, store, sink);
     const size_t size = std::min(left.size() + right.size(), size_t(m_cap) + 1);
     const sInt_32 first = store.alloc_CNFVariables(sInt_32(size));
-    std::vector<sInt_32> outputs(size);
+    Unary outputs(size);
     for (size_t k = 0; k < size; ++k)
     {
         outputs[k] = first + sInt_32(k);

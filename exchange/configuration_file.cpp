@@ -11,6 +11,8 @@ namespace
 {
 
 const sInt_32 MAX_TIMES = 1 << 20;
+// The key=value lines before the solution are few; a file of endless ones is no plan.
+const int MAX_HEADER_LINES = 1000;
 
 std::string cell_Text(const sGridInstance& grid, sInt_32 vertex)
 {
@@ -26,32 +28,6 @@ std::string configuration_Text(const sGridInstance& grid, const std::vector<sInt
         text += cell_Text(grid, vertex);
     }
     return text;
-}
-
-std::vector<sInt_32> robot_Locations(const sRobotArrangement& arrangement)
-{
-    std::vector<sInt_32> locations;
-    for (sInt_32 robot = 1; robot <= arrangement.get_RobotCount(); ++robot)
-    {
-        locations.push_back(arrangement.get_RobotLocation(robot));
-    }
-    return locations;
-}
-
-// The step after each robot's last move, summed.
-sInt_64 sum_Of_Costs(const sConfigurationPlan& plan)
-{
-    sInt_64 sum = 0;
-    for (size_t robot = 0; !plan.m_Times.empty() && robot < plan.m_Times.front().size(); ++robot)
-    {
-        size_t last = plan.m_Times.size() - 1;
-        while (last > 0 && plan.m_Times[last - 1][robot] == plan.m_Times[last][robot])
-        {
-            --last;
-        }
-        sum += static_cast<sInt_64>(last);
-    }
-    return sum;
 }
 
 // One line without its end, or false at the end of the file; too_long when
@@ -191,10 +167,10 @@ bool sWrite_ConfigurationFile(const std::string& file_name, const sGridInstance&
     }
     const sMultirobotInstance& instance = grid.m_instance;
     std::fprintf(file, "agents=%d\nsolver=moVRA\nsolved=1\nsoc=%lld\nmakespan=%d\nstarts=%s\ngoals=%s\nsolution=\n",
-                 instance.m_initial_arrangement.get_RobotCount(), static_cast<long long>(sum_Of_Costs(plan)),
+                 instance.m_initial_arrangement.get_RobotCount(), static_cast<long long>(plan.calc_SumOfCosts()),
                  plan.get_StepCount(),
-                 configuration_Text(grid, robot_Locations(instance.m_initial_arrangement)).c_str(),
-                 configuration_Text(grid, robot_Locations(instance.m_goal_arrangement)).c_str());
+                 configuration_Text(grid, sRobot_Locations(instance.m_initial_arrangement)).c_str(),
+                 configuration_Text(grid, sRobot_Locations(instance.m_goal_arrangement)).c_str());
     for (size_t t = 0; t < plan.m_Times.size(); ++t)
     {
         std::fprintf(file, "%zu:%s\n", t, configuration_Text(grid, plan.m_Times[t]).c_str());
@@ -229,6 +205,11 @@ bool sRead_ConfigurationFile(const std::string& file_name, const sGridInstance& 
         }
         if (!in_solution)
         {
+            if (number > MAX_HEADER_LINES)
+            {
+                return fail(error, number, "no line \"solution=\" among the first " +
+                                               std::to_string(MAX_HEADER_LINES) + " lines");
+            }
             in_solution = line == "solution=";
             if (!in_solution && !line.empty() && line.find('=') == std::string::npos)
             {

@@ -16,16 +16,6 @@ std::string robot_Name(size_t index)
     return "robot " + std::to_string(index + 1);
 }
 
-std::vector<sInt_32> robot_Locations(const sRobotArrangement& arrangement)
-{
-    std::vector<sInt_32> locations;
-    for (sInt_32 robot = 1; robot <= arrangement.get_RobotCount(); ++robot)
-    {
-        locations.push_back(arrangement.get_RobotLocation(robot));
-    }
-    return locations;
-}
-
 // Whether the configuration at one time has the arrangement's places;
 // fault: which robot does not.
 bool matches(const std::vector<sInt_32>& configuration, const std::vector<sInt_32>& wanted, const char* what,
@@ -234,12 +224,50 @@ std::string describe_Rotation(std::vector<sInt_32> robots, sInt_32 time, std::ve
 
 } // namespace
 
+std::vector<sInt_32> sRobot_Locations(const sRobotArrangement& arrangement)
+{
+    std::vector<sInt_32> locations;
+    for (sInt_32 robot = 1; robot <= arrangement.get_RobotCount(); ++robot)
+    {
+        locations.push_back(arrangement.get_RobotLocation(robot));
+    }
+    return locations;
+}
+
+sInt_64 sConfigurationPlan::calc_MoveCount() const
+{
+    sInt_64 moves = 0;
+    for (size_t t = 1; t < m_Times.size(); ++t)
+    {
+        for (size_t robot = 0; robot < m_Times[t].size(); ++robot)
+        {
+            moves += m_Times[t][robot] != m_Times[t - 1][robot];
+        }
+    }
+    return moves;
+}
+
+sInt_64 sConfigurationPlan::calc_SumOfCosts() const
+{
+    sInt_64 sum = 0;
+    for (size_t robot = 0; !m_Times.empty() && robot < m_Times.front().size(); ++robot)
+    {
+        size_t last = m_Times.size() - 1;
+        while (last > 0 && m_Times[last - 1][robot] == m_Times[last][robot])
+        {
+            --last;
+        }
+        sum += static_cast<sInt_64>(last);
+    }
+    return sum;
+}
+
 std::string sMake_ConfigurationPlan(const sGridInstance& grid, const sMultirobotSolution& solution,
                                     sConfigurationPlan& plan)
 {
     const sVertexNames names(grid);
     const sInt_32 vertex_count = grid.m_instance.m_environment.get_VertexCount();
-    std::vector<sInt_32> current = robot_Locations(grid.m_instance.m_initial_arrangement);
+    std::vector<sInt_32> current = sRobot_Locations(grid.m_instance.m_initial_arrangement);
     plan.m_Times.assign(1, current);
     for (size_t step = 0; step < solution.m_Steps.size(); ++step)
     {
@@ -274,8 +302,8 @@ std::string sFind_FollowingFault(const sGridInstance& grid, const sConfiguration
 {
     const sVertexNames names(grid);
     const sUndirectedGraph& graph = grid.m_instance.m_environment;
-    const std::vector<sInt_32> start = robot_Locations(grid.m_instance.m_initial_arrangement);
-    const std::vector<sInt_32> goal = robot_Locations(grid.m_instance.m_goal_arrangement);
+    const std::vector<sInt_32> start = sRobot_Locations(grid.m_instance.m_initial_arrangement);
+    const std::vector<sInt_32> goal = sRobot_Locations(grid.m_instance.m_goal_arrangement);
     if (plan.m_Times.empty())
     {
         return "the plan holds no configuration";

@@ -27,7 +27,14 @@ struct sConfigurationPlan
     std::vector<std::vector<sInt_32>> m_Times;
 
     sInt_32 get_StepCount() const { return m_Times.empty() ? 0 : static_cast<sInt_32>(m_Times.size()) - 1; }
+    // Moves over all robots and steps.
+    sInt_64 calc_MoveCount() const;
+    // Over the robots, the time of each one's last move (0 for one that never moves).
+    sInt_64 calc_SumOfCosts() const;
 };
+
+// Where each robot of the arrangement stands, robot 1 first.
+std::vector<sInt_32> sRobot_Locations(const sRobotArrangement& arrangement);
 
 // The configurations a solution passes through, step by step. "" or why it
 // has none: a robot that moves twice in one step or from where it does not

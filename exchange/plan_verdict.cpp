@@ -1,6 +1,7 @@
 #include "exchange/plan_verdict.h"
 
 #include "exchange/vertex_names.h"
+#include "multirobot/plan_replay.h"
 
 namespace sMovra
 {
@@ -51,41 +52,12 @@ std::string explain_Move(const sUndirectedGraph& graph, const sRobotArrangement&
 std::string sFind_NamedPlanFault(const sGridInstance& grid, const sMultirobotSolution& solution)
 {
     const sUndirectedGraph& graph = grid.m_instance.m_environment;
-    const sRobotArrangement& goal = grid.m_instance.m_goal_arrangement;
     const sVertexNames names(grid);
-    sRobotArrangement current = grid.m_instance.m_initial_arrangement;
-    for (size_t step = 0; step < solution.m_Steps.size(); ++step)
-    {
-        sInt_32 position = 0;
-        for (const sMultirobotSolution::Move& move : solution.m_Steps[step].m_Moves)
-        {
-            const std::string fault = explain_Move(graph, current, move, names);
-            if (!fault.empty())
-            {
-                return "step " + std::to_string(step) + ", move " + std::to_string(position) + " (robot " +
-                       std::to_string(move.m_robot_id) + ": " + std::to_string(move.m_src_vrtx_id) + "->" +
-                       std::to_string(move.m_dest_vrtx_id) + "): " + fault;
-            }
-            // Placing by hand keeps the phase counters out of the check.
-            current.remove_Robot(move.m_robot_id);
-            current.place_Robot(move.m_robot_id, move.m_dest_vrtx_id);
-            ++position;
-        }
-    }
-    if (current.get_RobotCount() != goal.get_RobotCount())
-    {
-        return "the goal has " + std::to_string(goal.get_RobotCount()) + " robots, the plan " +
-               std::to_string(current.get_RobotCount());
-    }
-    for (sInt_32 robot = 1; robot <= current.get_RobotCount(); ++robot)
-    {
-        if (current.get_RobotLocation(robot) != goal.get_RobotLocation(robot))
-        {
-            return "robot " + std::to_string(robot) + " ends on " + names.name(current.get_RobotLocation(robot)) +
-                   ", its goal is " + names.name(goal.get_RobotLocation(robot));
-        }
-    }
-    return "";
+    return sReplay_Plan(
+        grid.m_instance.m_initial_arrangement, grid.m_instance.m_goal_arrangement, solution,
+        [&](const sRobotArrangement& current, const sMultirobotSolution::Move& move)
+        { return explain_Move(graph, current, move, names); },
+        [&](sInt_32 vertex) { return names.name(vertex); });
 }
 
 } // namespace sMovra

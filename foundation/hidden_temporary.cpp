@@ -40,19 +40,30 @@ std::string folder_Of(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool list_Name(const std::string& name)
+// Lists the pattern, then lets mkstemp fill it in place, so that the file
+// never exists unlisted. Returns the slot, or nullptr (errno set).
+Slot* create_Listed(const std::string& pattern)
 {
     std::lock_guard<std::mutex> hold(s_slots_Lock);
     for (Slot& slot : s_slots)
     {
-        if (!slot.m_used.load())
+        if (slot.m_used.load())
         {
-            std::memcpy(slot.m_path, name.c_str(), name.size() + 1);
-            slot.m_used.store(true);
-            return true;
+            continue;
         }
+        std::memcpy(slot.m_path, pattern.c_str(), pattern.size() + 1);
+        slot.m_used.store(true);
+        const int file = mkstemp(slot.m_path);
+        if (file < 0)
+        {
+            slot.m_used.store(false);
+            return nullptr;
+        }
+        close(file);
+        return &slot;
     }
-    return false;
+    errno = EMFILE;
+    return nullptr;
 }
 
 } // namespace
@@ -67,19 +78,13 @@ std::string sCreate_HiddenTemporary(const std::string& target, mode_t mode)
         errno = ENAMETOOLONG;
         return "";
     }
-    const int file = mkstemp(&name[0]);
-    if (file < 0)
+    const Slot* slot = create_Listed(name);
+    if (slot == nullptr)
     {
         return "";
     }
-    fchmod(file, mode);
-    close(file);
-    if (!list_Name(name))
-    {
-        unlink(name.c_str());
-        errno = EMFILE;
-        return "";
-    }
+    name = slot->m_path;
+    chmod(name.c_str(), mode);
     return name;
 }
 

@@ -14,7 +14,8 @@ namespace sMovra
 {
 
 // Sweeps target's folder of abandoned temporaries, then creates the
-// temporary for target with the given mode and lists it. Returns its name,
+// temporary for target with the given mode, listed before it exists, so that
+// a signal never leaves it behind. Returns its name,
 // or "" with errno set (also when 64 are listed already).
 std::string sCreate_HiddenTemporary(const std::string& target, mode_t mode);
 

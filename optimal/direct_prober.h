@@ -19,7 +19,7 @@ class sDirectProber : public sMakespanProber
 public:
     // limits: the CPU seconds of one call and the deadline of all of them.
     // stop_at_unreadable: the first unreadable answer stops all further probes.
-    sDirectProber(const sSATSolverChoice& solver, const sSATLimits& limits, bool stop_at_unreadable);
+    sDirectProber(const sSATBackendChoice& solver, const sSATLimits& limits, bool stop_at_unreadable);
 
     sProbeOutcome probe(const sMultirobotInstance& instance, const sProbeRequest& request) override;
     sUInt_64 estimate_Bytes(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor) const override;
@@ -28,7 +28,7 @@ public:
     sStopReason get_StopReason() const override;
     bool get_Unreadable(sUnreadableResult& result) const override;
 
-    const sSATSolverChoice& get_Solver() const { return m_solver; }
+    const sSATBackendChoice& get_Solver() const { return m_solver; }
 
     // The estimated bytes of the direct formula of a makespan, with its
     // solver: its visible variables times their measured share of memory.
@@ -36,13 +36,14 @@ public:
 
 private:
     // One formula: SATISFIABLE with a checked plan, UNSATISFIABLE,
-    // UNDECIDED or STOPPED, or a failure status.
-    sProbeOutcome decide(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor,
+    // UNDECIDED or STOPPED, or a failure status. A narrow corridor (not the
+    // widest of the request) gets about as much CPU time as its build took.
+    sProbeOutcome decide(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor, bool narrow,
                          const sProbeRequest& request);
     void note_Stop(sStopReason reason);
     void note_Unreadable(const sUnreadableResult& result);
 
-    sSATSolverChoice m_solver;
+    sSATBackendChoice m_solver;
     sSATLimits m_limits;
     bool m_stop_At_Unreadable;
     mutable std::mutex m_mutex;

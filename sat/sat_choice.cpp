@@ -7,12 +7,12 @@
 namespace sMovra
 {
 
-std::string sSATSolverChoice::get_Name() const
+std::string sSATBackendChoice::get_Name() const
 {
     return m_linked ? sLinkedSATSolver::NAME : m_program_Path;
 }
 
-std::unique_ptr<sSATSolver> sSATSolverChoice::make(const std::string& cnf_prefix, const std::string& result_prefix,
+std::unique_ptr<sSATSolver> sSATBackendChoice::make(const std::string& cnf_prefix, const std::string& result_prefix,
                                                    sInt_32 layer_count, sInt_32 thread_id) const
 {
     if (m_linked)

@@ -14,7 +14,7 @@
 namespace sMovra
 {
 
-struct sSATSolverChoice
+struct sSATBackendChoice
 {
     bool m_linked = true;
     // The program as the shell is to run it (m_linked false only).

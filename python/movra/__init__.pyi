@@ -126,6 +126,9 @@ class Plan:
         """Whether no plan is shorter (or cheaper, for a cost objective): as the SAT search found, else True at
         the lower bound, else None."""
     @property
+    def certified_by(self) -> Optional[str]:
+        """With certify=True: the second solver that confirmed the optimality proof, else None."""
+    @property
     def objective(self) -> Optional[str]:
         """What the SAT search that made the plan minimised; None for other plans."""
     @property
@@ -169,6 +172,7 @@ def solve(
     threads: int = 1,
     cpu_limit: Optional[int] = None,
     max_makespan: int = 1000,
+    certify: bool = False,
     objective: str = "makespan",
     verbose: bool = False,
 ) -> Plan:
@@ -188,6 +192,7 @@ def optimize(
     time_limit: Optional[float] = None,
     objective: str = "makespan",
     verbose: bool = False,
+    certify: bool = False,
 ) -> Plan:
     """Shorten a valid plan with a SAT solver ("builtin" or a program); the result is never longer."""
 

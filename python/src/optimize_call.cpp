@@ -43,6 +43,7 @@ struct sOptimizeRequest
     std::optional<double> m_time_Limit;
     std::string m_objective;
     bool m_verbose;
+    bool m_certify;
 };
 
 void check_Request(const sOptimizeRequest& request)
@@ -111,11 +112,13 @@ std::shared_ptr<sPyPlan> optimize(const std::shared_ptr<sPyInstance>& instance, 
     compressor.m_deadline = sDeadline::after(time_limit);
     compressor.m_stop_At_LowerBound = true;
     compressor.m_stop_At_Unreadable = true;
-    const std::unique_ptr<sPrivateFolder> folder = sMake_WorkingFolder(solver);
+    const bool certify = request.m_certify && request.m_method == OPTIMAL_METHOD;
+    const std::unique_ptr<sPrivateFolder> folder = sMake_WorkingFolder(solver, certify);
     compressor.m_working_Folder = folder ? folder->get_Path() : "";
 
     sOptimizationRun run;
     run.m_corridor = request.m_corridor;
+    run.m_certify = certify;
     sMultirobotSolution optimized;
     sInt_32 code = 0;
     sRun_Interruptible([&]() {
@@ -141,6 +144,7 @@ std::shared_ptr<sPyPlan> optimize(const std::shared_ptr<sPyInstance>& instance, 
     }
     std::shared_ptr<sPyPlan> made = sMake_CheckedPlan(instance, std::move(optimized), method->m_name, run.m_proven_Optimal);
     made->m_cost_Facts = facts;
+    made->m_certified_By = run.m_certified_By;
     return made;
 }
 
@@ -164,6 +168,8 @@ void bind_Optimize(py::module_& module)
         sJoin_EncodingNames(", ") + "; None for " + OPTIMAL_ENCODING + " with optimal, " + DEFAULT_ENCODING +
         " otherwise. makespan_limit: the longest stretch one SAT question may ask for. corridor (optimal): "
         "extra steps per robot in the formula tried first at each makespan, -1 for the full formula only. "
+        "certify (optimal): confirm the optimality proof by a second solver (minisat beside builtin, builtin "
+        "beside a program; plan.certified_by names it). "
         "objective (optimal): what to minimise, one of " + sJoin_ObjectiveNames(", ") + " (the sums of costs "
         "with the linked solver, also below the makespan bound; the plan's objective, proven_optimal and "
         "proven_sum_of_costs tell what was proven). cpu_limit: CPU seconds per solver run, None for none. time_limit: wall-clock seconds for the whole "
@@ -180,20 +186,20 @@ void bind_Optimize(py::module_& module)
            const std::string& method, sInt_32 threads, const std::string& sat_solver,
            const std::optional<std::string>& encoding, sInt_32 makespan_limit, sInt_32 corridor,
            std::optional<sInt_32> cpu_limit, std::optional<double> time_limit, const std::string& objective,
-           bool verbose) {
+           bool verbose, bool certify) {
             if (!plan)
             {
                 raise_ValueError("optimize needs a plan");
             }
             const sOptimizeRequest request = {method,    threads,    sat_solver, encoding, makespan_limit,
-                                              corridor,  cpu_limit,  time_limit, objective, verbose};
+                                              corridor,  cpu_limit,  time_limit, objective, verbose, certify};
             return optimize(instance, *plan, request);
         },
         py::arg("instance"), py::arg("plan"), py::arg("method") = DEFAULT_METHOD, py::kw_only(),
         py::arg("threads") = 1, py::arg("sat_solver") = sDEFAULT_SAT_SOLVER, py::arg("encoding") = py::none(),
         py::arg("makespan_limit") = 6, py::arg("corridor") = 6, py::arg("cpu_limit") = py::none(),
         py::arg("time_limit") = py::none(), py::arg("objective") = sName_Of(sCostObjective::MAKESPAN),
-        py::arg("verbose") = false, doc.c_str());
+        py::arg("verbose") = false, py::arg("certify") = false, doc.c_str());
 }
 
 } // namespace python

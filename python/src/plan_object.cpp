@@ -211,6 +211,10 @@ void bind_Plan(py::module_& module)
                        : py::object(py::none());
         },
         "makespan / proven_lower_bound (1.0: proven optimal); None without a proven bound.");
+    plan.def_property_readonly("certified_by", [](const sPyPlan& self) -> py::object {
+        return self.m_certified_By.empty() ? py::object(py::none()) : py::object(py::str(self.m_certified_By));
+    }, "With certify=True: the second solver that confirmed the optimality proof (\"minisat\" or "
+       "\"builtin\"); None when none did or none was needed (the plan is as short as the lower bound).");
     plan.def_property_readonly("objective", [](const sPyPlan& self) -> py::object {
         return self.m_cost_Facts.m_objective.empty() ? py::object(py::none()) : py::object(py::str(self.m_cost_Facts.m_objective));
     }, "What the SAT search that made the plan minimised (makespan, soc, makespan-then-soc); None for "

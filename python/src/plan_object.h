@@ -38,6 +38,8 @@ struct sPyPlan
     sInt_32 m_proven_Optimal = -1;
     // A lower bound on the makespan proven by refinement; -1 where none was.
     sInt_32 m_proven_Bound = -1;
+    // The solver that confirmed the optimality proof (certify=); "" for none.
+    std::string m_certified_By;
     sPlanCostFacts m_cost_Facts;
 };
 

@@ -29,9 +29,9 @@ sSATSolverChoice sChoose_SATSolver(const std::string& name)
             py::module_::import("os").attr("path").attr("abspath")(found).cast<std::string>()};
 }
 
-std::unique_ptr<sPrivateFolder> sMake_WorkingFolder(const sSATSolverChoice& choice)
+std::unique_ptr<sPrivateFolder> sMake_WorkingFolder(const sSATSolverChoice& choice, bool certify)
 {
-    if (choice.m_backend == sMultirobotSolutionCompressor::BACKEND_BUILTIN)
+    if (choice.m_backend == sMultirobotSolutionCompressor::BACKEND_BUILTIN && !certify)
     {
         return nullptr;
     }

@@ -28,9 +28,10 @@ struct sSATSolverChoice
 sSATSolverChoice sChoose_SATSolver(const std::string& name);
 
 // A folder of the call's own under tempfile.gettempdir() for a program's
-// working files; nullptr for the linked solver, which writes none. Raises
-// OSError when it cannot be made.
-std::unique_ptr<sPrivateFolder> sMake_WorkingFolder(const sSATSolverChoice& choice);
+// working files; nullptr for the linked solver, which writes none, unless a
+// certifying program stands beside it (certify). Raises OSError when it
+// cannot be made.
+std::unique_ptr<sPrivateFolder> sMake_WorkingFolder(const sSATSolverChoice& choice, bool certify = false);
 
 } // namespace python
 } // namespace sMovra

@@ -152,7 +152,7 @@ std::shared_ptr<sPyPlan> solve(const std::shared_ptr<sPyInstance>& instance, con
         settings.m_sat.m_backend = choice.m_backend;
         settings.m_sat.m_solver_Path = choice.m_path;
         settings.m_sat.m_cpu_Limit = request.m_cpu_Limit.value_or(-1);
-        folder = sMake_WorkingFolder(choice);
+        folder = sMake_WorkingFolder(choice, settings.m_sat.m_certify);
         settings.m_sat.m_working_Folder = folder ? folder->get_Path() : "";
     }
     std::unique_ptr<sMultirobotSolver> solver = algorithm->m_make(settings);
@@ -192,6 +192,10 @@ std::shared_ptr<sPyPlan> solve(const std::shared_ptr<sPyInstance>& instance, con
     std::shared_ptr<sPyPlan> plan = sMake_CheckedPlan(instance, std::move(solution), algorithm->m_name, proven_optimal);
     plan->m_cost_Facts = facts;
     plan->m_proven_Bound = bound;
+    if (algorithm->m_asks_SAT)
+    {
+        plan->m_certified_By = static_cast<const sMultirobotSolver_SAT&>(*solver).get_Result().m_certified_By;
+    }
     return plan;
 }
 
@@ -214,7 +218,9 @@ void bind_Solve(py::module_& module)
         "(found on PATH unless the name holds a '/'); corridor: extra steps per robot in the formula tried "
         "first at each makespan (-1: the full formula only); threads: makespans probed at once (lacam with "
         "refine: threads improving the plan at once); cpu_limit: "
-        "CPU seconds per solver call, None for none; max_makespan: the largest makespan tried; objective: "
+        "CPU seconds per solver call, None for none; max_makespan: the largest makespan tried; certify: "
+        "confirm the optimality proof by a second solver (minisat beside builtin, builtin beside a program; "
+        "plan.certified_by names it); objective: "
         "what to minimise, one of " + sJoin_ObjectiveNames(", ") + " (the sums of costs with the linked "
         "solver; the plan's objective, proven_optimal and proven_sum_of_costs tell what was proven). When "
         "time_limit passes after a plan was found, sat returns it (plan.proven_optimal tells what it is "
@@ -230,7 +236,7 @@ void bind_Solve(py::module_& module)
            std::optional<double> time_limit, std::optional<long long> max_states, const std::string& heuristic,
            sInt_32 window, sInt_32 iterations, sInt_32 depth_limit, sUInt_64 seed, bool refine,
            const std::string& sat_solver, sInt_32 corridor, sInt_32 threads, std::optional<sInt_32> cpu_limit,
-           sInt_32 max_makespan, const std::string& objective, bool verbose) {
+           sInt_32 max_makespan, bool certify, const std::string& objective, bool verbose) {
             sSolveRequest request;
             request.m_algorithm = algorithm.value_or("");
             request.m_heuristic = heuristic;
@@ -245,6 +251,7 @@ void bind_Solve(py::module_& module)
             request.m_settings.m_sat.m_thread_Count = threads;
             request.m_settings.m_thread_Count = threads;
             request.m_settings.m_sat.m_max_Makespan = max_makespan;
+            request.m_settings.m_sat.m_certify = certify;
             request.m_sat_Solver = sat_solver;
             request.m_cpu_Limit = cpu_limit;
             request.m_objective = objective;
@@ -260,7 +267,7 @@ void bind_Solve(py::module_& module)
         py::arg("iterations") = 10000, py::arg("depth_limit") = 64, py::arg("seed") = 0,
         py::arg("refine") = false, py::arg("sat_solver") = sDEFAULT_SAT_SOLVER, py::arg("corridor") = 6,
         py::arg("threads") = 1, py::arg("cpu_limit") = py::none(), py::arg("max_makespan") = 1000,
-        py::arg("objective") = sName_Of(sCostObjective::MAKESPAN), py::arg("verbose") = false, doc.c_str());
+        py::arg("certify") = false, py::arg("objective") = sName_Of(sCostObjective::MAKESPAN), py::arg("verbose") = false, doc.c_str());
 }
 
 } // namespace python

@@ -4,6 +4,8 @@
 // What every table of named rows (algorithms, heuristics, methods,
 // encodings) needs: finding a row and listing the names.
 
+#include "foundation/named_rows.h"
+
 #include <pybind11/pybind11.h>
 
 #include <string>
@@ -17,25 +19,13 @@ namespace python
 // The row whose m_name is name; nullptr when there is none.
 template <typename Row> const Row* sFind_Row(const std::vector<Row>& rows, const std::string& name)
 {
-    for (const Row& row : rows)
-    {
-        if (name == row.m_name)
-        {
-            return &row;
-        }
-    }
-    return nullptr;
+    return sFind_NamedRow(rows, name);
 }
 
 // "a, b, c", for error messages.
 template <typename Row> std::string sList_Names(const std::vector<Row>& rows)
 {
-    std::string names;
-    for (const Row& row : rows)
-    {
-        names += (names.empty() ? "" : ", ") + std::string(row.m_name);
-    }
-    return names;
+    return sJoin_RowNames(rows, ", ");
 }
 
 // The names as a Python tuple, for the module's constants.

@@ -6,6 +6,7 @@
 #include "support/stream_capture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -312,7 +313,7 @@ TEST_F(CampaignTest, MergeRefusesDuplicatedMissingAndForeignRuns)
     EXPECT_NE(std::string::npos,
               missing.m_err.find("mrp: out.jsonl: not written: 23 problems with the results"))
         << missing.m_err;
-    EXPECT_EQ(1, mrp("campaign merge a.jsonl -o a.jsonl").m_exit_code)
+    EXPECT_EQ(2, mrp("campaign merge a.jsonl -o a.jsonl").m_exit_code)
         << "the output would overwrite an input";
     EXPECT_EQ(first, sRead_File("a.jsonl"));
 }
@@ -466,6 +467,141 @@ TEST_F(CampaignStandInTest, SignalStopsWithoutRecordingTheCutRunAndOneCampaignWr
     EXPECT_EQ(2u, records.size());
     EXPECT_EQ(0u, records.count(4));
     EXPECT_TRUE(remove_EmptyFolder(m_directory + "/tmp"));
+}
+
+// Everything a run would trip over is found before the first run, at its
+// line; no results file is made.
+TEST_F(CampaignTest, ManifestsAreCheckedWholeBeforeAnyRun)
+{
+    const std::string maps = "{\"maps\": [{\"map\": \"open.map\", \"scenarios\": [\"open-1.scen\"]}], \"robots\": [2],\n";
+    struct Case
+    {
+        std::string manifest; // after the maps and robots
+        std::string arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"\"algorithms\": [\"nosuch\"]}", "", "data/m.json:2: unknown algorithm 'nosuch' (one of lacam, "},
+        {"\"algorithms\": [{\"name\": \"whcastar\",\n \"options\": {\"window\": \"wide\"}}]}", "",
+         "data/m.json:3: option --window expects an integer"},
+        {"\"algorithms\": [\"hcastar\"],\n \"method\": \"nosuch\"}", "", "data/m.json:3: unknown method 'nosuch'"},
+        {"\"algorithms\": [\"hcastar\"],\n \"method\": {\"name\": \"shorten\", \"options\": {\"threads\": 0}}}", "",
+         "data/m.json:3: option --threads expects an integer"},
+        {"\"algorithms\": [\"hcastar\"],\n \"time_limit\": 1e300}", "",
+         "data/m.json:3: \"time_limit\" must be a number of at least 1 and at most 1000000000"},
+        {"\"algorithms\": [\"hcastar\"],\n \"memory_limit\": 17592186044416}", "",
+         "data/m.json:3: \"memory_limit\" must be a number of at least 1 and at most 16777216"},
+        {"\"algorithms\": [\"hcastar\"],\n \"memory_limit\": 1e30}", "", "data/m.json:3: \"memory_limit\" must be"},
+        {"\"algorithms\": [\"hcastar\"]}", "--mrp /nonexistent", "/nonexistent: --mrp names no executable program"},
+        {"\"algorithms\": [\"hcastar\"], \"grace\": " + std::string(200, '[') + std::string(200, ']') + "}", "",
+         "data/m.json:2: nested deeper than 64 levels"},
+    };
+    for (const Case& c : cases)
+    {
+        write_File("data/m.json", maps + c.manifest + "\n");
+        for (const char* action : {"run", "shard --shards 2 --index 0"})
+        {
+            const sCommandRun run = mrp(std::string("campaign ") + action + " data/m.json -o results.jsonl " + c.arguments);
+            EXPECT_EQ(1, run.m_exit_code) << c.manifest;
+            EXPECT_EQ(0u, run.m_err.find("mrp: " + c.error)) << c.manifest << "\n" << run.m_err;
+            EXPECT_NE(0, access("results.jsonl", F_OK)) << c.manifest;
+        }
+    }
+}
+
+// Inputs that are no results files, and outputs that can hold none, are
+// refused at once, naming the file: nothing reads without bound.
+TEST_F(CampaignTest, InputsAndOutputsOfTheWrongKindAreRefused)
+{
+    write_File("data/m.json", std::string(GRID_MANIFEST));
+    write_File("deep.jsonl", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}\n");
+    struct Case
+    {
+        const char* arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"merge data -o out.jsonl", "mrp: data: is a folder, not a file"},
+        {"report data -o out.html", "mrp: data: is a folder, not a file"},
+        {"merge deep.jsonl -o out.jsonl", "mrp: deep.jsonl:1: nested deeper than 64 levels"},
+        {"run data/m.json -o /dev/full", "mrp: /dev/full: not a regular file"},
+        {"run /dev/zero -o out.jsonl", "mrp: /dev/zero: larger than 16777216 bytes"},
+    };
+    for (const Case& c : cases)
+    {
+        const sCommandRun run = mrp(std::string("campaign ") + c.arguments);
+        EXPECT_EQ(1, run.m_exit_code) << c.arguments;
+        EXPECT_EQ(0u, run.m_err.find(c.error)) << c.arguments << "\n" << run.m_err;
+        EXPECT_NE(0, access("out.jsonl", F_OK)) << c.arguments;
+    }
+}
+
+// A merge may not replace a results file a campaign appends to: the
+// campaign's records would go to the file the merge took away.
+TEST_F(CampaignStandInTest, MergeIntoTheFileOfARunningCampaignIsRefused)
+{
+    write_File("data/m.json",
+               std::string(STAND_IN_MANIFEST)
+                   .replace(std::string(STAND_IN_MANIFEST).find("\"time_limit\": 1,"), 16, ""));
+    write_File("other.jsonl", R"({"map":"x.map","scenario":"x.scen","robots":9,"algorithm":"fake"})" "\n");
+    write_File("merge.sh",
+               "TMPDIR=" + m_directory +
+                   "/tmp " MOVRA_MRP " campaign run data/m.json -o results.jsonl --mrp " + m_directory +
+                   "/stand-in.sh &\ncampaign=$!\n"
+                   "while ! grep -q '\"robots\":3' results.jsonl 2>/dev/null; do sleep 0.05; done\n"
+                   MOVRA_MRP " campaign merge other.jsonl -o results.jsonl 2>merge.err\n"
+                   "echo $? >>merge.err\nkill -TERM $campaign\nwait $campaign\n");
+    sCommandRun stopped = sMovra::sRun_Command("sh merge.sh");
+    EXPECT_EQ(143, stopped.m_exit_code) << stopped.m_err;
+    EXPECT_EQ("mrp: results.jsonl: another campaign is writing to it\n1\n", sRead_File("merge.err"));
+    EXPECT_EQ(2u, records_ByRobots().size()) << "the campaign's records stay";
+}
+
+// Shards mark their records, so that a merge without the manifest tells
+// which runs are missing: a shard without records, a shard cut short.
+TEST_F(CampaignStandInTest, MergeOfShardsNamesTheMissingOnes)
+{
+    for (int index = 0; index < 3; ++index)
+    {
+        const std::string file = "s" + std::to_string(index) + ".jsonl";
+        ASSERT_EQ(0, mrp("campaign shard data/m.json --shards 3 --index " + std::to_string(index) + " -o " + file +
+                             " --mrp " + m_directory + "/stand-in.sh",
+                         "TMPDIR=" + m_directory + "/tmp")
+                         .m_exit_code);
+    }
+    ASSERT_EQ(2u, read_Records("s0.jsonl").size());
+    write_File("cut.jsonl", split_Lines(sRead_File("s0.jsonl"))[0] + "\n");
+    struct Case
+    {
+        const char* files;
+        int exit_code;
+        const char* message;
+        size_t merged;
+    };
+    const Case cases[] = {
+        {"s0.jsonl s1.jsonl s2.jsonl", 0, "mrp: wrote out.jsonl: 5 runs from 3 file(s)", 5},
+        {"s2.jsonl s0.jsonl", 1, "mrp: shard 1 of 3: no results\n", 0},
+        {"cut.jsonl s1.jsonl s2.jsonl", 1, "mrp: cut.jsonl: shard 0 of 3: 1 of 2 runs\n", 0},
+        {"s0.jsonl s2.jsonl --allow-missing", 0,
+         "mrp: shard 1 of 3: no results (merged all the same: --allow-missing)\n", 3},
+    };
+    for (const Case& c : cases)
+    {
+        std::remove("out.jsonl");
+        const sCommandRun run = mrp(std::string("campaign merge ") + c.files + " -o out.jsonl");
+        EXPECT_EQ(c.exit_code, run.m_exit_code) << c.files << ": " << run.m_err;
+        EXPECT_NE(std::string::npos, run.m_err.find(c.message)) << c.files << ": " << run.m_err;
+        if (c.exit_code == 0)
+        {
+            EXPECT_EQ(c.merged, read_Records("out.jsonl").size()) << c.files;
+        }
+        else
+        {
+            EXPECT_NE(std::string::npos, run.m_err.find("mrp: out.jsonl: not written: 1 problem with the results"))
+                << run.m_err;
+            EXPECT_NE(0, access("out.jsonl", F_OK)) << c.files;
+        }
+    }
 }
 
 TEST_F(CampaignTest, RealRunsSolveAndOptimize)

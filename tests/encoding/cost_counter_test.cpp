@@ -1,73 +1,94 @@
-// The cardinality counter against counting: for random numbers of inputs,
-// caps and bounds, the linked solver finds the bound met exactly when the
-// inputs forced true are no more than it, and its models never exceed it.
+// The cardinality counter against adding up: for random unary numbers, caps
+// and bounds, the linked solver finds the bound met exactly when the values
+// forced on the numbers sum to no more than it, and its models never exceed it.
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-#include "sat/linked_sat_solver.h"
 #include "encoding/cost_counter.h"
+#include "sat/linked_sat_solver.h"
 
 namespace sMovra
 {
 namespace
 {
 
-TEST(CostCounter, AllowsExactlyTheBoundsItIsAskedFor)
+TEST(CostCounter, AllowsExactlyTheSumsItIsAskedFor)
 {
     std::mt19937 random(7);
-    for (int round = 0; round < 60; ++round)
+    for (int round = 0; round < 80; ++round)
     {
-        const sInt_32 input_count = 1 + sInt_32(random() % 12);
-        const sInt_32 cap = sInt_32(random() % (input_count + 1));
         sVariableStore_CNF store;
-        const sInt_32 first = store.alloc_CNFVariables(input_count);
-        std::vector<sInt_32> inputs;
-        for (sInt_32 k = 0; k < input_count; ++k)
-        {
-            // Negated inputs count when false.
-            inputs.push_back(random() % 2 == 0 ? first + k : -(first + k));
-        }
         sLinkedSATSolver solver;
-        sCostCounter counter(inputs, cap, store, solver);
+        std::vector<sCostCounter::Unary> numbers(1 + random() % 6);
+        sInt_32 largest_sum = 0;
+        for (sCostCounter::Unary& number : numbers)
+        {
+            const sInt_32 length = 1 + sInt_32(random() % 4);
+            const sInt_32 first = store.alloc_CNFVariables(length);
+            for (sInt_32 j = 0; j < length; ++j)
+            {
+                // Negated literals count when false.
+                number.push_back(random() % 2 == 0 ? first + j : -(first + j));
+                if (j > 0)
+                {
+                    const sInt_32 order[] = {-number[j], number[j - 1]};
+                    solver.add_Clause(order, 2);
+                }
+            }
+            largest_sum += length;
+        }
+        const sInt_32 cap = sInt_32(random() % (largest_sum + 1));
+        sCostCounter counter(numbers, cap, store, solver);
+        EXPECT_EQ(counter.get_InputCount(), largest_sum);
         const sInt_32 bound = sInt_32(random() % (cap + 1));
-        const sInt_32 forced = sInt_32(random() % (input_count + 1));
-        SCOPED_TRACE(std::to_string(input_count) + " inputs, cap " + std::to_string(cap) + ", bound " +
-                     std::to_string(bound) + ", " + std::to_string(forced) + " forced true");
-        std::vector<sInt_32> assumptions(inputs.begin(), inputs.begin() + forced);
+        // Each number at least a drawn value.
+        std::vector<sInt_32> assumptions;
+        sInt_32 forced = 0;
+        for (const sCostCounter::Unary& number : numbers)
+        {
+            const sInt_32 value = sInt_32(random() % (number.size() + 1));
+            if (value > 0)
+            {
+                assumptions.push_back(number[value - 1]);
+            }
+            forced += value;
+        }
+        SCOPED_TRACE(std::to_string(numbers.size()) + " numbers up to " + std::to_string(largest_sum) + ", cap " +
+                     std::to_string(cap) + ", bound " + std::to_string(bound) + ", " + std::to_string(forced) +
+                     " forced");
         if (const sInt_32 at_most = counter.calc_AtMost(bound))
         {
             assumptions.push_back(at_most);
         }
-        const sLinkedSATSolver::Answer answer = solver.solve(sLinkedSATSolver::Limits(), assumptions);
-        ASSERT_EQ(answer, forced <= bound ? sLinkedSATSolver::SATISFIABLE : sLinkedSATSolver::UNSATISFIABLE);
-        if (answer == sLinkedSATSolver::SATISFIABLE)
+        const sSATSolver::Answer answer = solver.solve(sSATLimits(), assumptions);
+        ASSERT_EQ(answer, forced <= bound ? sSATSolver::SATISFIABLE : sSATSolver::UNSATISFIABLE);
+        if (answer == sSATSolver::SATISFIABLE)
         {
             const std::vector<sInt_32> model = solver.get_Model(store.get_Last_CNFVariable() - 1);
-            sInt_32 true_inputs = 0;
-            for (sInt_32 input : inputs)
+            sInt_32 sum = 0;
+            for (const sCostCounter::Unary& number : numbers)
             {
-                const sInt_32 value = model[size_t((input < 0 ? -input : input) - 1)];
-                true_inputs += (value > 0) == (input > 0);
+                for (sInt_32 literal : number)
+                {
+                    sum += (model[size_t((literal < 0 ? -literal : literal) - 1)] > 0) == (literal > 0);
+                }
             }
-            EXPECT_LE(true_inputs, bound);
+            EXPECT_LE(sum, bound);
         }
-        // The same solver answers the next bound up: a bound is an assumption only.
+        // The same solver answers a looser bound: a bound is an assumption only.
         if (bound < cap)
         {
-            std::vector<sInt_32> looser(inputs.begin(), inputs.begin() + std::min(forced, bound + 1));
-            if (const sInt_32 at_most = counter.calc_AtMost(bound + 1))
-            {
-                looser.push_back(at_most);
-            }
-            EXPECT_EQ(solver.solve(sLinkedSATSolver::Limits(), looser), sLinkedSATSolver::SATISFIABLE);
+            const sInt_32 looser = counter.calc_AtMost(cap);
+            EXPECT_EQ(solver.solve(sSATLimits(), looser == 0 ? std::vector<sInt_32>() : std::vector<sInt_32>{looser}),
+                      sSATSolver::SATISFIABLE);
         }
     }
     sVariableStore_CNF store;
     sLinkedSATSolver solver;
-    EXPECT_EQ(sCostCounter({store.alloc_CNFVariables(1)}, 3, store, solver).calc_AtMost(1), 0);
+    EXPECT_EQ(sCostCounter({{store.alloc_CNFVariables(1)}}, 3, store, solver).calc_AtMost(1), 0);
 }
 
 } // namespace

@@ -183,3 +183,23 @@ def test_ctrl_c_stops_a_sat_search_and_leaves_nothing_behind(private_tmp, write_
         movra.solve(instance, "sat", sat_solver=str(solver), threads=2)
     assert_nothing_left([pids], private_tmp)
     movra.verify(instance, movra.solve(instance, "sat"))
+
+
+def test_certify_catches_a_solver_that_calls_everything_unsatisfiable(private_tmp, write_script, tmp_path):
+    instance = swap_with_pocket()
+    optimum = breadth_first_makespan(instance)
+    # The optimal swap two steps late: makespan 8 (the length line counts moves).
+    late_file = tmp_path / "late.txt"
+    late_file.write_text("Fine solution\nLength:6\n1 # 0 ---> 1 (2)\n1 # 1 ---> 3 (3)\n2 # 2 ---> 1 (4)\n"
+                         "2 # 1 ---> 0 (5)\n1 # 3 ---> 1 (6)\n1 # 1 ---> 2 (7)\n")
+    late = movra.Plan.from_file(str(late_file), instance)
+    movra.verify(instance, late)
+    liar = write_script("liar", 'for last; do :; done\necho UNSAT > "$last"\n')
+    believed = movra.optimize(instance, late, "optimal", sat_solver=str(liar))
+    assert (believed.makespan, believed.proven_optimal, believed.certified_by) == (optimum + 2, True, None)
+    for sat_solver, certifier in [(str(liar), "builtin"), ("builtin", "minisat")]:
+        certified = movra.optimize(instance, late, "optimal", sat_solver=sat_solver, certify=True)
+        assert (certified.makespan, certified.proven_optimal, certified.certified_by) == (optimum, True, certifier)
+        movra.verify(instance, certified)
+    solved = movra.solve(instance, "sat", certify=True)
+    assert (solved.makespan, solved.certified_by) == (optimum, "minisat")

@@ -47,6 +47,18 @@ const char* const ENCODE = "encode inst.txt --encoding direct --layers 40 -q -o 
 class MrpLeftoversTest : public sMovra::sMrpWorkspace
 {
 protected:
+    static bool has_OutputTemporary()
+    {
+        for (const std::string& name : list_Folder("out"))
+        {
+            if (name.compare(0, 5, ".big.") == 0)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void SetUp() override
     {
         sMrpWorkspace::SetUp();
@@ -54,11 +66,11 @@ protected:
         ASSERT_EQ(0, mkdir("out", 0755));
     }
 
-    // Starts the command and waits until its temporary shows in out/;
-    // false when it ended first.
+    // Waits until the output's temporary shows in out/ (not the probe of the
+    // folder before the work); false when the command ended first.
     bool start_Writing(sBackgroundCommand& run) const
     {
-        while (list_Folder("out").empty())
+        while (!has_OutputTemporary())
         {
             if (run.wait(0))
             {

@@ -525,6 +525,44 @@ TEST_F(RenderBrowserTest, CanvasPaintsEachRobotOnItsCell)
     }
 }
 
+// The step buttons move one step each way; a click on a robot follows it,
+// a second click on it lets go.
+TEST_F(RenderBrowserTest, StepButtonsAndAClickToFollowARobot)
+{
+    const sGridCell robot_2 = get_CellsAfter(1)[1];
+    std::ofstream("probe.html") << R"(<!DOCTYPE html><html><body><pre id="probe">not loaded</pre><script>
+const frame = document.createElement("iframe");
+frame.width = 800; frame.height = 800;
+frame.onload = () => {
+  const page = frame.contentWindow.document, lines = [];
+  const step = () => page.getElementById("step").textContent;
+  page.getElementById("forward").click();
+  lines.push("after forward " + step());
+  page.getElementById("back").click();
+  page.getElementById("back").click();
+  lines.push("after back " + step());
+  const view = page.getElementById("view"), box = view.getBoundingClientRect();
+  const cell = box.width / frame.contentWindow.eval("scene").width;
+  const click = () => view.dispatchEvent(new MouseEvent("click", {bubbles: true,
+    clientX: box.left + ()" << robot_2.m_column << R"( + 0.5) * cell, clientY: box.top + ()" << robot_2.m_row
+                                << R"( + 0.5) * cell}));
+  click();
+  lines.push("follow: " + page.getElementById("follow").textContent);
+  click();
+  lines.push("follow: " + page.getElementById("follow").textContent);
+  document.getElementById("probe").textContent = "\n" + lines.join("\n");
+};
+frame.src = "plan.html#step=2";
+document.body.appendChild(frame);
+</script></body></html>)";
+    const std::string dom = dump_Dom("probe.html", "--allow-file-access-from-files");
+    for (const char* line : {"\nafter forward 3\n", "\nafter back 1\n", "\nfollow: following robot 2 to ",
+                             "\nfollow: click a robot to follow it"})
+    {
+        EXPECT_NE(std::string::npos, dom.find(line)) << line << " in " << dom;
+    }
+}
+
 // A robot on its goal is a filled square: the goal cell's corner, which a
 // disc leaves white, takes the robot's colour once it has arrived.
 TEST_F(RenderBrowserTest, ArrivedRobotsFillTheirGoalCell)

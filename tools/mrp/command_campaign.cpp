@@ -5,7 +5,9 @@
 #include "campaign/campaign_manifest.h"
 #include "campaign/campaign_report.h"
 #include "campaign/campaign_results.h"
+#include "campaign/campaign_run.h"
 #include "campaign/campaign_schedule.h"
+#include "choices/solver_table.h"
 #include "tools/mrp/run_session.h"
 #include "tools/mrp/tool_support.h"
 
@@ -53,6 +55,12 @@ std::string mrp_Program(const ParsedOptions& options)
     return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string("mrp");
 }
 
+bool is_Program(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
 bool same_File(const std::string& a, const std::string& b)
 {
     struct stat first, second;
@@ -60,7 +68,8 @@ bool same_File(const std::string& a, const std::string& b)
            first.st_ino == second.st_ino;
 }
 
-// Refuses an output that is one of the inputs: it would be overwritten.
+// Refuses an output that is one of the inputs: it would be overwritten (a
+// usage error, as in every command).
 bool check_Output(const ParsedOptions& options)
 {
     for (size_t index = 1; index < options.m_positional.size(); ++index)
@@ -76,9 +85,61 @@ bool check_Output(const ParsedOptions& options)
     return true;
 }
 
-bool load_Manifest(const std::string& file_name, CampaignManifest& manifest)
+// A step's options parsed as the step's mrp will parse them, one at a time,
+// so that a fault names its option.
+std::string check_Options(const Command& command, const std::vector<std::string>& positional, const json& options,
+                          std::string& option)
 {
-    const std::string fault = sRead_Manifest(file_name, manifest);
+    for (const auto& item : options.items())
+    {
+        std::vector<std::string> words = {"mrp", command.m_spec.name};
+        words.insert(words.end(), positional.begin(), positional.end());
+        const std::vector<std::string> own = sOption_Words(json{{item.key(), item.value()}});
+        words.insert(words.end(), own.begin(), own.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+        {
+            argv.push_back(&word[0]);
+        }
+        ParsedOptions parsed;
+        std::string message;
+        if (parse_Options(command.m_spec, static_cast<int>(argv.size()), argv.data(), 2, parsed, message) ==
+            ParseResult::Error)
+        {
+            option = item.key();
+            return message;
+        }
+    }
+    return "";
+}
+
+// The checks of this mrp's own tables, for runs that this very program runs.
+ManifestChecks own_Checks()
+{
+    ManifestChecks checks;
+    checks.m_algorithm = [](const std::string& name, const json& options, std::string& option) -> std::string
+    {
+        if (sFind_Algorithm(name) == nullptr)
+        {
+            return "unknown algorithm '" + name + "' (one of " + sJoin_AlgorithmNames(", ") + ")";
+        }
+        return check_Options(solve_Command(), {"instance.txt"}, options, option);
+    };
+    checks.m_method = [](const std::string& name, const json& options, std::string& option) -> std::string
+    {
+        if (sFind_OptimizationMethod(name) == nullptr)
+        {
+            return "unknown method '" + name + "' (one of " + sJoin_MethodNames(", ") + ")";
+        }
+        return check_Options(optimize_Command(), {"instance.txt", "solution.txt"}, options, option);
+    };
+    return checks;
+}
+
+bool load_Manifest(const std::string& file_name, CampaignManifest& manifest,
+                   const ManifestChecks& checks = ManifestChecks())
+{
+    const std::string fault = sRead_Manifest(file_name, manifest, checks);
     if (!fault.empty())
     {
         std::fflush(stdout);
@@ -98,7 +159,7 @@ int list_Runs(const std::vector<CampaignRun>& runs)
 }
 
 int run_Runs(const ParsedOptions& options, const CampaignManifest& manifest,
-             const std::vector<CampaignRun>& runs, const std::string& label)
+             const std::vector<CampaignRun>& runs, const std::string& label, const json& mark = json())
 {
     if (options.get_Flag("dry-run"))
     {
@@ -110,13 +171,14 @@ int run_Runs(const ParsedOptions& options, const CampaignManifest& manifest,
     }
     if (!check_Output(options))
     {
-        return EXIT_FAILED;
+        return EXIT_USAGE;
     }
     ScheduleOptions schedule;
     schedule.m_results_File = options.get_Text("output");
     schedule.m_jobs = static_cast<int>(options.get_Integer("jobs"));
     schedule.m_mrp = mrp_Program(options);
     schedule.m_label = label;
+    schedule.m_mark = mark;
     schedule.m_progress = report_Progress;
     // A signal only asks the runs to stop; the campaign polls for it.
     PollingScope polling;
@@ -136,10 +198,32 @@ int run_Runs(const ParsedOptions& options, const CampaignManifest& manifest,
     return sIs_Interrupted() ? 128 + sGet_InterruptSignal() : EXIT_OK;
 }
 
+// The manifest of runs that mrp_Program runs: checked whole by this mrp's
+// tables when it is this very program; another program (a stand-in) must at
+// least be one.
+bool load_RunManifest(const ParsedOptions& options, CampaignManifest& manifest)
+{
+    // A second campaign on a results file is told so first, whatever its manifest.
+    const std::string locked = options.is_Given("output") ? sProbe_ResultsLock(options.get_Text("output")) : "";
+    if (!locked.empty() && !options.get_Flag("dry-run"))
+    {
+        std::fprintf(stderr, "mrp: %s\n", locked.c_str());
+        return false;
+    }
+    const std::string program = mrp_Program(options);
+    if (!is_Program(program))
+    {
+        report_Error(program, "--mrp names no executable program");
+        return false;
+    }
+    return load_Manifest(options.m_positional[1], manifest,
+                         same_File(program, "/proc/self/exe") ? own_Checks() : ManifestChecks());
+}
+
 int run_Run(const ParsedOptions& options)
 {
     CampaignManifest manifest;
-    if (!load_Manifest(options.m_positional[1], manifest))
+    if (!load_RunManifest(options, manifest))
     {
         return EXIT_FAILED;
     }
@@ -189,13 +273,14 @@ int run_Shard(const ParsedOptions& options)
                            std::to_string(index));
     }
     CampaignManifest manifest;
-    if (!load_Manifest(options.m_positional[1], manifest))
+    if (!load_RunManifest(options, manifest))
     {
         return EXIT_FAILED;
     }
-    return run_Runs(options, manifest,
-                    sSelect_Shard(manifest.m_runs, static_cast<int>(shards), static_cast<int>(index)),
-                    "shard " + std::to_string(index) + " of " + std::to_string(shards));
+    const std::vector<CampaignRun> runs =
+        sSelect_Shard(manifest.m_runs, static_cast<int>(shards), static_cast<int>(index));
+    return run_Runs(options, manifest, runs, "shard " + std::to_string(index) + " of " + std::to_string(shards),
+                    sShard_Mark(static_cast<int>(index), static_cast<int>(shards), runs.size()));
 }
 
 bool read_AllResults(const ParsedOptions& options, std::vector<ResultLine>& lines)
@@ -223,9 +308,9 @@ bool read_AllResults(const ParsedOptions& options, std::vector<ResultLine>& line
     return true;
 }
 
-bool write_Output(const std::string& file, const std::string& text)
+bool write_Output(const std::string& file, const std::string& text, bool lock = false)
 {
-    const std::string fault = sWrite_FileWhole(file, text);
+    const std::string fault = sWrite_FileWhole(file, text, lock);
     if (!fault.empty())
     {
         std::fprintf(stderr, "mrp: %s\n", fault.c_str());
@@ -243,14 +328,29 @@ int run_Merge(const ParsedOptions& options)
     std::vector<ResultLine> lines;
     CampaignManifest manifest;
     const bool checked = options.is_Given("manifest");
-    if (!check_Output(options) || !read_AllResults(options, lines) ||
-        (checked && !load_Manifest(options.get_Text("manifest"), manifest)))
+    if (!check_Output(options))
+    {
+        return EXIT_USAGE;
+    }
+    if (!read_AllResults(options, lines) || (checked && !load_Manifest(options.get_Text("manifest"), manifest)))
     {
         return EXIT_FAILED;
     }
     std::vector<json> merged;
     std::vector<std::string> problems;
     sMerge_Results(lines, checked ? &manifest : nullptr, options.get_Text("manifest"), merged, problems);
+    if (!checked)
+    {
+        for (const std::string& missing : sFind_MissingShardRuns(lines))
+        {
+            if (options.get_Flag("allow-missing"))
+            {
+                report_Note(missing + " (merged all the same: --allow-missing)");
+                continue;
+            }
+            problems.push_back(missing);
+        }
+    }
     const size_t shown = 20;
     for (size_t index = 0; index < problems.size() && index < shown; ++index)
     {
@@ -269,7 +369,7 @@ int run_Merge(const ParsedOptions& options)
     {
         text += record.dump() + "\n";
     }
-    if (!write_Output(options.get_Text("output"), text))
+    if (!write_Output(options.get_Text("output"), text, true))
     {
         return EXIT_FAILED;
     }
@@ -292,7 +392,11 @@ int run_Report(const ParsedOptions& options)
         return usage_Error("option --output is required: FILE.html for the report, FILE.svg for one plot");
     }
     std::vector<ResultLine> lines;
-    if (!check_Output(options) || !read_AllResults(options, lines))
+    if (!check_Output(options))
+    {
+        return EXIT_USAGE;
+    }
+    if (!read_AllResults(options, lines))
     {
         return EXIT_FAILED;
     }
@@ -318,7 +422,7 @@ int run_Report(const ParsedOptions& options)
 const Action ACTIONS[] = {
     {"run", 1, 1, " output jobs mrp dry-run ", run_Run},
     {"shard", 1, 1, " output jobs mrp dry-run shards index ", run_Shard},
-    {"merge", 1, INT_MAX, " output manifest ", run_Merge},
+    {"merge", 1, INT_MAX, " output manifest allow-missing ", run_Merge},
     {"report", 1, INT_MAX, " output plot ", run_Report},
 };
 
@@ -372,6 +476,8 @@ Command campaign_Command()
               "shard to run, from 0 (shard; default: $SLURM_ARRAY_TASK_ID - $SLURM_ARRAY_TASK_MIN)"},
              {"manifest", 0, OptionKind::Text, nullptr, 0, 0, nullptr,
               "manifest whose every run must be there exactly once (merge)"},
+             {"allow-missing", 0, OptionKind::Flag, nullptr, 0, 0, nullptr,
+              "merge shards without a manifest even when runs are missing (merge)"},
              {"plot", 0, OptionKind::Choice, "success", 0, 0, PLOT_NAMES,
               "the plot an .svg output shows (report)"},
              {"mrp", 0, OptionKind::Text, nullptr, 0, 0, nullptr,

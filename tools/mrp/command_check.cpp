@@ -54,21 +54,8 @@ int verify_Following(const ParsedOptions& options)
     }
     RunReport& report = current_Report();
     report.m_makespan = plan.get_StepCount();
-    report.m_moves = 0;
-    report.m_sum_of_costs = 0;
-    for (size_t robot = 0; robot < plan.m_Times.front().size(); ++robot)
-    {
-        sInt_64 last = 0;
-        for (size_t t = 1; t < plan.m_Times.size(); ++t)
-        {
-            if (plan.m_Times[t][robot] != plan.m_Times[t - 1][robot])
-            {
-                ++report.m_moves;
-                last = static_cast<sInt_64>(t);
-            }
-        }
-        report.m_sum_of_costs += last;
-    }
+    report.m_moves = plan.calc_MoveCount();
+    report.m_sum_of_costs = plan.calc_SumOfCosts();
     report.m_lower_bound = calc_LowerBound(grid.m_instance);
     report.m_proven_optimal = report.m_makespan == report.m_lower_bound ? 1 : 0;
     std::printf("valid in the following model: %lld steps, %lld moves, every robot reaches its goal (lower bound "
@@ -86,7 +73,12 @@ bool load_FieldPlan(const std::string& file_name, const sGridInstance& grid, sMu
     {
         return false;
     }
-    const std::string fault = sKeep_Moves(grid, plan, solution);
+    // A swap or a clash breaks both models: told as the field's check tells it.
+    std::string fault = sFind_FollowingFault(grid, plan);
+    if (fault.empty())
+    {
+        fault = sKeep_Moves(grid, plan, solution);
+    }
     if (!fault.empty())
     {
         report_Failure(RunStatus::INVALID, file_name, fault);

@@ -139,6 +139,7 @@ int run_Optimize(const ParsedOptions& options)
     sMultirobotSolution optimized;
     sOptimizationRun run;
     run.m_corridor = static_cast<sInt_32>(options.get_Integer("corridor"));
+    run.m_certify = optimal && options.get_Flag("certify");
     sInt_32 result;
     {
         sScopedWorkingDirectory working_directory;
@@ -169,6 +170,10 @@ int run_Optimize(const ParsedOptions& options)
         return EXIT_FAILED;
     }
     note_Plan(optimized, lower_bound);
+    if (run.m_certify)
+    {
+        note_Certification(output_name, run.m_proven_Optimal > 0, run.m_certified_By, run.m_refuted_Count);
+    }
     std::string outcome = describe_Change(input, optimized);
     if (run.m_proven_Optimal >= 0)
     {
@@ -224,6 +229,9 @@ Command optimize_Command()
                   "builtin (linked in), or a SAT solver program with minisat's command line and result file"},
                  {"corridor", 0, OptionKind::Integer, "6", -1, 100000, nullptr,
                   "optimal: extra steps per robot in the formula tried first (-1: full formula only)"},
+                 {"certify", 0, OptionKind::Flag, nullptr, 0, 0, nullptr,
+                  "optimal: confirm the optimality proof by a second solver (minisat beside builtin, builtin beside a "
+                  "program)"},
                  {"cpu-limit", 0, OptionKind::Integer, "-1", -1, 1000000, nullptr,
                   "CPU seconds per solver run (-1: no limit)"},
                  {"time-limit", 't', OptionKind::Real, "300", 0, 1e9, nullptr,

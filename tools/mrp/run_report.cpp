@@ -163,6 +163,8 @@ std::string format_JsonReport(const RunReport& report)
     {
         object.add_Raw("proven_optimal", report.m_proven_optimal > 0 ? "true" : "false");
     }
+    object.add_Text("certified_by", report.m_certified_by);
+    object.add_Number("refuted_makespans", report.m_refuted_makespans);
     object.add_Raw("sat_calls", format_Calls(report.m_sat_calls));
     object.add_Seconds("wall_seconds", report.m_wall_seconds);
     object.add_Seconds("cpu_seconds", report.m_cpu_seconds);

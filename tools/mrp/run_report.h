@@ -68,6 +68,11 @@ struct RunReport
     // 1: the makespan (or the objective's value) is proven optimal, 0: not
     // proven, -1: left out (no plan, or a procedure that does not ask).
     int m_proven_optimal = -1;
+    // --certify: the solver that confirmed the proof ("" for none), and the
+    // makespans the searching solver called unsatisfiable although the
+    // certifying one found plans of them.
+    std::string m_certified_by;
+    sInt_64 m_refuted_makespans = -1;
     sInt_64 m_variables = -1; // encode: the formula's size
     sInt_64 m_clauses = -1;
 

@@ -51,9 +51,32 @@ void add_SATSolveOptions(std::vector<OptionSpec>& options)
         {"cpu-limit", 0, OptionKind::Integer, "-1", -1, 1000000, nullptr,
          "sat: CPU seconds per SAT solver call (-1: no limit)"},
         {"max-makespan", 0, OptionKind::Integer, "1000", 0, 1000000, nullptr, "sat: largest makespan tried"},
+        {"certify", 0, OptionKind::Flag, nullptr, 0, 0, nullptr,
+         "sat: confirm the optimality proof by a second solver (minisat beside builtin, builtin beside a program)"},
         objective_Option("sat: what to minimise (the sum of costs with the linked solver)"),
     };
     options.insert(options.end(), rows.begin(), rows.end());
+}
+
+void note_Certification(const std::string& output, bool proven, const std::string& certified_by,
+                        sInt_32 refuted_count)
+{
+    RunReport& report = current_Report();
+    report.m_certified_by = certified_by;
+    report.m_refuted_makespans = refuted_count;
+    if (refuted_count > 0)
+    {
+        report_Note(output + ": the SAT solver called " + std::to_string(refuted_count) +
+                    " makespan(s) unsatisfiable that " + certified_by + " found plans of");
+    }
+    if (!certified_by.empty())
+    {
+        report_Note(output + ": proof certified by " + certified_by);
+    }
+    else if (!proven)
+    {
+        report_Note(output + ": not proven optimal: the second solver did not confirm the proof");
+    }
 }
 
 std::string describe_Optimality(sInt_32 makespan, bool proven)
@@ -122,6 +145,7 @@ int run_SATSolve(const ParsedOptions& options)
     sat_options.m_corridor = static_cast<sInt_32>(options.get_Integer("corridor"));
     sat_options.m_thread_Count = static_cast<sInt_32>(options.get_Integer("threads"));
     sat_options.m_max_Makespan = static_cast<sInt_32>(options.get_Integer("max-makespan"));
+    sat_options.m_certify = options.get_Flag("certify");
     sMultirobotSolver_SAT solver;
     solver.setup_Solver(sat_options);
     solver.setup_Instance(grid.m_instance);
@@ -135,7 +159,7 @@ int run_SATSolve(const ParsedOptions& options)
     {
         // A program needs files, in a private folder; the linked solver none.
         std::unique_ptr<sScopedWorkingDirectory> working_directory;
-        if (sat_options.m_backend == sMultirobotSolutionCompressor::BACKEND_PROGRAM)
+        if (sat_options.m_backend == sMultirobotSolutionCompressor::BACKEND_PROGRAM || sat_options.m_certify)
         {
             working_directory.reset(new sScopedWorkingDirectory());
             if (!working_directory->is_Ready())
@@ -182,6 +206,10 @@ int run_SATSolve(const ParsedOptions& options)
     {
         report.m_message = "search stopped short: " + sDescribe_OutgrownFormula(result);
         report_Note(output + ": " + report.m_message);
+    }
+    if (sat_options.m_certify)
+    {
+        note_Certification(output, result.m_proven_Optimal, result.m_certified_By, result.m_refuted_Count);
     }
     report_Progress("wrote " + output + ": " + outcome + ", " + std::to_string(solution.get_MoveCount()) +
                     " moves, lower bound " + std::to_string(result.m_lower_Bound));

@@ -28,6 +28,11 @@ void add_SATSolveOptions(std::vector<OptionSpec>& options);
 // solve --algorithm sat.
 int run_SATSolve(const ParsedOptions& options);
 
+// After a certified search (--certify): the report's fields and one note
+// line on the output: who confirmed the proof, or why it stands unconfirmed.
+void note_Certification(const std::string& output, bool proven, const std::string& certified_by,
+                        sInt_32 refuted_count);
+
 // "makespan 49 (proven optimal)" or "makespan 50 (not proven optimal)".
 std::string describe_Optimality(sInt_32 makespan, bool proven);
 

@@ -1,0 +1,152 @@
+// The optimal search on its own options: the proof confirmed by the other
+// solver, which also catches a solver that answers "unsatisfiable" to
+// everything, and one memory budget shared by the probes, so that more
+// threads never decide less.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "multirobot/plan_check.h"
+#include "optimal/optimal_search.h"
+#include "support/compressor_workspace.h"
+#include "support/encoding_cases.h"
+
+namespace sMovra
+{
+namespace test
+{
+namespace
+{
+
+class OptimalSearchOptionsTest : public sCompressorWorkspace
+{
+};
+
+// Two robots swap on a path with a pocket at the middle: lower bound 2, optimum 6.
+sMultirobotInstance sSwap()
+{
+    return sMultirobotInstance(sMake_Graph(4, {{0, 1}, {1, 2}, {1, 3}}), sMake_Arrangement(4, {0, 2}),
+                               sMake_Arrangement(4, {2, 0}));
+}
+
+// The optimal swap two steps later: makespan 8.
+sMultirobotSolution sLate_Swap()
+{
+    return sMake_Solution({{2, 1, 0, 1}, {3, 1, 1, 3}, {4, 2, 2, 1}, {5, 2, 1, 0}, {6, 1, 3, 1}, {7, 1, 1, 2}});
+}
+
+// A solver program that writes the word into its result file (the last argument).
+std::string sAnswering(const char* word)
+{
+    return std::string("for last; do :; done\necho ") + word + " > \"$last\"\n";
+}
+
+bool sIs_Plan(const sMultirobotInstance& instance, const sMultirobotSolution& plan)
+{
+    return sFind_PlanFault(instance.m_environment, instance.m_initial_arrangement, instance.m_goal_arrangement,
+                           plan)
+        .empty();
+}
+
+TEST_F(OptimalSearchOptionsTest, CertificationConfirmsTheProofOrCatchesTheSolver)
+{
+    const sMultirobotInstance swap = sSwap();
+    ASSERT_TRUE(sIs_Plan(swap, sLate_Swap()));
+    struct Case
+    {
+        const char* m_label;
+        bool m_linked;
+        std::string m_program;   // the searching program, or the certifier beside the linked solver
+        bool m_certify;
+        int m_makespan;
+        bool m_proven;
+        const char* m_certified_By;
+        int m_refuted;
+    };
+    const std::string liar = write_Script("liar", sAnswering("UNSAT"));
+    const std::string undecided = write_Script("undecided", sAnswering("INDET"));
+    const Case cases[] = {
+        // Believed, the lie proves the given plan optimal two steps above the optimum.
+        {"a lying program, uncertified", false, liar, false, 8, true, "", 0},
+        {"a lying program, certified", false, liar, true, 6, true, "builtin", 2},
+        {"the linked solver, certified by minisat", true, "minisat", true, 6, true, "minisat", 0},
+        {"a certifier that cannot decide", true, undecided, true, 6, false, "", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_label);
+        sOptimalSearchOptions options;
+        options.m_solver.m_linked = c.m_linked;
+        options.m_solver.m_program_Path = c.m_program;
+        options.m_certifier = c.m_program;
+        options.m_certify = c.m_certify;
+        sOptimalSearch search(options);
+        sOptimalSearchResult result;
+        ASSERT_EQ(search.improve_Solution(swap, sLate_Swap(), result), 0);
+        EXPECT_EQ(result.m_makespan, c.m_makespan);
+        EXPECT_EQ(result.m_solution.get_StepCount(), c.m_makespan);
+        EXPECT_TRUE(sIs_Plan(swap, result.m_solution));
+        EXPECT_EQ(result.m_proven_Optimal, c.m_proven);
+        EXPECT_EQ(result.m_certified_By, c.m_certified_By);
+        EXPECT_EQ(result.m_refuted_Count, c.m_refuted);
+        EXPECT_TRUE(list_WorkingFiles().empty());
+    }
+}
+
+TEST_F(OptimalSearchOptionsTest, APlanAtTheLowerBoundNeedsNoCertificate)
+{
+    // Two robots pass each other on a 2 x 2 grid.
+    const sMultirobotInstance square(sMake_Graph(4, {{0, 1}, {1, 3}, {3, 2}, {2, 0}}), sMake_Arrangement(4, {0, 3}),
+                                     sMake_Arrangement(4, {1, 2}));
+    sOptimalSearchOptions options;
+    options.m_certify = true;
+    options.m_certifier = write_Script("liar", sAnswering("UNSAT"));
+    sOptimalSearch search(options);
+    sOptimalSearchResult result;
+    ASSERT_EQ(search.solve_Instance(square, 10, result), 0);
+    EXPECT_EQ(result.m_makespan, result.m_lower_Bound);
+    EXPECT_TRUE(result.m_proven_Optimal);
+    EXPECT_EQ(result.m_certified_By, "");
+}
+
+// Robot 1 crosses a path of 20 steps but must wait one, as robot 2 stands on
+// its way and leaves for a pocket: the optimum is 21, and only the full
+// formula at 20, which lets robot 2 wander a wide star, proves it. A budget
+// that holds one full formula but not two: with two threads the probes take
+// turns and still prove the optimum.
+TEST_F(OptimalSearchOptionsTest, ParallelProbesShareOneBudget)
+{
+    const int length = 20, pocket = length + 1, leaves = 200;
+    std::vector<std::pair<sInt_32, sInt_32>> edges{{1, pocket}};
+    for (int vertex = 1; vertex <= length; ++vertex)
+    {
+        edges.push_back({vertex - 1, vertex});
+    }
+    for (int leaf = pocket + 1; leaf <= pocket + leaves; ++leaf)
+    {
+        edges.push_back({5, leaf});
+    }
+    const sMultirobotInstance instance =
+        sMake_Instance(sMake_Graph(pocket + leaves + 1, edges), {0, 1}, {length, pocket});
+    const sUInt_64 full_bytes = std::max(sOptimalSearch::estimate_FormulaBytes(instance, length, -1),
+                                         sOptimalSearch::estimate_FormulaBytes(instance, length + 1, -1));
+    for (int threads : {1, 2, 4})
+    {
+        SCOPED_TRACE(threads);
+        sOptimalSearchOptions options;
+        options.m_thread_Count = threads;
+        options.m_memory_Budget = full_bytes + full_bytes / 2;
+        sOptimalSearch search(options);
+        sOptimalSearchResult result;
+        ASSERT_EQ(search.solve_Instance(instance, 100, result), 0);
+        EXPECT_EQ(result.m_makespan, length + 1);
+        EXPECT_TRUE(result.m_proven_Optimal);
+        EXPECT_EQ(result.m_outgrown_Makespan, -1);
+    }
+}
+
+} // namespace
+} // namespace test
+} // namespace sMovra
