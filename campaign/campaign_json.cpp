@@ -53,12 +53,32 @@ private:
     const char** m_last_seen;
 };
 
-int line_At(const std::string& text, size_t offset)
+// The line of an offset, counted on from the last offset asked for, since the
+// parser asks in increasing order: a whole document costs one pass.
+class LineCounter
 {
-    offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(
-                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
-}
+public:
+    explicit LineCounter(const std::string& text) : m_text(text) {}
+
+    int line_At(size_t offset)
+    {
+        offset = std::min(offset, m_text.size());
+        if (offset < m_offset)
+        {
+            m_offset = 0;
+            m_line = 1;
+        }
+        m_line += static_cast<int>(std::count(m_text.begin() + static_cast<std::ptrdiff_t>(m_offset),
+                                              m_text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+        m_offset = offset;
+        return m_line;
+    }
+
+private:
+    const std::string& m_text;
+    size_t m_offset = 0;
+    int m_line = 1;
+};
 
 // Builds the document and the line of every value, by JSON pointer; an
 // object member's line is the line of its name.
@@ -66,7 +86,7 @@ class LocatingBuilder : public json::json_sax_t
 {
 public:
     LocatingBuilder(const std::string& text, const char** last_seen, std::map<std::string, int>& lines)
-        : m_text(text), m_last_seen(last_seen), m_lines(lines)
+        : m_text(text), m_counter(text), m_last_seen(last_seen), m_lines(lines)
     {
     }
 
@@ -77,8 +97,8 @@ public:
     bool number_float(number_float_t value, const string_t&) override { return add(json(value)); }
     bool string(string_t& value) override { return add(json(value)); }
     bool binary(binary_t&) override { return false; }
-    bool start_object(std::size_t) override { return add(json::object()); }
-    bool start_array(std::size_t) override { return add(json::array()); }
+    bool start_object(std::size_t) override { return nest() && add(json::object()); }
+    bool start_array(std::size_t) override { return nest() && add(json::array()); }
     bool end_object() override { return end(); }
     bool end_array() override { return end(); }
     bool key(string_t& name) override
@@ -95,8 +115,11 @@ public:
         const size_t column = reason.find(", column ");
         const size_t colon = column == std::string::npos ? std::string::npos : reason.find(": ", column);
         reason = colon == std::string::npos ? reason : reason.substr(colon + 2);
-        m_error_Line = line_At(m_text, position > 0 ? position - 1 : 0);
-        m_error = "not valid JSON: " + reason;
+        if (m_error.empty())
+        {
+            m_error_Line = m_counter.line_At(position > 0 ? position - 1 : 0);
+            m_error = "not valid JSON: " + reason;
+        }
         return false;
     }
 
@@ -121,7 +144,18 @@ private:
         return escaped;
     }
 
-    int current_Line() const { return line_At(m_text, static_cast<size_t>(*m_last_seen - m_text.data())); }
+    int current_Line() { return m_counter.line_At(static_cast<size_t>(*m_last_seen - m_text.data())); }
+
+    bool nest()
+    {
+        if (m_frames.size() < static_cast<size_t>(MAX_JSON_DEPTH))
+        {
+            return true;
+        }
+        m_error_Line = current_Line();
+        m_error = "nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
+        return false;
+    }
 
     bool add(json value)
     {
@@ -160,6 +194,7 @@ private:
     }
 
     const std::string& m_text;
+    LineCounter m_counter;
     const char** m_last_seen;
     std::map<std::string, int>& m_lines;
     std::vector<Frame> m_frames;
@@ -167,6 +202,37 @@ private:
 };
 
 } // namespace
+
+bool sExceeds_JsonDepth(const std::string& text, int limit)
+{
+    int depth = 0;
+    bool in_string = false, escaped = false;
+    for (char c : text)
+    {
+        if (in_string)
+        {
+            in_string = escaped || c != '"';
+            escaped = !escaped && c == '\\';
+            continue;
+        }
+        if (c == '"')
+        {
+            in_string = true;
+        }
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > limit)
+            {
+                return true;
+            }
+        }
+        else if (c == ']' || c == '}')
+        {
+            --depth;
+        }
+    }
+    return false;
+}
 
 std::string sParse_LocatedJson(const std::string& text, json& root, std::map<std::string, int>& lines,
                                int& error_Line)

@@ -1,6 +1,7 @@
 #include "campaign/campaign_manifest.h"
 
 #include "campaign/campaign_json.h"
+#include "foundation/bounded_read.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,14 +24,18 @@ using nlohmann::json;
 namespace
 {
 
+// Manifests are written by hand: a few kilobytes.
+const size_t MAX_MANIFEST_BYTES = size_t(16) << 20;
+
 // The options mrp's campaign sets itself: a manifest may not give them.
 const char* const RESERVED_OPTIONS[] = {"output", "json", "algorithm", "method", "time-limit"};
 
 class ManifestReader
 {
 public:
-    ManifestReader(const std::string& file_name, const std::map<std::string, int>& lines)
-        : m_file(file_name), m_lines(lines)
+    ManifestReader(const std::string& file_name, const std::map<std::string, int>& lines,
+                   const ManifestChecks& checks)
+        : m_file(file_name), m_lines(lines), m_checks(checks)
     {
         // Runs work in folders of their own: every path they get is absolute.
         const size_t slash = file_name.find_last_of('/');
@@ -111,17 +116,18 @@ private:
         return m_error;
     }
 
-    bool read_Number(const json& root, const char* name, double minimum, double& value)
+    bool read_Number(const json& root, const char* name, double minimum, double maximum, double& value)
     {
         if (!root.contains(name))
         {
             return true;
         }
         const json& given = root[name];
-        if (!given.is_number() || given.get<double>() < minimum)
+        if (!given.is_number() || !(given.get<double>() >= minimum && given.get<double>() <= maximum))
         {
             fail(std::string("/") + name, std::string("\"") + name + "\" must be a number of at least " +
-                                              std::to_string(static_cast<long long>(minimum)));
+                                              std::to_string(static_cast<long long>(minimum)) + " and at most " +
+                                              std::to_string(static_cast<long long>(maximum)));
             return false;
         }
         value = given.get<double>();
@@ -131,8 +137,9 @@ private:
     bool read_Limits(const json& root, CampaignLimits& limits)
     {
         double memory = -1;
-        if (!read_Number(root, "time_limit", 1, limits.m_time_limit) ||
-            !read_Number(root, "grace", 0, limits.m_grace) || !read_Number(root, "memory_limit", 1, memory))
+        if (!read_Number(root, "time_limit", 1, MAX_TIME_LIMIT, limits.m_time_limit) ||
+            !read_Number(root, "grace", 0, MAX_TIME_LIMIT, limits.m_grace) ||
+            !read_Number(root, "memory_limit", 1, MAX_MEMORY_MIB, memory))
         {
             return false;
         }
@@ -202,12 +209,31 @@ private:
         return true;
     }
 
+    // The front end's check of an algorithm or the method, at its line (or its option's).
+    bool check(const std::function<std::string(const std::string&, const json&, std::string&)>& checker,
+               const std::string& pointer, const Algorithm& algorithm, bool named_Only)
+    {
+        if (!checker)
+        {
+            return true;
+        }
+        std::string option;
+        const std::string fault = checker(algorithm.name, algorithm.options, option);
+        if (fault.empty())
+        {
+            return true;
+        }
+        fail(option.empty() || named_Only ? pointer : pointer + "/options/" + option, fault);
+        return false;
+    }
+
     bool read_Algorithm(const json& value, const std::string& pointer, const char* what, Algorithm& algorithm)
     {
+        const auto& checker = std::string(what) == "method" ? m_checks.m_method : m_checks.m_algorithm;
         if (value.is_string() && !value.get<std::string>().empty())
         {
             algorithm.name = value.get<std::string>();
-            return true;
+            return check(checker, pointer, algorithm, true);
         }
         if (!value.is_object() || !value.contains("name") || !value["name"].is_string() ||
             value["name"].get<std::string>().empty())
@@ -224,8 +250,9 @@ private:
             }
         }
         algorithm.name = value["name"].get<std::string>();
-        return !value.contains("options") ||
-               read_Options(value["options"], pointer + "/options", algorithm.options);
+        return (!value.contains("options") ||
+                read_Options(value["options"], pointer + "/options", algorithm.options)) &&
+               check(checker, pointer, algorithm, false);
     }
 
     bool read_Algorithms(const json& root, std::vector<Algorithm>& algorithms)
@@ -370,6 +397,7 @@ private:
     std::string m_file;
     std::string m_folder;
     const std::map<std::string, int>& m_lines;
+    const ManifestChecks& m_checks;
     std::set<std::string> m_seen;
     std::string m_error;
 };
@@ -408,25 +436,24 @@ std::string sKey_Text(const json& record)
     return key.dump();
 }
 
-std::string sRead_Manifest(const std::string& file_name, CampaignManifest& manifest)
+std::string sRead_Manifest(const std::string& file_name, CampaignManifest& manifest, const ManifestChecks& checks)
 {
-    std::ifstream input(file_name, std::ios::binary);
-    if (!input)
+    std::string text;
+    const std::string unread = sRead_WholeFile(file_name, MAX_MANIFEST_BYTES, text);
+    if (!unread.empty())
     {
-        return file_name + ": cannot open the file";
+        return file_name + ": " + unread;
     }
-    std::stringstream buffer;
-    buffer << input.rdbuf();
     json root;
     std::map<std::string, int> lines;
     int error_Line = 0;
-    const std::string fault = sParse_LocatedJson(buffer.str(), root, lines, error_Line);
+    const std::string fault = sParse_LocatedJson(text, root, lines, error_Line);
     if (!fault.empty())
     {
         return file_name + ":" + std::to_string(error_Line) + ": " + fault;
     }
     manifest = CampaignManifest();
-    return ManifestReader(file_name, lines).read(root, manifest);
+    return ManifestReader(file_name, lines, checks).read(root, manifest);
 }
 
 std::vector<CampaignRun> sSelect_Shard(const std::vector<CampaignRun>& runs, int shards, int index)

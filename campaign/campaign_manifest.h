@@ -21,6 +21,7 @@
 // glob pattern. Options become "--NAME VALUE" of mrp solve (algorithms) or
 // mrp optimize (method); true gives a bare "--NAME", false leaves it out.
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -60,9 +61,27 @@ struct CampaignManifest
     CampaignLimits m_limits;
 };
 
-// Reads and expands the manifest. Returns "" or one message
+// The largest limits a manifest may set: beyond them a limit means nothing
+// and its arithmetic overflows.
+const double MAX_TIME_LIMIT = 1e9;     // seconds, as mrp's -t
+const double MAX_MEMORY_MIB = 1 << 24; // 16 TiB
+
+// Checks of the algorithms and the method with their options, made by the
+// front end that knows the program the runs will run. Each returns "" or
+// what is wrong, and names the option at fault in `option` ("" for the name).
+struct ManifestChecks
+{
+    std::function<std::string(const std::string& name, const nlohmann::json& options, std::string& option)>
+        m_algorithm;
+    std::function<std::string(const std::string& name, const nlohmann::json& options, std::string& option)>
+        m_method;
+};
+
+// Reads and expands the manifest, checking it whole before any run: with
+// checks, each algorithm and the method too. Returns "" or one message
 // "FILE:LINE: what is wrong" (the line of the offending value).
-std::string sRead_Manifest(const std::string& file_name, CampaignManifest& manifest);
+std::string sRead_Manifest(const std::string& file_name, CampaignManifest& manifest,
+                           const ManifestChecks& checks = ManifestChecks());
 
 // The key fields of a run's record (missing ones null), written in one
 // canonical text: equal keys give equal texts.

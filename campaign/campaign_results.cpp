@@ -1,5 +1,7 @@
 #include "campaign/campaign_results.h"
 
+#include "campaign/campaign_json.h"
+#include "foundation/bounded_read.h"
 #include "foundation/hidden_temporary.h"
 
 #include <cerrno>
@@ -21,6 +23,9 @@ using nlohmann::json;
 
 namespace
 {
+
+// A results file of a million runs is far smaller.
+const size_t MAX_RESULTS_BYTES = size_t(1) << 30;
 
 // The text through a hidden temporary beside the file, renamed into place.
 std::string write_Replacing(const std::string& file_name, const std::string& text)
@@ -51,14 +56,16 @@ std::string sRead_Results(const std::string& file_name, std::vector<ResultLine>&
     {
         *unfinished_Offset = -1;
     }
-    std::ifstream input(file_name, std::ios::binary);
-    if (!input)
+    if (access(file_name.c_str(), F_OK) != 0)
     {
-        return access(file_name.c_str(), F_OK) == 0 ? file_name + ": cannot open the file" : "";
+        return "";
     }
-    std::stringstream buffer;
-    buffer << input.rdbuf();
-    const std::string text = buffer.str();
+    std::string text;
+    const std::string fault = sRead_WholeFile(file_name, MAX_RESULTS_BYTES, text);
+    if (!fault.empty())
+    {
+        return file_name + ": " + fault;
+    }
     size_t start = 0;
     for (int number = 1; start < text.size(); ++number)
     {
@@ -68,6 +75,11 @@ std::string sRead_Results(const std::string& file_name, std::vector<ResultLine>&
         const std::string line = text.substr(start, end - start);
         if (line.find_first_not_of(" \t\r") != std::string::npos)
         {
+            if (sExceeds_JsonDepth(line))
+            {
+                return file_name + ":" + std::to_string(number) + ": nested deeper than " +
+                       std::to_string(MAX_JSON_DEPTH) + " levels";
+            }
             json record = json::parse(line, nullptr, false);
             if (!record.is_object())
             {
@@ -93,6 +105,18 @@ std::string sLock_Results(int descriptor, const std::string& file_name)
     return flock(descriptor, LOCK_EX | LOCK_NB) == 0 ? "" : file_name + ": another campaign is writing to it";
 }
 
+std::string sProbe_ResultsLock(const std::string& file_name)
+{
+    const int descriptor = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+    {
+        return "";
+    }
+    const std::string fault = sLock_Results(descriptor, file_name);
+    close(descriptor); // and with it the lock
+    return fault;
+}
+
 ResultsAppender::~ResultsAppender()
 {
     if (m_descriptor >= 0)
@@ -108,6 +132,12 @@ std::string ResultsAppender::open(const std::string& file_name)
     if (m_descriptor < 0)
     {
         return file_name + ": cannot open the file for writing";
+    }
+    struct stat status;
+    if (fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        // A device or a pipe holds no records to resume from (/dev/full reads as endless zeros).
+        return file_name + ": not a regular file; a campaign appends to its results file and resumes from it";
     }
     return sLock_Results(m_descriptor, file_name);
 }

@@ -38,13 +38,18 @@ std::string sRead_Results(const std::string& file_name, std::vector<ResultLine>&
 // "FILE: another campaign is writing to it".
 std::string sLock_Results(int descriptor, const std::string& file_name);
 
+// Whether another writer holds the file now: "" (also for a missing file)
+// or sLock_Results's refusal. For a refusal before any other work.
+std::string sProbe_ResultsLock(const std::string& file_name);
+
 // Appends one record per line; safe to use from several threads.
 class ResultsAppender
 {
 public:
     ~ResultsAppender();
     // Opens (creating) the file and holds a lock on it, so that a second
-    // campaign on the same file is refused. Returns "" or why it cannot.
+    // campaign on the same file is refused. Returns "" or why it cannot (also
+    // for a file that is no regular file).
     std::string open(const std::string& file_name);
     // Cuts the file at offset (an unfinished last line) when it is not negative;
     // a last record whose newline is missing gets it. Returns "" or why not.

@@ -1,10 +1,12 @@
 #include "campaign/campaign_run.h"
 
+#include "campaign/campaign_child.h"
+#include "campaign/campaign_json.h"
+#include "foundation/bounded_read.h"
 #include "foundation/phase_statistics.h"
 #include "foundation/private_folder.h"
 #include "multirobot/instance_file.h"
 #include "multirobot/multirobot_solution.h"
-#include "campaign/campaign_child.h"
 #include "multirobot/plan_cost.h"
 
 #include <cmath>
@@ -27,12 +29,12 @@ using nlohmann::json;
 namespace
 {
 
+// What a step wrote, as far as a sane step writes (its summary is its last line).
 std::string read_Text(const std::string& file)
 {
-    std::ifstream input(file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << input.rdbuf();
-    return buffer.str();
+    std::string text;
+    sRead_WholeFile(file, size_t(16) << 20, text);
+    return text;
 }
 
 // The last line of a text that is not blank.
@@ -46,33 +48,6 @@ std::string last_Line(const std::string& text)
     const size_t newline = text.rfind('\n', end);
     const size_t start = newline == std::string::npos ? 0 : newline + 1;
     return text.substr(start, end + 1 - start);
-}
-
-std::string option_Value(const json& value)
-{
-    if (value.is_string())
-    {
-        return value.get<std::string>();
-    }
-    return value.dump();
-}
-
-// "--NAME VALUE" per option; true gives "--NAME" alone and false nothing.
-void append_Options(const json& options, std::vector<std::string>& arguments)
-{
-    for (const auto& option : options.items())
-    {
-        if (option.value().is_boolean())
-        {
-            if (option.value().get<bool>())
-            {
-                arguments.push_back("--" + option.key());
-            }
-            continue;
-        }
-        arguments.push_back("--" + option.key());
-        arguments.push_back(option_Value(option.value()));
-    }
 }
 
 // Whole seconds left of the run's time limit, at least one.
@@ -186,7 +161,8 @@ private:
         const ChildEnd end = sRun_Child(request);
 
         StepResult result;
-        const json summary = json::parse(last_Line(read_Text(request.m_output_File)), nullptr, false);
+        const std::string last = last_Line(read_Text(request.m_output_File));
+        const json summary = sExceeds_JsonDepth(last) ? json() : json::parse(last, nullptr, false);
         if (summary.is_object())
         {
             result.m_summary = summary;
@@ -250,7 +226,8 @@ private:
     StepResult run_Solve()
     {
         std::vector<std::string> arguments = {"instance.txt", "--algorithm", m_run.m_algorithm};
-        append_Options(m_run.m_options, arguments);
+        const std::vector<std::string> words = sOption_Words(m_run.m_options);
+        arguments.insert(arguments.end(), words.begin(), words.end());
         arguments.insert(arguments.end(), {"-o", "solution.txt", "--json"});
         if (m_settings.m_solve_Takes_TimeLimit && m_limit.is_Set())
         {
@@ -267,7 +244,8 @@ private:
     StepResult run_Optimize()
     {
         std::vector<std::string> arguments = {"instance.txt", "solution.txt", "--method", m_run.m_method};
-        append_Options(m_run.m_method_options, arguments);
+        const std::vector<std::string> words = sOption_Words(m_run.m_method_options);
+        arguments.insert(arguments.end(), words.begin(), words.end());
         arguments.insert(arguments.end(), {"-o", "optimized.txt", "--json"});
         if (m_limit.is_Set())
         {
@@ -347,7 +325,35 @@ bool takes_Option(const std::string& mrp_program, const std::string& root, const
     return found;
 }
 
+std::string option_Value(const json& value)
+{
+    if (value.is_string())
+    {
+        return value.get<std::string>();
+    }
+    return value.dump();
+}
+
 } // namespace
+
+std::vector<std::string> sOption_Words(const json& options)
+{
+    std::vector<std::string> words;
+    for (const auto& option : options.items())
+    {
+        if (option.value().is_boolean())
+        {
+            if (option.value().get<bool>())
+            {
+                words.push_back("--" + option.key());
+            }
+            continue;
+        }
+        words.push_back("--" + option.key());
+        words.push_back(option_Value(option.value()));
+    }
+    return words;
+}
 
 RunSettings sPrepare_RunSettings(const std::string& mrp_program, const CampaignLimits& limits)
 {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace sMovra
 {
@@ -26,6 +27,10 @@ struct RunSettings
     bool m_optimize_Takes_TimeLimit = false;
     std::string m_temporary_Root; // where the private folders go
 };
+
+// The words of a run's options on its step's command line: "--NAME VALUE"
+// per option; true gives "--NAME" alone and false nothing.
+std::vector<std::string> sOption_Words(const nlohmann::json& options);
 
 // Settings for running `mrp_program`: asks its help which limits it takes.
 RunSettings sPrepare_RunSettings(const std::string& mrp_program, const CampaignLimits& limits);

@@ -250,9 +250,11 @@ sInt_64 sEmit_DirectCNFsat(const sMultirobotInstance& instance, sMultirobotEncod
             m_target.add_Clause(literals, count);
         }
         bool is_Closed() const override { return m_target.is_Closed(); }
+        void expect_Variables(sInt_32 count) override { m_target.expect_Variables(count); }
         sClauseSink& m_target;
         sClauseCounter& m_counter;
     } forwarding(sink, counter);
+    forwarding.expect_Variables(layout.get_LastVariable());
     sDirectEncoding(layout).emit(forwarding);
     sCount_Produced(counter.m_clause_Count);
     return counter.m_clause_Count;

@@ -11,6 +11,8 @@ namespace
 {
 
 const sInt_32 MAX_TIMES = 1 << 20;
+// The key=value lines before the solution are few; a file of endless ones is no plan.
+const int MAX_HEADER_LINES = 1000;
 
 std::string cell_Text(const sGridInstance& grid, sInt_32 vertex)
 {
@@ -203,6 +205,11 @@ bool sRead_ConfigurationFile(const std::string& file_name, const sGridInstance& 
         }
         if (!in_solution)
         {
+            if (number > MAX_HEADER_LINES)
+            {
+                return fail(error, number, "no line \"solution=\" among the first " +
+                                               std::to_string(MAX_HEADER_LINES) + " lines");
+            }
             in_solution = line == "solution=";
             if (!in_solution && !line.empty() && line.find('=') == std::string::npos)
             {

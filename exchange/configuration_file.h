@@ -24,7 +24,7 @@ bool sWrite_ConfigurationFile(const std::string& file_name, const sGridInstance&
 // instance: the lines before "solution=" must be "key=value" lines (any
 // keys), the times must count 0, 1, 2, ... and every line must place every
 // robot of the instance on a cell of a vertex. Lines are read up to a length
-// bound and times up to 2^20. False with the line and the reason otherwise.
+// bound, at most 1000 lines before "solution=" and times up to 2^20. False with the line and the reason otherwise.
 bool sRead_ConfigurationFile(const std::string& file_name, const sGridInstance& grid, sConfigurationPlan& plan,
                              sReadError& error);
 

@@ -86,7 +86,8 @@ int sGridMap::read_Map(std::istream& input, sGridReadError& error)
     int line_number = 0;
     auto next_line = [&]()
     {
-        if (!std::getline(input, line))
+        bool too_long = false;
+        if (!sRead_BoundedLine(input, line, too_long))
         {
             return false;
         }
@@ -170,7 +171,8 @@ int read_Agents(std::istream& input, std::vector<sScenarioAgent>& agents, sGridR
 {
     std::string line;
     int line_number = 0;
-    while (std::getline(input, line))
+    bool too_long = false;
+    while (sRead_BoundedLine(input, line, too_long))
     {
         ++line_number;
         strip_CarriageReturn(line);
@@ -216,6 +218,11 @@ int read_Agents(std::istream& input, std::vector<sScenarioAgent>& agents, sGridR
         agents.push_back({static_cast<int>(start_x), static_cast<int>(start_y), static_cast<int>(goal_x),
                           static_cast<int>(goal_y), line_number, map_name, static_cast<int>(width),
                           static_cast<int>(height)});
+    }
+    if (too_long)
+    {
+        return fail(error, GRID_SCENARIO_FORMAT_ERROR, line_number + 1,
+                    "line longer than " + std::to_string(sMAX_LINE_LENGTH) + " bytes");
     }
     if (line_number == 0)
     {

@@ -7,10 +7,17 @@ sLineReader::sLineReader(std::istream& input, sReadError& error) : m_input(input
 
 bool sLineReader::next_Line()
 {
-    if (!std::getline(m_input, m_line))
+    bool too_long = false;
+    if (!sRead_BoundedLine(m_input, m_line, too_long))
     {
-        m_line.clear(); // getline keeps the last line when the input ended without a line end
+        m_line.clear();
         m_at_End = true;
+        if (too_long)
+        {
+            // The reader's own complaint about the early end must not hide why it came.
+            fail(0, m_line_number + 1, "line longer than " + std::to_string(sMAX_LINE_LENGTH) + " bytes");
+            m_refused = true;
+        }
         return false;
     }
     ++m_line_number;
@@ -23,6 +30,10 @@ bool sLineReader::next_Line()
 
 sInt_32 sLineReader::fail(sInt_32 code, sInt_32 line, const std::string& reason)
 {
+    if (m_refused)
+    {
+        return code;
+    }
     m_error.m_line = line;
     m_error.m_reason = reason;
     return code;

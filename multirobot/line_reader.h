@@ -22,7 +22,9 @@ public:
 
 protected:
     // Reads the next line into m_line; false at the end of the input, after
-    // which m_line is empty and m_at_End set.
+    // which m_line is empty and m_at_End set. A line longer than
+    // sMAX_LINE_LENGTH ends the input too: its fault is the one the reader
+    // reports, whatever it finds wrong after.
     bool next_Line();
     // Says why the text is refused, at the line (0: the text as a whole);
     // returns code.
@@ -37,6 +39,7 @@ protected:
     bool m_at_End = false;
 
 private:
+    bool m_refused = false; // a line was too long
     std::istream& m_input;
     sReadError& m_error;
 };

@@ -41,6 +41,38 @@ bool sOpen_TextFile(const std::string& file_name, const char* kind, std::ifstrea
     return true;
 }
 
+bool sRead_BoundedLine(std::istream& input, std::string& line, bool& too_long)
+{
+    line.clear();
+    too_long = false;
+    std::istream::sentry ready(input, true);
+    if (!ready)
+    {
+        return false;
+    }
+    std::streambuf* buffer = input.rdbuf();
+    for (;;)
+    {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof())
+        {
+            input.setstate(line.empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n')
+        {
+            return true;
+        }
+        if (line.size() >= sMAX_LINE_LENGTH)
+        {
+            too_long = true;
+            input.setstate(std::ios::failbit);
+            return false;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+}
+
 bool sHas_ReadFailed(const std::istream& input, sReadError& error)
 {
     if (!input.bad())

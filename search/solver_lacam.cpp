@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 namespace sMovra
@@ -252,6 +253,23 @@ void sMultirobotSolver_LaCAM::set_Priorities(sInt_32 node, sInt_32 parent)
             waits = configuration[robot] == m_goal[robot] ? 0 : before == 65535 ? before : before + 1;
         }
     }
+    if (parent < 0)
+    {
+        // The robots in the order of their fractions, the ties' order once for all nodes.
+        m_by_Fraction.resize(m_robot_Count);
+        std::iota(m_by_Fraction.begin(), m_by_Fraction.end(), 0);
+        std::sort(m_by_Fraction.begin(), m_by_Fraction.end(),
+                  [this](sInt_32 robot, sInt_32 other)
+                  {
+                      return m_Fractions[robot] > m_Fractions[other] ||
+                             (m_Fractions[robot] == m_Fractions[other] && robot < other);
+                  });
+        m_fraction_Ranks.resize(m_robot_Count);
+        for (sInt_32 rank = 0; rank < m_robot_Count; ++rank)
+        {
+            m_fraction_Ranks[m_by_Fraction[rank]] = rank;
+        }
+    }
 }
 
 bool sMultirobotSolver_LaCAM::goes_Before(sInt_32 node, sInt_32 robot, sInt_32 other) const
@@ -261,7 +279,7 @@ bool sMultirobotSolver_LaCAM::goes_Before(sInt_32 node, sInt_32 robot, sInt_32 o
     {
         return waits[robot] > waits[other];
     }
-    return m_Fractions[robot] > m_Fractions[other] || (m_Fractions[robot] == m_Fractions[other] && robot < other);
+    return m_fraction_Ranks[robot] < m_fraction_Ranks[other];
 }
 
 void sMultirobotSolver_LaCAM::set_Headway(sInt_32 node, sInt_32 parent)
@@ -352,9 +370,20 @@ void sMultirobotSolver_LaCAM::order_Robots(sInt_32 node)
         return;
     }
     m_ordered_Node = node;
-    std::iota(m_Order.begin(), m_Order.end(), 0);
-    std::sort(m_Order.begin(), m_Order.end(),
-              [this, node](sInt_32 robot, sInt_32 other) { return goes_Before(node, robot, other); });
+    // One word per robot, sorted as numbers: the waits high, the fraction's
+    // rank low (counted down, so that larger words go first).
+    const sUInt_16* waits = m_Waits.data() + static_cast<size_t>(node) * m_robot_Count;
+    m_order_Keys.resize(m_robot_Count);
+    for (sInt_32 robot = 0; robot < m_robot_Count; ++robot)
+    {
+        m_order_Keys[robot] = (static_cast<sUInt_64>(waits[robot]) << 32) |
+                              static_cast<sUInt_32>(m_robot_Count - 1 - m_fraction_Ranks[robot]);
+    }
+    std::sort(m_order_Keys.begin(), m_order_Keys.end(), std::greater<sUInt_64>());
+    for (sInt_32 rank = 0; rank < m_robot_Count; ++rank)
+    {
+        m_Order[rank] = m_by_Fraction[m_robot_Count - 1 - static_cast<sInt_32>(m_order_Keys[rank] & 0xFFFFFFFFu)];
+    }
 }
 
 bool sMultirobotSolver_LaCAM::may_Improve(sInt_32 node) const

@@ -138,6 +138,9 @@ private:
     // Priorities: node n's robot waits at [n * R, (n + 1) * R), ties broken by the robots' fractions.
     std::vector<sUInt_16> m_Waits;
     std::vector<float> m_Fractions;
+    std::vector<sInt_32> m_by_Fraction;    // robots by their fractions, largest first
+    std::vector<sInt_32> m_fraction_Ranks; // robot -> its place there
+    std::vector<sUInt_64> m_order_Keys;
     std::vector<Headway> m_Headways;
     std::vector<sInt_32> m_first_Arcs; // per node, -1 for none
     std::vector<Arc> m_Arcs;

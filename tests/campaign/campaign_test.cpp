@@ -469,6 +469,73 @@ TEST_F(CampaignStandInTest, SignalStopsWithoutRecordingTheCutRunAndOneCampaignWr
     EXPECT_TRUE(remove_EmptyFolder(m_directory + "/tmp"));
 }
 
+// Everything a run would trip over is found before the first run, at its
+// line; no results file is made.
+TEST_F(CampaignTest, ManifestsAreCheckedWholeBeforeAnyRun)
+{
+    const std::string maps = "{\"maps\": [{\"map\": \"open.map\", \"scenarios\": [\"open-1.scen\"]}], \"robots\": [2],\n";
+    struct Case
+    {
+        std::string manifest; // after the maps and robots
+        std::string arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"\"algorithms\": [\"nosuch\"]}", "", "data/m.json:2: unknown algorithm 'nosuch' (one of lacam, "},
+        {"\"algorithms\": [{\"name\": \"whcastar\",\n \"options\": {\"window\": \"wide\"}}]}", "",
+         "data/m.json:3: option --window expects an integer"},
+        {"\"algorithms\": [\"hcastar\"],\n \"method\": \"nosuch\"}", "", "data/m.json:3: unknown method 'nosuch'"},
+        {"\"algorithms\": [\"hcastar\"],\n \"method\": {\"name\": \"shorten\", \"options\": {\"threads\": 0}}}", "",
+         "data/m.json:3: option --threads expects an integer"},
+        {"\"algorithms\": [\"hcastar\"],\n \"time_limit\": 1e300}", "",
+         "data/m.json:3: \"time_limit\" must be a number of at least 1 and at most 1000000000"},
+        {"\"algorithms\": [\"hcastar\"],\n \"memory_limit\": 17592186044416}", "",
+         "data/m.json:3: \"memory_limit\" must be a number of at least 1 and at most 16777216"},
+        {"\"algorithms\": [\"hcastar\"],\n \"memory_limit\": 1e30}", "", "data/m.json:3: \"memory_limit\" must be"},
+        {"\"algorithms\": [\"hcastar\"]}", "--mrp /nonexistent", "/nonexistent: --mrp names no executable program"},
+        {"\"algorithms\": [\"hcastar\"], \"grace\": " + std::string(200, '[') + std::string(200, ']') + "}", "",
+         "data/m.json:2: nested deeper than 64 levels"},
+    };
+    for (const Case& c : cases)
+    {
+        write_File("data/m.json", maps + c.manifest + "\n");
+        for (const char* action : {"run", "shard --shards 2 --index 0"})
+        {
+            const sCommandRun run = mrp(std::string("campaign ") + action + " data/m.json -o results.jsonl " + c.arguments);
+            EXPECT_EQ(1, run.m_exit_code) << c.manifest;
+            EXPECT_EQ(0u, run.m_err.find("mrp: " + c.error)) << c.manifest << "\n" << run.m_err;
+            EXPECT_NE(0, access("results.jsonl", F_OK)) << c.manifest;
+        }
+    }
+}
+
+// Inputs that are no results files, and outputs that can hold none, are
+// refused at once, naming the file: nothing reads without bound.
+TEST_F(CampaignTest, InputsAndOutputsOfTheWrongKindAreRefused)
+{
+    write_File("data/m.json", std::string(GRID_MANIFEST));
+    write_File("deep.jsonl", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}\n");
+    struct Case
+    {
+        const char* arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"merge data -o out.jsonl", "mrp: data: is a folder, not a file"},
+        {"report data -o out.html", "mrp: data: is a folder, not a file"},
+        {"merge deep.jsonl -o out.jsonl", "mrp: deep.jsonl:1: nested deeper than 64 levels"},
+        {"run data/m.json -o /dev/full", "mrp: /dev/full: not a regular file"},
+        {"run /dev/zero -o out.jsonl", "mrp: /dev/zero: larger than 16777216 bytes"},
+    };
+    for (const Case& c : cases)
+    {
+        const sCommandRun run = mrp(std::string("campaign ") + c.arguments);
+        EXPECT_EQ(1, run.m_exit_code) << c.arguments;
+        EXPECT_EQ(0u, run.m_err.find(c.error)) << c.arguments << "\n" << run.m_err;
+        EXPECT_NE(0, access("out.jsonl", F_OK)) << c.arguments;
+    }
+}
+
 // A merge may not replace a results file a campaign appends to: the
 // campaign's records would go to the file the merge took away.
 TEST_F(CampaignStandInTest, MergeIntoTheFileOfARunningCampaignIsRefused)

@@ -95,6 +95,11 @@ TEST_F(MrpPlansTest, FieldPlansAreCheckedAndConvertedInTheirModel)
                                              .m_out.find("\"makespan\":1"));
         }
     }
+    // This toolkit's verify reads the field's files too, their moves in an order that replays.
+    EXPECT_EQ(0, mrp("verify chain.txt follow.solution").m_exit_code);
+    const sCommandRun swap = mrp("verify pair.txt swap.solution");
+    EXPECT_EQ(1, swap.m_exit_code);
+    EXPECT_NE(std::string::npos, swap.m_err.find("robot 1 and robot 2 swap (0,0) and (1,0)")) << swap.m_err;
 }
 
 TEST_F(MrpPlansTest, ExportedPlansComeBackAndVerify)

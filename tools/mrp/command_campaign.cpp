@@ -5,7 +5,9 @@
 #include "campaign/campaign_manifest.h"
 #include "campaign/campaign_report.h"
 #include "campaign/campaign_results.h"
+#include "campaign/campaign_run.h"
 #include "campaign/campaign_schedule.h"
+#include "choices/solver_table.h"
 #include "tools/mrp/run_session.h"
 #include "tools/mrp/tool_support.h"
 
@@ -53,6 +55,12 @@ std::string mrp_Program(const ParsedOptions& options)
     return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string("mrp");
 }
 
+bool is_Program(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
 bool same_File(const std::string& a, const std::string& b)
 {
     struct stat first, second;
@@ -77,9 +85,61 @@ bool check_Output(const ParsedOptions& options)
     return true;
 }
 
-bool load_Manifest(const std::string& file_name, CampaignManifest& manifest)
+// A step's options parsed as the step's mrp will parse them, one at a time,
+// so that a fault names its option.
+std::string check_Options(const Command& command, const std::vector<std::string>& positional, const json& options,
+                          std::string& option)
 {
-    const std::string fault = sRead_Manifest(file_name, manifest);
+    for (const auto& item : options.items())
+    {
+        std::vector<std::string> words = {"mrp", command.m_spec.name};
+        words.insert(words.end(), positional.begin(), positional.end());
+        const std::vector<std::string> own = sOption_Words(json{{item.key(), item.value()}});
+        words.insert(words.end(), own.begin(), own.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+        {
+            argv.push_back(&word[0]);
+        }
+        ParsedOptions parsed;
+        std::string message;
+        if (parse_Options(command.m_spec, static_cast<int>(argv.size()), argv.data(), 2, parsed, message) ==
+            ParseResult::Error)
+        {
+            option = item.key();
+            return message;
+        }
+    }
+    return "";
+}
+
+// The checks of this mrp's own tables, for runs that this very program runs.
+ManifestChecks own_Checks()
+{
+    ManifestChecks checks;
+    checks.m_algorithm = [](const std::string& name, const json& options, std::string& option) -> std::string
+    {
+        if (sFind_Algorithm(name) == nullptr)
+        {
+            return "unknown algorithm '" + name + "' (one of " + sJoin_AlgorithmNames(", ") + ")";
+        }
+        return check_Options(solve_Command(), {"instance.txt"}, options, option);
+    };
+    checks.m_method = [](const std::string& name, const json& options, std::string& option) -> std::string
+    {
+        if (sFind_OptimizationMethod(name) == nullptr)
+        {
+            return "unknown method '" + name + "' (one of " + sJoin_MethodNames(", ") + ")";
+        }
+        return check_Options(optimize_Command(), {"instance.txt", "solution.txt"}, options, option);
+    };
+    return checks;
+}
+
+bool load_Manifest(const std::string& file_name, CampaignManifest& manifest,
+                   const ManifestChecks& checks = ManifestChecks())
+{
+    const std::string fault = sRead_Manifest(file_name, manifest, checks);
     if (!fault.empty())
     {
         std::fflush(stdout);
@@ -138,10 +198,32 @@ int run_Runs(const ParsedOptions& options, const CampaignManifest& manifest,
     return sIs_Interrupted() ? 128 + sGet_InterruptSignal() : EXIT_OK;
 }
 
+// The manifest of runs that mrp_Program runs: checked whole by this mrp's
+// tables when it is this very program; another program (a stand-in) must at
+// least be one.
+bool load_RunManifest(const ParsedOptions& options, CampaignManifest& manifest)
+{
+    // A second campaign on a results file is told so first, whatever its manifest.
+    const std::string locked = options.is_Given("output") ? sProbe_ResultsLock(options.get_Text("output")) : "";
+    if (!locked.empty() && !options.get_Flag("dry-run"))
+    {
+        std::fprintf(stderr, "mrp: %s\n", locked.c_str());
+        return false;
+    }
+    const std::string program = mrp_Program(options);
+    if (!is_Program(program))
+    {
+        report_Error(program, "--mrp names no executable program");
+        return false;
+    }
+    return load_Manifest(options.m_positional[1], manifest,
+                         same_File(program, "/proc/self/exe") ? own_Checks() : ManifestChecks());
+}
+
 int run_Run(const ParsedOptions& options)
 {
     CampaignManifest manifest;
-    if (!load_Manifest(options.m_positional[1], manifest))
+    if (!load_RunManifest(options, manifest))
     {
         return EXIT_FAILED;
     }
@@ -191,7 +273,7 @@ int run_Shard(const ParsedOptions& options)
                            std::to_string(index));
     }
     CampaignManifest manifest;
-    if (!load_Manifest(options.m_positional[1], manifest))
+    if (!load_RunManifest(options, manifest))
     {
         return EXIT_FAILED;
     }

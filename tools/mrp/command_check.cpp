@@ -73,7 +73,12 @@ bool load_FieldPlan(const std::string& file_name, const sGridInstance& grid, sMu
     {
         return false;
     }
-    const std::string fault = sKeep_Moves(grid, plan, solution);
+    // A swap or a clash breaks both models: told as the field's check tells it.
+    std::string fault = sFind_FollowingFault(grid, plan);
+    if (fault.empty())
+    {
+        fault = sKeep_Moves(grid, plan, solution);
+    }
     if (!fault.empty())
     {
         report_Failure(RunStatus::INVALID, file_name, fault);
