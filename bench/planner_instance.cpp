@@ -2,12 +2,15 @@
 // benchmark (the first N agents of a scenario), in a process of its own so
 // that the peak memory it reports is this instance's. Prints one line:
 //
-//   map agents solved first_plan_s makespan/lb soc/lb peak_mb seconds successors
+//   map agents solved first_plan_s makespan/lb soc/lb peak_mb seconds successors first_makespan/lb
 //
 // with makespan and sum of costs over their lower bounds (the largest and the
-// sum of the robots' distances). The plan is checked move by move and for
+// sum of the robots' distances), the last field for the first plan found. The plan is checked move by move and for
 // moves into vertices vacant at the start of their step; a faulty plan ends
 // the run with exit code 1. scripts/bench-planners.sh runs the table.
+//
+// SCENARIO "random:K" draws N distinct starts and N distinct goals uniformly
+// from the cells of the map's largest connected part, with K seeding the draw.
 //
 // Run: build/release/bench/bench_planner_instance MAP SCENARIO N [SECONDS [refine [SEED]]]
 //
@@ -16,6 +19,7 @@
 #include "foundation/file_access.h"
 #include "foundation/phase_statistics.h"
 #include "foundation/progress.h"
+#include "foundation/split_mix64.h"
 #include "graph/distance_table.h"
 #include "multirobot/grid_benchmark.h"
 #include "multirobot/plan_check.h"
@@ -49,6 +53,64 @@ double sRead_PeakMegabytes()
     return -1.0;
 }
 
+// The cells of the largest 4-connected part of the map's passable cells.
+std::vector<int> sFind_LargestPart(const sGridMap& map)
+{
+    std::vector<int> part_of(map.m_passable.size(), -1), largest, part;
+    for (int seed = 0; seed < static_cast<int>(map.m_passable.size()); ++seed)
+    {
+        if (!map.m_passable[seed] || part_of[seed] >= 0)
+        {
+            continue;
+        }
+        part.assign(1, seed);
+        part_of[seed] = seed;
+        for (size_t head = 0; head < part.size(); ++head)
+        {
+            int x = part[head] % map.m_width, y = part[head] / map.m_width;
+            const int next_x[4] = {x - 1, x + 1, x, x}, next_y[4] = {y, y, y - 1, y + 1};
+            for (int k = 0; k < 4; ++k)
+            {
+                int cell = next_y[k] * map.m_width + next_x[k];
+                if (map.is_Passable(next_x[k], next_y[k]) && part_of[cell] < 0)
+                {
+                    part_of[cell] = seed;
+                    part.push_back(cell);
+                }
+            }
+        }
+        largest = part.size() > largest.size() ? part : largest;
+    }
+    return largest;
+}
+
+// agent_count agents with distinct random starts and distinct random goals in the largest part.
+bool sDraw_Agents(const sGridMap& map, int agent_count, sUInt_64 seed, std::vector<sScenarioAgent>& agents)
+{
+    std::vector<int> cells = sFind_LargestPart(map);
+    if (agent_count > static_cast<int>(cells.size()))
+    {
+        return false;
+    }
+    sSplitMix64 random(seed);
+    auto draw = [&]()
+    {
+        for (int index = 0; index < agent_count; ++index)
+        {
+            std::swap(cells[index], cells[index + random.next_Below(cells.size() - index)]);
+        }
+        return std::vector<int>(cells.begin(), cells.begin() + agent_count);
+    };
+    std::vector<int> starts = draw(), goals = draw();
+    for (int index = 0; index < agent_count; ++index)
+    {
+        agents.push_back(sScenarioAgent{starts[index] % map.m_width, starts[index] / map.m_width,
+                                        goals[index] % map.m_width, goals[index] / map.m_width, index + 2, "",
+                                        map.m_width, map.m_height});
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -68,7 +130,11 @@ int main(int argc, char** argv)
     std::vector<sScenarioAgent> agents;
     sGridReadError error;
     sGridInstance grid;
-    if (map.from_File(argv[1], error) != 0 || sRead_Scenario(argv[2], agents, error) != 0 ||
+    const std::string scenario = argv[2];
+    const bool random = scenario.compare(0, 7, "random:") == 0;
+    if (map.from_File(argv[1], error) != 0 ||
+        (random ? !sDraw_Agents(map, agent_count, std::strtoull(argv[2] + 7, nullptr, 10), agents)
+                : sRead_Scenario(argv[2], agents, error) != 0) ||
         sImport_GridBenchmark(map, agents, agent_count, grid, error) != 0)
     {
         std::fprintf(stderr, "cannot import: line %d: %s\n", error.m_line, error.m_reason.c_str());
@@ -78,12 +144,14 @@ int main(int argc, char** argv)
 
     const double start = sGet_WC_Seconds();
     double first_plan = -1.0;
+    sInt_64 first_makespan = 0;
     sSet_ProgressHook(
         [&](const sProgressReport& report)
         {
             if (report.m_is_Event && first_plan < 0.0)
             {
                 first_plan = sGet_WC_Seconds() - start;
+                first_makespan = report.m_best_Makespan;
             }
         });
     sMultirobotSolver_LaCAM solver;
@@ -119,10 +187,12 @@ int main(int argc, char** argv)
         }
     }
     const sScheduleCost cost = solver.get_PlanCost();
-    std::printf("%s %d %s %.3f %.3f %.3f %.0f %.2f %llu\n", sFile_Stem(argv[1]).c_str(), agent_count,
+    const double makespan_scale = 1.0 / static_cast<double>(std::max<sInt_64>(1, makespan_bound));
+    std::printf("%s %d %s %.3f %.3f %.3f %.0f %.2f %llu %.3f\n", sFile_Stem(argv[1]).c_str(), agent_count,
                 solved ? "yes" : "no", first_plan,
-                solved ? static_cast<double>(cost.m_makespan) / std::max<sInt_64>(1, makespan_bound) : 0.0,
+                solved ? static_cast<double>(cost.m_makespan) * makespan_scale : 0.0,
                 solved ? static_cast<double>(cost.m_sum_of_Costs) / std::max<sInt_64>(1, cost_bound) : 0.0,
-                sRead_PeakMegabytes(), total, static_cast<unsigned long long>(solver.m_expansion_Count));
+                sRead_PeakMegabytes(), total, static_cast<unsigned long long>(solver.m_expansion_Count),
+                solved ? static_cast<double>(first_makespan) * makespan_scale : 0.0);
     return 0;
 }

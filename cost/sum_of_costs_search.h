@@ -91,12 +91,6 @@ public:
     sStopReason get_StopReason() const { return m_stop_Reason; }
 
 private:
-    // Every excess from excess up, each at its makespan (fixed_makespan, or
-    // when that is -1 the largest distance plus the excess), until one has
-    // a plan or the given plan's is reached.
-    void search_Upward(const sMultirobotInstance& instance, const sMultirobotSolution& plan, sInt_32 excess,
-                       sInt_32 fixed_makespan, sCostSearchResult& result);
-
     sCostSearchOptions m_options;
     sStopReason m_stop_Reason;
 };

@@ -36,10 +36,7 @@ sScheduleCost sPlanImprover::improve_Plan(
     const std::vector<sInt_32>& starts, sMultirobotSolution& plan, sScheduleCost cost, const sDeadline& deadline,
     const std::function<void(const sScheduleCost&)>& on_Better)
 {
-    const sUInt_64 table_Bytes = static_cast<sUInt_64>(cost.m_makespan + 1) * m_vertex_Count *
-                                 (sizeof(sInt_32) + sizeof(sUInt_32) + sizeof(sInt_32));
-    if (m_robot_Count == 0 || cost.m_makespan == 0 ||
-        (m_options.m_memory_Limit > 0 && table_Bytes > m_options.m_memory_Limit))
+    if (m_robot_Count == 0 || cost.m_makespan == 0)
     {
         return cost;
     }
@@ -57,7 +54,8 @@ sScheduleCost sPlanImprover::improve_Plan(
     // With a deadline the time is there to be used: plateaus may still lead somewhere.
     sInt_32 patience = deadline.is_Set() ? -1 : m_options.m_patience;
     for (sInt_32 failures = 0; failures != patience && best.m_sum_of_Costs > least_Sum &&
-                               sCheck_Stop(deadline) == sStopReason::NONE;)
+                               sCheck_Stop(deadline) == sStopReason::NONE &&
+                               (m_options.m_memory_Limit == 0 || get_MemoryBytes() <= m_options.m_memory_Limit);)
     {
         if (!try_Group())
         {
@@ -139,25 +137,53 @@ void sPlanImprover::build_Occupancy(sInt_32 makespan)
     {
         path.resize(makespan + 1);
     }
-    m_Occupancy.assign(static_cast<size_t>(makespan + 1) * m_vertex_Count, 0);
+    m_start_Occupants.assign(m_vertex_Count, 0);
+    m_occupancy.reset_Occupancy(m_vertex_Count, makespan);
     for (sInt_32 robot = 0; robot < m_robot_Count; ++robot)
     {
-        m_Occupancy[m_Paths[robot][0]] = robot + 1;
+        m_start_Occupants[m_Paths[robot][0]] = robot + 1;
         mark_Path(robot, robot + 1);
     }
-    m_Visits.assign(m_Occupancy.size(), 0);
-    m_Came.resize(m_Occupancy.size());
-    m_search_Number = 0;
+    m_reached_Bits.assign((static_cast<size_t>(makespan + 1) * m_vertex_Count + 63) / 64, 0);
 }
 
 void sPlanImprover::mark_Path(sInt_32 robot, sInt_32 mark)
 {
     // Step 0 always holds every robot: a robot placed early must not enter
     // the start of one not placed yet.
-    for (sInt_32 step = 1; step <= m_horizon; ++step)
+    if (mark != 0)
     {
-        m_Occupancy[static_cast<size_t>(step) * m_vertex_Count + m_Paths[robot][step]] = mark;
+        m_occupancy.add_Path(robot, m_Paths[robot], 1);
     }
+    else
+    {
+        m_occupancy.remove_Path(robot, m_Paths[robot], 1);
+    }
+}
+
+sInt_32 sPlanImprover::find_LastOther(sInt_32 robot, sInt_32 vertex) const
+{
+    sInt_32 last = -1;
+    m_occupancy.visit_StaysBackwards(vertex,
+                                     [&](sInt_32 other, sInt_32, sInt_32 to)
+                                     {
+                                         if (last < 0 && other != robot)
+                                         {
+                                             last = std::min(to, m_horizon);
+                                         }
+                                     });
+    if (last < 0 && m_start_Occupants[vertex] != 0 && m_start_Occupants[vertex] != robot + 1)
+    {
+        last = 0;
+    }
+    return last;
+}
+
+sUInt_64 sPlanImprover::get_MemoryBytes() const
+{
+    return m_occupancy.get_MemoryBytes() + m_Reached.capacity() * sizeof(Reached) +
+           m_reached_Bits.capacity() * sizeof(sUInt_64) +
+           static_cast<sUInt_64>(m_robot_Count) * (m_horizon + 1) * sizeof(sInt_32);
 }
 
 bool sPlanImprover::is_Less(const Score& score, const Score& other)
@@ -258,30 +284,36 @@ void sPlanImprover::choose_Group(sInt_32 seed_robot)
     {
         sInt_32 robot = m_Group[member];
         sInt_32 goal = m_Goals[robot];
-        for (sInt_32 step = m_horizon;
-             step >= m_goal_Rows[robot][m_Paths[robot][0]] && m_Group.size() < chain_Size; --step)
-        {
-            sInt_32 other = occupant(step, goal) - 1;
-            if (other >= 0 && !m_in_Group[other])
-            {
-                m_in_Group[other] = 1;
-                m_Group.push_back(other);
-            }
-        }
+        const sInt_32 could_Arrive = m_goal_Rows[robot][m_Paths[robot][0]];
+        m_occupancy.visit_StaysBackwards(goal,
+                                         [&](sInt_32 other, sInt_32, sInt_32 to)
+                                         {
+                                             if (to >= could_Arrive && m_Group.size() < chain_Size &&
+                                                 !m_in_Group[other])
+                                             {
+                                                 m_in_Group[other] = 1;
+                                                 m_Group.push_back(other);
+                                             }
+                                         });
     }
     std::vector<sInt_32> in_Way;
     for (sInt_32 hop = 0; hop <= distance; ++hop)
     {
         // A robot there a step earlier blocks too: it would be followed.
-        for (sInt_32 step = std::max(0, hop - 1); step <= std::min(m_horizon, hop + slack); ++step)
+        auto add_InWay = [&](sInt_32 other)
         {
-            sInt_32 other = occupant(step, vertex) - 1;
             if (other >= 0 && !m_in_Group[other])
             {
                 m_in_Group[other] = 1;
                 in_Way.push_back(other);
             }
+        };
+        if (hop <= 1)
+        {
+            add_InWay(m_start_Occupants[vertex] - 1);
         }
+        m_occupancy.visit_Stays(vertex, std::max(1, hop - 1), std::min(m_horizon, hop + slack),
+                                [&](sInt_32 other, sInt_32, sInt_32) { add_InWay(other); });
         sInt_32 choices = 0, next = vertex;
         for (const sInt_32* neighbor = m_neighbor_Table->begin_Neighbors(vertex);
              neighbor != m_neighbor_Table->end_Neighbors(vertex); ++neighbor)
@@ -339,72 +371,77 @@ bool sPlanImprover::find_Path(sInt_32 robot, sInt_32 bound)
         return false;
     }
     // The goal must stay free from the arrival on.
-    sInt_32 last_Busy = m_horizon;
-    while (last_Busy >= 0 && (occupant(last_Busy, goal) == 0 || occupant(last_Busy, goal) == robot + 1))
-    {
-        --last_Busy;
-    }
+    const sInt_32 last_Busy = find_LastOther(robot, goal);
     // No arrival before the goal is left for good.
     const sInt_32 earliest = last_Busy + 1;
     if (earliest > bound)
     {
         return false;
     }
-    if (++m_search_Number == 0)
-    {
-        std::fill(m_Visits.begin(), m_Visits.end(), 0);
-        m_search_Number = 1;
-    }
     m_Buckets.resize(std::max<size_t>(m_Buckets.size(), bound + 1));
     for (sInt_32 estimate = 0; estimate <= bound; ++estimate)
     {
         m_Buckets[estimate].clear();
     }
-    m_Visits[start] = m_search_Number;
-    m_Buckets[std::max(row[start], earliest)].push_back(start);
-    for (sInt_32 estimate = std::max(row[start], earliest); estimate <= bound; ++estimate)
+    m_Reached.clear();
+    auto reach = [&](sUInt_64 node, sInt_32 came, sInt_32 arrival)
+    {
+        sUInt_64& word = m_reached_Bits[node >> 6];
+        sUInt_64 bit = static_cast<sUInt_64>(1) << (node & 63);
+        if ((word & bit) == 0)
+        {
+            word |= bit;
+            m_Buckets[arrival].push_back(static_cast<sInt_32>(m_Reached.size()));
+            m_Reached.push_back(Reached{node, came});
+        }
+    };
+    reach(start, -1, std::max(row[start], earliest));
+    bool found = false;
+    for (sInt_32 estimate = std::max(row[start], earliest); estimate <= bound && !found; ++estimate)
     {
         std::vector<sInt_32>& bucket = m_Buckets[estimate];
-        while (!bucket.empty())
+        while (!bucket.empty() && !found)
         {
-            sInt_32 node = bucket.back();
+            sInt_32 index = bucket.back();
             bucket.pop_back();
-            sInt_32 step = node / m_vertex_Count, vertex = node % m_vertex_Count;
+            sUInt_64 node = m_Reached[index].m_node;
+            sInt_32 step = static_cast<sInt_32>(node / m_vertex_Count);
+            sInt_32 vertex = static_cast<sInt_32>(node % m_vertex_Count);
             if (vertex == goal && step > last_Busy)
             {
                 std::vector<sInt_32>& path = m_Paths[robot];
                 std::fill(path.begin() + step, path.end(), goal);
-                for (sInt_32 back = step; back > 0; --back)
+                for (sInt_32 back = m_Reached[index].m_came; back >= 0; back = m_Reached[back].m_came)
                 {
-                    vertex = m_Came[static_cast<size_t>(back) * m_vertex_Count + vertex];
-                    path[back - 1] = vertex;
+                    path[m_Reached[back].m_node / m_vertex_Count] =
+                        static_cast<sInt_32>(m_Reached[back].m_node % m_vertex_Count);
                 }
                 m_Arrivals[robot] = step;
-                return true;
+                found = true;
+                break;
             }
             // Nobody may enter the vertex while the robot stands on it at the start of the step.
-            if (step == bound || occupant(step + 1, vertex) != 0)
+            if (step == bound || is_Occupied(step + 1, vertex))
             {
                 continue;
             }
             auto visit = [&](sInt_32 next)
             {
-                size_t reached = static_cast<size_t>(step + 1) * m_vertex_Count + next;
                 sInt_32 arrival = std::max(step + 1 + row[next], earliest);
-                if (arrival > bound || m_Visits[reached] == m_search_Number || occupant(step + 1, next) != 0 ||
-                    (next != vertex && occupant(step, next) != 0))
+                if (arrival <= bound && !is_Occupied(step + 1, next) && (next == vertex || !is_Occupied(step, next)))
                 {
-                    return;
+                    reach(static_cast<sUInt_64>(step + 1) * m_vertex_Count + next, index, arrival);
                 }
-                m_Visits[reached] = m_search_Number;
-                m_Came[reached] = vertex;
-                m_Buckets[arrival].push_back(static_cast<sInt_32>(reached));
             };
             visit(vertex);
             m_neighbor_Table->visit_Neighbors(vertex, visit);
         }
     }
-    return false;
+    for (const Reached& reached : m_Reached)
+    {
+        m_reached_Bits[reached.m_node >> 6] &= ~(static_cast<sUInt_64>(1) << (reached.m_node & 63));
+    }
+    return found;
 }
 
 sUInt_64 sPlanImprover::draw_Random()

@@ -5,6 +5,7 @@
 #include "graph/neighbor_table.h"
 #include "multirobot/multirobot_solution.h"
 #include "search/move_schedule.h"
+#include "search/space_time_occupancy.h"
 
 #include <functional>
 #include <vector>
@@ -18,8 +19,9 @@ struct sPlanImproverOptions
     sUInt_64 m_seed = 0;
     // Attempts in a row that better nothing before improve_Plan gives up.
     sInt_32 m_patience = 5000;
-    // Bytes its tables (a few words per vertex and step) may hold; a plan
-    // needing more is left as it is. 0: no bound.
+    // Bytes its tables (which grow with the plan's moves and the searches'
+    // reach) may hold; improvement stops, keeping its best plan, past it.
+    // 0: no bound.
     sUInt_64 m_memory_Limit = 0;
 };
 
@@ -44,7 +46,8 @@ public:
 
     // Improves the plan of robots 1 ... R starting at starts[r - 1] until the
     // deadline or an interruption, until m_patience attempts in a row fail
-    // (without a deadline), or until every robot takes a shortest way. Calls
+    // (without a deadline), until its tables outgrow m_memory_Limit, or
+    // until every robot takes a shortest way. Calls
     // on_Better with the cost of each plan better than the one before; the
     // last of them is left in `plan` at the end. Pre: the plan reaches the
     // goals and passes the vacancy check; cost is its cost. Returns the cost
@@ -76,10 +79,14 @@ private:
     // The robot's earliest path arriving by step `bound` past the placed
     // robots into m_Paths[robot]; false when there is none.
     bool find_Path(sInt_32 robot, sInt_32 bound);
-    sInt_32 occupant(sInt_32 step, sInt_32 vertex) const
+    // Whether a robot stands on the vertex at the step.
+    bool is_Occupied(sInt_32 step, sInt_32 vertex) const
     {
-        return m_Occupancy[static_cast<size_t>(std::min(step, m_horizon)) * m_vertex_Count + vertex];
+        return step == 0 ? m_start_Occupants[vertex] != 0 : m_occupancy.is_Occupied(step, vertex);
     }
+    // The last step up to the horizon at which a robot other than this one stands on the vertex, -1 for none.
+    sInt_32 find_LastOther(sInt_32 robot, sInt_32 vertex) const;
+    sUInt_64 get_MemoryBytes() const;
     sUInt_64 draw_Random();
 
     const sNeighborTable* m_neighbor_Table = nullptr;
@@ -93,7 +100,8 @@ private:
     sInt_32 m_horizon = 0;                      // last step the table holds; all stand still after it
     std::vector<std::vector<sInt_32>> m_Paths;  // robot -> vertex at steps 0 ... m_horizon
     std::vector<sInt_32> m_Arrivals;            // robot -> step from which it stays on its goal
-    std::vector<sInt_32> m_Occupancy;           // step * V + vertex -> robot + 1, 0 for none
+    std::vector<sInt_32> m_start_Occupants;     // vertex -> robot + 1 there at step 0, 0 for none
+    sSpaceTimeOccupancy m_occupancy;            // steps 1 on
     std::vector<double> m_size_Weights; // per group size and kind
     size_t m_size_Choice = 0;
     size_t m_group_Size = 0;
@@ -103,11 +111,17 @@ private:
     std::vector<std::vector<sInt_32>> m_old_Paths;
     std::vector<sInt_32> m_old_Arrivals;
 
-    // The search over (vertex, step): node step * V + vertex.
-    std::vector<sUInt_32> m_Visits; // the search's number when the node was reached
-    std::vector<sInt_32> m_Came;    // the vertex one step earlier
-    sUInt_32 m_search_Number = 0;
-    std::vector<std::vector<sInt_32>> m_Buckets; // open nodes by estimated arrival
+    // The search over (vertex, step): node step * V + vertex. Every node it
+    // reaches is kept with the one it came from (an index into the same
+    // list); the bits mark the reached nodes and are cleared after the search.
+    struct Reached
+    {
+        sUInt_64 m_node;
+        sInt_32 m_came;
+    };
+    std::vector<Reached> m_Reached;
+    std::vector<sUInt_64> m_reached_Bits;
+    std::vector<std::vector<sInt_32>> m_Buckets; // open nodes (indices into m_Reached) by estimated arrival
 };
 
 } // namespace sMovra

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 namespace sMovra
@@ -98,6 +99,7 @@ void sMultirobotSolver_LaCAM::reset_Search()
     m_best_Cost = sScheduleCost();
     m_has_Plan = false;
     m_search_Deadline = sDeadline();
+    m_refine_Deadline = m_limits.m_deadline;
     begin_Search();
 }
 
@@ -252,6 +254,23 @@ void sMultirobotSolver_LaCAM::set_Priorities(sInt_32 node, sInt_32 parent)
             waits = configuration[robot] == m_goal[robot] ? 0 : before == 65535 ? before : before + 1;
         }
     }
+    if (parent < 0)
+    {
+        // The robots in the order of their fractions, the ties' order once for all nodes.
+        m_by_Fraction.resize(m_robot_Count);
+        std::iota(m_by_Fraction.begin(), m_by_Fraction.end(), 0);
+        std::sort(m_by_Fraction.begin(), m_by_Fraction.end(),
+                  [this](sInt_32 robot, sInt_32 other)
+                  {
+                      return m_Fractions[robot] > m_Fractions[other] ||
+                             (m_Fractions[robot] == m_Fractions[other] && robot < other);
+                  });
+        m_fraction_Ranks.resize(m_robot_Count);
+        for (sInt_32 rank = 0; rank < m_robot_Count; ++rank)
+        {
+            m_fraction_Ranks[m_by_Fraction[rank]] = rank;
+        }
+    }
 }
 
 bool sMultirobotSolver_LaCAM::goes_Before(sInt_32 node, sInt_32 robot, sInt_32 other) const
@@ -261,7 +280,7 @@ bool sMultirobotSolver_LaCAM::goes_Before(sInt_32 node, sInt_32 robot, sInt_32 o
     {
         return waits[robot] > waits[other];
     }
-    return m_Fractions[robot] > m_Fractions[other] || (m_Fractions[robot] == m_Fractions[other] && robot < other);
+    return m_fraction_Ranks[robot] < m_fraction_Ranks[other];
 }
 
 void sMultirobotSolver_LaCAM::set_Headway(sInt_32 node, sInt_32 parent)
@@ -352,9 +371,20 @@ void sMultirobotSolver_LaCAM::order_Robots(sInt_32 node)
         return;
     }
     m_ordered_Node = node;
-    std::iota(m_Order.begin(), m_Order.end(), 0);
-    std::sort(m_Order.begin(), m_Order.end(),
-              [this, node](sInt_32 robot, sInt_32 other) { return goes_Before(node, robot, other); });
+    // One word per robot, sorted as numbers: the waits high, the fraction's
+    // rank low (counted down, so that larger words go first).
+    const sUInt_16* waits = m_Waits.data() + static_cast<size_t>(node) * m_robot_Count;
+    m_order_Keys.resize(m_robot_Count);
+    for (sInt_32 robot = 0; robot < m_robot_Count; ++robot)
+    {
+        m_order_Keys[robot] = (static_cast<sUInt_64>(waits[robot]) << 32) |
+                              static_cast<sUInt_32>(m_robot_Count - 1 - m_fraction_Ranks[robot]);
+    }
+    std::sort(m_order_Keys.begin(), m_order_Keys.end(), std::greater<sUInt_64>());
+    for (sInt_32 rank = 0; rank < m_robot_Count; ++rank)
+    {
+        m_Order[rank] = m_by_Fraction[m_robot_Count - 1 - static_cast<sInt_32>(m_order_Keys[rank] & 0xFFFFFFFFu)];
+    }
 }
 
 bool sMultirobotSolver_LaCAM::may_Improve(sInt_32 node) const
@@ -380,7 +410,9 @@ void sMultirobotSolver_LaCAM::record_Plan()
         sSchedule_Moves(configurations, m_robot_Count, m_neighbor_Table.get_VertexCount(), plan);
     if (!m_has_Plan && m_options.m_refine && m_limits.m_deadline.is_Set())
     {
-        m_search_Deadline = sDeadline::after(SEARCH_SHARE * m_limits.m_deadline.seconds_Left());
+        const double refine_Seconds = m_options.m_refine_Share * m_limits.m_deadline.seconds_Left();
+        m_search_Deadline = sDeadline::after(SEARCH_SHARE * refine_Seconds);
+        m_refine_Deadline = sDeadline::after(refine_Seconds);
     }
     if (m_has_Plan &&
         (cost.m_makespan > m_best_Cost.m_makespan ||
@@ -414,7 +446,7 @@ void sMultirobotSolver_LaCAM::improve_Plan()
     sPlanImprover improver;
     improver.setup_Improver(m_neighbor_Table, m_goal, m_goal_Rows, options);
     // The improver's plans only get better: the best one is taken at the end.
-    sScheduleCost cost = improver.improve_Plan(m_start, m_best_Plan, m_best_Cost, m_limits.m_deadline,
+    sScheduleCost cost = improver.improve_Plan(m_start, m_best_Plan, m_best_Cost, m_refine_Deadline,
                                                [](const sScheduleCost& better) { sReport_Plan(better); });
     m_best_Cost = cost;
 }

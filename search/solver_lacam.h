@@ -26,6 +26,10 @@ struct sLaCAMOptions
     // Refinement also stops, keeping its best plan, once the search holds
     // this many bytes (0: no bound beyond the state cap).
     sUInt_64 m_refine_Memory = static_cast<sUInt_64>(2) << 30;
+    // Under a deadline, the share of the time left at the first plan that
+    // refinement may use; the rest is left to the caller (who may go on
+    // improving the plan by other means).
+    double m_refine_Share = 1.0;
 };
 
 // A complete planner over whole configurations (a vertex for each robot): a
@@ -138,6 +142,9 @@ private:
     // Priorities: node n's robot waits at [n * R, (n + 1) * R), ties broken by the robots' fractions.
     std::vector<sUInt_16> m_Waits;
     std::vector<float> m_Fractions;
+    std::vector<sInt_32> m_by_Fraction;    // robots by their fractions, largest first
+    std::vector<sInt_32> m_fraction_Ranks; // robot -> its place there
+    std::vector<sUInt_64> m_order_Keys;
     std::vector<Headway> m_Headways;
     std::vector<sInt_32> m_first_Arcs; // per node, -1 for none
     std::vector<Arc> m_Arcs;
@@ -155,6 +162,7 @@ private:
     sScheduleCost m_best_Cost;
     bool m_has_Plan = false;
     sDeadline m_search_Deadline; // refinement's search stops here, the improver goes on
+    sDeadline m_refine_Deadline; // and the improver here
 };
 
 } // namespace sMovra

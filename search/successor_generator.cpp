@@ -121,8 +121,15 @@ void sSuccessorGenerator::push_Candidates(sInt_32 robot, sInt_32 requester)
 
     if (m_following)
     {
+        // A robot asked for room tries the vertices out of the requester's way first.
+        auto in_Way = [&](sInt_32 vertex)
+        {
+            return requester >= 0 && requester_distances[vertex] < requester_distances[here]
+                       ? static_cast<sUInt_64>(1) << 32
+                       : 0;
+        };
         add(here, distance(here));
-        m_neighbor_Table->visit_Neighbors(here, [&](sInt_32 vertex) { add(vertex, distance(vertex)); });
+        m_neighbor_Table->visit_Neighbors(here, [&](sInt_32 vertex) { add(vertex, in_Way(vertex) + distance(vertex)); });
     }
     else
     {
@@ -178,6 +185,15 @@ bool sSuccessorGenerator::decide_Robot(sInt_32 robot, sInt_32 requester)
 {
     const sInt_32 here = m_from[robot];
     m_Next[robot] = here; // decided from now on: nobody asks it again
+    if (requester < 0 && m_goal_Rows[robot][here] == 0)
+    {
+        // On its goal and asked by nobody: waiting ranks first under either rule.
+        if (m_following)
+        {
+            m_Holders[here] = robot + 1;
+        }
+        return true;
+    }
     m_in_Asking[robot] = 1;
     const sInt_32 base = m_candidate_Top;
     push_Candidates(robot, requester);

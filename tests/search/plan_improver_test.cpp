@@ -48,7 +48,7 @@ struct ImproverRun
 };
 
 ImproverRun sRun_Improver(const sMultirobotInstance& instance, const sMultirobotSolution& plan,
-                          const sDeadline& deadline = sDeadline())
+                          const sDeadline& deadline = sDeadline(), sUInt_64 memory_limit = 0)
 {
     sNeighborTable neighbors;
     neighbors.build_Table(instance.m_environment);
@@ -64,6 +64,7 @@ ImproverRun sRun_Improver(const sMultirobotInstance& instance, const sMultirobot
     }
     sPlanImproverOptions options;
     options.m_patience = 500; // enough here, and keeps the sanitizer runs short
+    options.m_memory_Limit = memory_limit;
     sPlanImprover improver;
     improver.setup_Improver(neighbors, goals, goal_rows, options);
     ImproverRun run;
@@ -147,18 +148,20 @@ TEST(PlanImprover, ImprovedPlansStayStrictAndNeverGetWorse)
     EXPECT_GT(improved_count, 0);
 }
 
-TEST(PlanImprover, StopsAtOnceWhenTheDeadlineHasPassedOrAnInterruptCame)
+TEST(PlanImprover, StopsAtOnceWhenTheDeadlineHasPassedAnInterruptCameOrItsTablesAreTooLarge)
 {
     sMultirobotInstance instance = sMake_RandomGridInstance(8, 8, 30, 3);
     sMultirobotSolution first = sFirst_Plan(instance);
-    for (bool interrupt : {false, true})
+    enum class Stop { DEADLINE, INTERRUPT, MEMORY };
+    for (Stop stop : {Stop::DEADLINE, Stop::INTERRUPT, Stop::MEMORY})
     {
-        SCOPED_TRACE(interrupt ? "interrupt" : "deadline");
-        if (interrupt)
+        SCOPED_TRACE(static_cast<int>(stop));
+        if (stop == Stop::INTERRUPT)
         {
             sRequest_Interrupt(SIGINT);
         }
-        ImproverRun run = sRun_Improver(instance, first, interrupt ? sDeadline() : sDeadline::after(0.0));
+        ImproverRun run = sRun_Improver(instance, first, stop == Stop::DEADLINE ? sDeadline::after(0.0) : sDeadline(),
+                                        stop == Stop::MEMORY ? 1 : 0);
         sClear_Interrupt();
         EXPECT_TRUE(run.m_reports.empty());
         EXPECT_EQ(first.get_MoveCount(), run.m_plan.get_MoveCount());
