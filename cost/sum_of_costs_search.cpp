@@ -296,36 +296,35 @@ sSumOfCostsSearch::sSumOfCostsSearch(const sCostSearchOptions& options)
 void sSumOfCostsSearch::minimise_AtMakespan(const sMultirobotInstance& instance, const sMultirobotSolution& plan,
                                             sCostSearchResult& result)
 {
-    sPhaseGuard phase("cost_search", true);
-    m_stop_Reason = sStopReason::NONE;
-    sStart_Result(instance, plan, result);
-    sBoundProber prober(m_options, result, m_stop_Reason);
-    if (result.m_proven_Optimal || !prober.build(instance, plan.get_StepCount(), prober.get_BestExcess() - 1))
-    {
-        return;
-    }
-    result.m_proven_Optimal = sMinimise_ByRefutations(prober, prober.get_BestExcess() - 1) == sRefutation::PROVEN;
+    search_Widening(instance, plan, 0, plan.get_StepCount(), result);
 }
 
 void sSumOfCostsSearch::minimise_Overall(const sMultirobotInstance& instance, const sMultirobotSolution& plan,
                                          sInt_32 makespan_floor, sCostSearchResult& result)
+{
+    // Below this excess no plan reaches the floor's makespan.
+    const sInt_32 first_excess = std::max(0, makespan_floor - sCalc_CostBounds(instance).m_makespan);
+    search_Widening(instance, plan, first_excess, -1, result);
+}
+
+void sSumOfCostsSearch::search_Widening(const sMultirobotInstance& instance, const sMultirobotSolution& plan,
+                                        sInt_32 excess, sInt_32 fixed_makespan, sCostSearchResult& result)
 {
     sPhaseGuard phase("cost_search", true);
     m_stop_Reason = sStopReason::NONE;
     sStart_Result(instance, plan, result);
     const sInt_32 largest_distance = sCalc_CostBounds(instance).m_makespan;
     sBoundProber prober(m_options, result, m_stop_Reason);
-    // Below this excess no plan reaches the floor's makespan.
-    sInt_32 excess = std::max(0, makespan_floor - largest_distance);
     while (excess < prober.get_BestExcess())
     {
-        // A plan of excess at most cap has no robot more than cap steps late,
-        // so the formula of that makespan and corridor holds all of them.
-        // Narrow formulas while the excesses are small: most optima lie
-        // close to the bound, and a wide formula is slow to build and decide.
+        // A plan of excess at most cap keeps its robots within cap extra
+        // steps and is done by the largest distance plus cap, so the formula
+        // of that corridor and makespan holds all of them. Narrow formulas
+        // while the excesses are small: most optima lie close to the bound,
+        // and a wide formula is slow to build and decide.
         const sInt_32 cap =
             std::min(prober.get_BestExcess() - 1, excess + std::max(FIRST_EXCESS_SPAN, excess) - 1);
-        if (!prober.build(instance, largest_distance + cap, cap))
+        if (!prober.build(instance, fixed_makespan >= 0 ? fixed_makespan : largest_distance + cap, cap))
         {
             return;
         }
