@@ -17,7 +17,7 @@
 
 #include "foundation/output_redirect.h"
 #include "bench/bench_workspace.h"
-#include "compressor/optimal_makespan_search.h"
+#include "optimal/optimal_search.h"
 #include "compressor/solution_compressor.h"
 #include "foundation/phase_statistics.h"
 #include "multirobot/grid_benchmark.h"
@@ -196,16 +196,24 @@ void sRun_Case(benchmark::State& state, const std::string& procedure, const std:
 typedef sInt_32 (Compressor::*sProcedure)(const sRobotArrangement&, const sMultirobotSolution&,
                                           const sUndirectedGraph&, sMultirobotSolution&);
 
-void sRegister_Optimal(const std::string& map, int agents, const std::string& backend)
+// The search takes the compressor's solver settings, not the compressor.
+void sRegister_Optimal(const std::string& map, int agents, const std::string& backend, sInt_32 threads)
 {
-    const std::string name = "optimal/" + map + "/" + std::to_string(agents) + "/" + backend;
+    const std::string name = "optimal/" + map + "/" + std::to_string(agents) + "/" + backend +
+                             (threads > 1 ? "/j" + std::to_string(threads) : "");
     benchmark::RegisterBenchmark(name.c_str(),
                                  [=](benchmark::State& state)
                                  {
-                                     sRun_Case(state, "optimal", map, agents, backend, Compressor::ENCODING_DIRECT, 1, false,
-                                               [](Compressor& compressor, const sBenchProblem& problem)
+                                     sRun_Case(state, "optimal", map, agents, backend, Compressor::ENCODING_DIRECT, threads, false,
+                                               [threads](Compressor& compressor, const sBenchProblem& problem)
                                                {
-                                                   sOptimalMakespanSearch search(compressor, sOptimalSearchOptions());
+                                                   sOptimalSearchOptions options;
+                                                   options.m_solver.m_linked =
+                                                       compressor.m_sat_Backend == Compressor::BACKEND_BUILTIN;
+                                                   options.m_solver.m_program_Path = compressor.m_sat_Solver_Path;
+                                                   options.m_deadline = compressor.m_deadline;
+                                                   options.m_thread_Count = threads;
+                                                   sOptimalSearch search(options);
                                                    sOptimalSearchResult result;
                                                    sOutcome outcome;
                                                    outcome.m_status =
@@ -252,7 +260,7 @@ bool sRegister_All()
         {"empty-16-16", {10, 20, 40}},
         {"empty-8-8", {20, 25}},
         {"random-32-32-10", {10, 20, 30, 40, 50, 100, 200}},
-        {"room-32-32-4", {10, 20}},
+        {"room-32-32-4", {10, 20, 100}},
         {"maze-32-32-2", {5, 10}},
         {"warehouse-10-20-10-2-1", {10, 20}},
         {"den312d", {10, 20}},
@@ -263,9 +271,16 @@ bool sRegister_All()
         {
             for (const char* backend : {"builtin", "minisat"})
             {
-                sRegister_Optimal(map.first, agents, backend);
+                sRegister_Optimal(map.first, agents, backend, 1);
             }
         }
+    }
+    // Four makespans at once, where the optimum meets the lower bound and where it does not.
+    const std::vector<std::pair<std::string, int>> threaded_instances = {
+        {"random-32-32-10", 100}, {"warehouse-10-20-10-2-1", 20}, {"empty-8-8", 25}, {"room-32-32-4", 100}};
+    for (const auto& instance : threaded_instances)
+    {
+        sRegister_Optimal(instance.first, instance.second, "builtin", 4);
     }
     const std::vector<std::pair<std::string, int>> compressed_instances = {
         {"main-job", 0}, {"room-32-32-4", 10}, {"room-32-32-4", 20}, {"empty-16-16", 40}, {"random-32-32-10", 50}};

@@ -644,7 +644,8 @@ std::string write_Table(const std::vector<json>& records)
     std::string html =
         "<table id=\"runs\">\n<thead><tr><th>map</th><th>scenario</th><th>robots</th><th>solver</th>"
         "<th>status</th><th>makespan</th><th>lower bound</th><th>ratio</th><th>sum of costs</th>"
-        "<th>its bound</th><th>ratio</th><th>seconds</th><th>message</th></tr></thead>\n<tbody>\n";
+        "<th>its bound</th><th>ratio</th><th>seconds</th><th>proven bound</th><th>gap</th><th>message</th></tr>"
+        "</thead>\n<tbody>\n";
     for (const json* row : rows)
     {
         const json& record = *row;
@@ -659,7 +660,8 @@ std::string write_Table(const std::vector<json>& records)
                 cell_Text(record, "sum_of_costs") + "</td><td>" +
                 cell_Text(record, "sum_of_costs_lower_bound") + "</td><td>" +
                 ratio_Text(record, "sum_of_costs", "sum_of_costs_lower_bound") + "</td><td>" +
-                seconds_Text(record) + "</td><td>" +
+                seconds_Text(record) + "</td><td>" + cell_Text(record, "proven_lower_bound") + "</td><td>" +
+                ratio_Text(record, "makespan", "proven_lower_bound") + "</td><td>" +
                 escape_Markup(text_Of(record, "message")) + "</td></tr>\n";
     }
     return html + "</tbody>\n</table>\n";

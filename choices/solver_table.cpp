@@ -1,11 +1,14 @@
 #include "choices/solver_table.h"
 
 #include "foundation/named_rows.h"
+#include "improve/refinement.h"
 #include "search/solver_astar.h"
 #include "search/solver_hcastar.h"
 #include "search/solver_id.h"
 #include "search/solver_lacam.h"
 #include "search/solver_whcastar.h"
+
+#include <algorithm>
 
 namespace sMovra
 {
@@ -22,6 +25,15 @@ template <typename Solver> std::unique_ptr<sMultirobotSolver> with_Heuristic(con
 
 std::unique_ptr<sMultirobotSolver> make_LaCAM(const sSolveSettings& settings)
 {
+    if (settings.m_refine)
+    {
+        auto refining = std::make_unique<sMultirobotSolver_Refining>();
+        sRefinementOptions options;
+        options.m_seed = settings.m_seed;
+        options.m_thread_Count = std::max(1, settings.m_thread_Count);
+        refining->setup_Solver(options);
+        return refining;
+    }
     auto solver = std::make_unique<sMultirobotSolver_LaCAM>();
     sLaCAMOptions options;
     options.m_seed = settings.m_seed;

@@ -28,6 +28,7 @@ struct sSolveSettings
     sInt_32 m_depth_Limit = 64;             // id and idastar; -1 for none
     sUInt_64 m_seed = 0;                    // lacam's tie-breaking
     bool m_refine = false;                  // lacam: keep improving until a limit
+    sInt_32 m_thread_Count = 1;             // lacam's refinement: threads improving at once
     sSATSolverOptions m_sat;                // sat: the solver, its folder and the search's options
 };
 

@@ -18,6 +18,10 @@ public:
     // One clause of count literals; count 0 is the empty clause.
     virtual void add_Clause(const sInt_32* literals, sInt_32 count) = 0;
 
+    // Told before the clauses the largest variable they name, so that a
+    // solver sizes its tables once instead of growing them clause by clause.
+    virtual void expect_Variables(sInt_32 /*count*/) {}
+
     // True once the sink takes no further clause (its solver gave up): an
     // encoder may end its formula early then.
     virtual bool is_Closed() const { return false; }

@@ -214,9 +214,10 @@ private:
 };
 
 const sDirectLayout& sLay_Out(const sMultirobotInstance& instance, sMultirobotEncodingContext_CNFsat& context,
-                              sInt_32 corridor)
+                              sInt_32 corridor, const sCellFilter* filter = nullptr)
 {
-    auto layout = std::make_shared<sDirectLayout>(instance, context.m_N_Layers, corridor, context.m_variable_Store);
+    auto layout =
+        std::make_shared<sDirectLayout>(instance, context.m_N_Layers, corridor, context.m_variable_Store, filter);
     context.m_direct_Layout = layout;
     return *layout;
 }
@@ -229,7 +230,7 @@ void sCount_Produced(sInt_64 clause_count)
 } // namespace
 
 sInt_64 sEmit_DirectCNFsat(const sMultirobotInstance& instance, sMultirobotEncodingContext_CNFsat& context,
-                           sInt_32 corridor, sClauseSink& sink)
+                           sInt_32 corridor, sClauseSink& sink, const sCellFilter* filter)
 {
     if (context.m_N_Layers < 1)
     {
@@ -237,7 +238,7 @@ sInt_64 sEmit_DirectCNFsat(const sMultirobotInstance& instance, sMultirobotEncod
         sCount_Produced(1);
         return 1;
     }
-    const sDirectLayout& layout = sLay_Out(instance, context, corridor);
+    const sDirectLayout& layout = sLay_Out(instance, context, corridor, filter);
     context.m_variable_Store.alloc_CNFVariables(layout.get_HiddenCount());
 
     sClauseCounter counter;
@@ -250,9 +251,11 @@ sInt_64 sEmit_DirectCNFsat(const sMultirobotInstance& instance, sMultirobotEncod
             m_target.add_Clause(literals, count);
         }
         bool is_Closed() const override { return m_target.is_Closed(); }
+        void expect_Variables(sInt_32 count) override { m_target.expect_Variables(count); }
         sClauseSink& m_target;
         sClauseCounter& m_counter;
     } forwarding(sink, counter);
+    forwarding.expect_Variables(layout.get_LastVariable());
     sDirectEncoding(layout).emit(forwarding);
     sCount_Produced(counter.m_clause_Count);
     return counter.m_clause_Count;

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "cnf/clause_sink.h"
+#include "encoding/cell_filter.h"
 #include "encoding/encoding_context.h"
 #include "multirobot/multirobot_instance.h"
 
@@ -39,8 +40,9 @@ extern const char* const sCNF_DIRECT_TITLE;
 // sink is closed); returns the number of clauses, which also goes to the
 // produced clauses of the current phase.
 // Fewer than one layer give the single empty clause and lay nothing out.
+// A filter keeps robots out of the cells it refuses (sDirectLayout).
 sInt_64 sEmit_DirectCNFsat(const sMultirobotInstance& instance, sMultirobotEncodingContext_CNFsat& context,
-                           sInt_32 corridor, sClauseSink& sink);
+                           sInt_32 corridor, sClauseSink& sink, const sCellFilter* filter = nullptr);
 
 // The same as DIMACS text: the header of every encoding, then the clauses;
 // with names set the literals are variable names (sDirectLayout::calc_Name).

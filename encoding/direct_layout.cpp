@@ -53,12 +53,13 @@ std::string sName(const char* base, sInt_32 first, sInt_32 second, sInt_32 third
 } // namespace
 
 sDirectLayout::sDirectLayout(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor,
-                             sVariableStore_CNF& store)
-    : sDirectLayout(instance, N_Layers, corridor)
+                             sVariableStore_CNF& store, const sCellFilter* filter)
+    : sDirectLayout(instance, N_Layers, corridor, filter)
 {
     build_Groups(instance);
     build_Occupants();
     m_first_Variable = store.alloc_CNFVariables(get_VisibleCount());
+    m_filter = nullptr;
 }
 
 void sDirectLayout::build_Neighbors(const sUndirectedGraph& graph)
@@ -86,18 +87,19 @@ void sDirectLayout::build_Neighbors(const sUndirectedGraph& graph)
     }
 }
 
-sDirectLayout::sDirectLayout(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor)
+sDirectLayout::sDirectLayout(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor,
+                             const sCellFilter* filter)
     : m_N_Layers(N_Layers), m_N_Robots(std::max(instance.m_initial_arrangement.get_RobotCount(), 0)),
       m_N_Vertices(instance.m_environment.get_VertexCount()), m_corridor(corridor), m_first_Variable(0),
-      m_hidden_Count(0)
+      m_hidden_Count(0), m_filter(filter)
 {
     build_Neighbors(instance.m_environment);
 }
 
 sInt_64 sDirectLayout::count_VisibleVariables(const sMultirobotInstance& instance, sInt_32 N_Layers,
-                                              sInt_32 corridor)
+                                              sInt_32 corridor, const sCellFilter* filter)
 {
-    sDirectLayout layout(instance, N_Layers, corridor);
+    sDirectLayout layout(instance, N_Layers, corridor, filter);
     Scratch scratch(N_Layers);
     sInt_64 total = 0;
     for (sInt_32 robot_id = 1; robot_id <= layout.m_N_Robots; ++robot_id)
@@ -141,8 +143,20 @@ sInt_64 sDirectLayout::count_Candidates(const sMultirobotInstance& instance, sIn
     std::fill(layer_counts.begin(), layer_counts.end(), 0);
     for (sInt_32 vertex_id : scratch.m_candidates)
     {
-        ++layer_counts[from_start[vertex_id]];
-        --layer_counts[makespan - to_goal[vertex_id] + 1];
+        for (sInt_32 layer = from_start[vertex_id]; m_filter != nullptr && layer <= makespan - to_goal[vertex_id];
+             ++layer)
+        {
+            if (m_filter->admits(robot_id, vertex_id, layer))
+            {
+                ++layer_counts[layer];
+                --layer_counts[layer + 1];
+            }
+        }
+        if (m_filter == nullptr)
+        {
+            ++layer_counts[from_start[vertex_id]];
+            --layer_counts[makespan - to_goal[vertex_id] + 1];
+        }
     }
     sInt_64 total = 0;
     for (sInt_32 layer = 0; layer < m_N_Layers; ++layer)
@@ -183,7 +197,10 @@ void sDirectLayout::build_Groups(const sMultirobotInstance& instance)
         {
             for (sInt_32 layer = from_start[vertex_id]; layer <= makespan - to_goal[vertex_id]; ++layer)
             {
-                m_vertices[cursors[layer]++] = vertex_id;
+                if (m_filter == nullptr || m_filter->admits(robot_id, vertex_id, layer))
+                {
+                    m_vertices[cursors[layer]++] = vertex_id;
+                }
             }
         }
     }

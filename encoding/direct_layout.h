@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "cnf/variable_store.h"
+#include "encoding/cell_filter.h"
 #include "foundation/definitions.h"
 #include "multirobot/multirobot_instance.h"
 #include "multirobot/multirobot_solution.h"
@@ -38,13 +39,15 @@ public:
 
     // Reserves the visible variables from the store. Pre: N_Layers >= 1.
     // Throws std::bad_alloc for a formula too large to number in 32 bits, or
-    // whose table of layers by vertices would be.
+    // whose table of layers by vertices would be. A filter (the caller's,
+    // used during construction only) leaves out the cells it refuses.
     sDirectLayout(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor,
-                  sVariableStore_CNF& store);
+                  sVariableStore_CNF& store, const sCellFilter* filter = nullptr);
 
     // The visible variables such a layout would have, counted without storing
     // them: two breadth-first searches per robot.
-    static sInt_64 count_VisibleVariables(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor);
+    static sInt_64 count_VisibleVariables(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor,
+                                          const sCellFilter* filter = nullptr);
 
     sInt_32 get_LayerCount() const { return m_N_Layers; }
     sInt_32 get_RobotCount() const { return m_N_Robots; }
@@ -115,7 +118,7 @@ private:
     };
 
     // The neighbours only, for counting.
-    sDirectLayout(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor);
+    sDirectLayout(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor, const sCellFilter* filter);
 
     size_t group_Of(sInt_32 robot_id, sInt_32 layer) const { return size_t(robot_id - 1) * m_N_Layers + layer; }
     // The robot's candidate vertices, their distances and their count per
@@ -132,6 +135,7 @@ private:
     sInt_32 m_corridor;
     sInt_32 m_first_Variable;
     sInt_32 m_hidden_Count;
+    const sCellFilter* m_filter; // during construction only
 
     std::vector<sInt_32> m_neighbor_Offsets;
     std::vector<sInt_32> m_neighbors;

@@ -1,5 +1,8 @@
 #include "optimal/direct_prober.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "encoding/direct_encoding.h"
 #include "encoding/direct_layout.h"
 #include "foundation/phase_statistics.h"
@@ -11,6 +14,12 @@ namespace sMovra
 
 namespace
 {
+
+// A corridor narrower than the widest is a gamble on a plan close to the
+// shortest paths, whose "no" can be as hard to show as the full formula's
+// and proves nothing: it gets as many CPU seconds as its formula took to
+// build, and at least this many.
+const double NARROW_CPU_SECONDS = 1.0;
 
 // Memory per visible variable of a direct formula with the linked solver:
 // 4.8 GB for the 2.4 million of random-32-32-10 with 200 robots at 54 layers.
@@ -152,7 +161,8 @@ sProbeOutcome sDirectProber::probe(const sMultirobotInstance& instance, const sP
             outcome.m_verdict = cancelled ? sVerdict::STOPPED : k == 0 ? sVerdict::OUTGROWN : sVerdict::TOO_LARGE;
             return outcome;
         }
-        outcome = decide(instance, request.m_makespan, formulas[k], request);
+        const bool narrow = k + 1 < request.m_corridors.size();
+        outcome = decide(instance, request.m_makespan, formulas[k], narrow, request);
         if (request.m_release)
         {
             request.m_release(bytes);
@@ -172,7 +182,7 @@ sProbeOutcome sDirectProber::probe(const sMultirobotInstance& instance, const sP
 }
 
 sProbeOutcome sDirectProber::decide(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor,
-                                    const sProbeRequest& request)
+                                    bool narrow, const sProbeRequest& request)
 {
     sProbeOutcome outcome;
     const sStopReason stop = sCheck_Stop(m_limits.m_deadline);
@@ -191,10 +201,17 @@ sProbeOutcome sDirectProber::decide(const sMultirobotInstance& instance, sInt_32
         m_solver.make(sDIRECT_CNF_PREFIX, sDIRECT_RESULT_PREFIX, makespan + 1, request.m_thread_id);
     solver->watch_Intake(limits);
     sMultirobotEncodingContext_CNFsat context(makespan + 1);
+    const double build_start = sGet_WC_Seconds();
     sEmit_DirectCNFsat(instance, context, corridor, *solver);
+    const sInt_32 narrow_seconds = sInt_32(std::ceil(std::max(NARROW_CPU_SECONDS, sGet_WC_Seconds() - build_start)));
     const sInt_32 variable_count = context.m_variable_Store.get_Last_CNFVariable() - 1;
     solver->reserve_Variables(variable_count);
     limits.m_cpu_Seconds = limits.calc_EffectiveCPULimit();
+    if (narrow)
+    {
+        limits.m_cpu_Seconds =
+            limits.m_cpu_Seconds < 0 ? narrow_seconds : std::min(limits.m_cpu_Seconds, narrow_seconds);
+    }
     const sSATSolver::Answer answer = solver->solve(limits);
     if (sHas_Run(*solver, answer))
     {

@@ -36,8 +36,9 @@ public:
 
 private:
     // One formula: SATISFIABLE with a checked plan, UNSATISFIABLE,
-    // UNDECIDED or STOPPED, or a failure status.
-    sProbeOutcome decide(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor,
+    // UNDECIDED or STOPPED, or a failure status. A narrow corridor (not the
+    // widest of the request) gets about as much CPU time as its build took.
+    sProbeOutcome decide(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor, bool narrow,
                          const sProbeRequest& request);
     void note_Stop(sStopReason reason);
     void note_Unreadable(const sUnreadableResult& result);

@@ -56,13 +56,15 @@ sDistanceBounds sCalc_DistanceBounds(const sMultirobotInstance& instance)
 }
 
 // The corridors tried before the full formula at a makespan, narrowest
-// first: shortest paths only, then the corridor, each only where it is
-// narrower than the full formula (where every robot may already stray that
-// far within the makespan, a corridor changes nothing).
+// first: shortest paths only, two extra steps, then the corridor, each only
+// where it is narrower than the full formula (where every robot may already
+// stray that far within the makespan, a corridor changes nothing). Most
+// plans at the lower bound fit a narrow corridor, whose formula takes a
+// fraction of the memory and time of a wide one.
 std::vector<sInt_32> sCorridors(sInt_32 makespan, sInt_32 corridor, sInt_32 smallest_distance)
 {
     std::vector<sInt_32> corridors;
-    for (sInt_32 candidate : {sInt_32(0), corridor})
+    for (sInt_32 candidate : {sInt_32(0), sInt_32(2), corridor})
     {
         if (corridor >= 0 && candidate <= corridor && sInt_64(smallest_distance) + candidate < makespan &&
             (corridors.empty() || corridors.back() < candidate))
@@ -308,12 +310,12 @@ sInt_32 sOptimalSearch::search(const sMultirobotInstance& instance, sInt_32 know
 
     sInt_32 next_makespan = bounds.m_largest;
     std::vector<sInt_32> first_Corridors = sCorridors(next_makespan, m_options.m_corridor, bounds.m_smallest);
-    if (slot_count > 1 && first_Corridors.size() > 1 && next_makespan < known_feasible)
+    if (slot_count > 1 && !first_Corridors.empty() && next_makespan < known_feasible)
     {
-        // The narrowest formula at the lower bound alone first: where it has
-        // a plan, nothing else is built.
+        // The corridors at the lower bound alone first: where one has a plan,
+        // as at most instances, nothing else is built.
         sProbeSlot& slot = *slots.front();
-        request_For(slot, next_makespan, {first_Corridors.front()}, false);
+        request_For(slot, next_makespan, first_Corridors, false);
         slot.m_outcome = sRun_Probe(*m_prober, instance, slot.m_request);
         // Its "no" proves nothing and is not worth a line.
         if (slot.m_outcome.m_verdict != sVerdict::UNDECIDED || slot.m_outcome.m_status < 0)
@@ -321,7 +323,7 @@ sInt_32 sOptimalSearch::search(const sMultirobotInstance& instance, sInt_32 know
             slot.m_busy = true;
             take(slot);
         }
-        first_Corridors.erase(first_Corridors.begin());
+        first_Corridors.clear();
     }
     std::unique_lock<std::mutex> lock(mutex);
     while (true)

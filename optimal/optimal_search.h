@@ -11,8 +11,8 @@
 //
 // With several threads, several makespans are probed at once, each probe on
 // a worker thread of its own (thread numbers 0 ... n - 1 name its working
-// files), after the narrowest formula at the lower bound alone: that one
-// decides most instances, and then nothing else is built. A satisfiable
+// files), after the corridor formulas at the lower bound alone: they decide
+// most instances, and then nothing else is built. A satisfiable
 // makespan stops the probes above it, an unsatisfiable one the probes below
 // it. The probes share one memory budget: a formula waits for room rather
 // than being skipped, so more threads never decide less.

@@ -29,6 +29,7 @@ public:
 
     void add_Clause(const sInt_32* literals, sInt_32 count) override;
     void reserve_Variables(sInt_32 count) override;
+    void expect_Variables(sInt_32 count) override { reserve_Variables(count); }
     // The limits are looked at every few hundred steps of the search; the
     // CPU limit counts the calling thread's time.
     Answer solve(const Limits& limits, const std::vector<sInt_32>& assumptions) override;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the README's commands as a new user types them: the main job, every
-# example of the mrp command table and the mrp lines of the text (in a
-# folder of their own, beside copies of the benchmark files they name), the
+# example of the mrp command table in sequence (beside copies of the
+# benchmark files they name), the mrp lines of the text (on a small instance
+# inst.txt with a plan in sol.txt and plan.txt, the files they name), the
 # deflation line on the main job's files, the example campaign and its
 # report, the Python example, the Python module's build, tests and example
 # script. Not run here: scripts/test.sh, fuzzing, Slurm, pip into ~/ (the
@@ -44,10 +45,15 @@ cp "$benchmark/maps/room-32-32-4.map" "$benchmark/scens/room-32-32-4-random-1.sc
 while IFS= read -r command; do
     run "$work" "$command"
 done < <(sed -n 's/^| `[a-z-]*` | .* | `\(mrp [^`]*\)` |$/\1/p' README.md | grep -v '^mrp campaign')
+# The text's lines name a small instance and a plan of it.
+text=$work/text
+mkdir -p "$text"
+(cd "$text" && mrp generate --width 10 --height 10 --robots 8 --seed 1 -q -o inst.txt &&
+    mrp solve inst.txt -q -o sol.txt && cp sol.txt plan.txt)
 while IFS= read -r command; do
     case $command in
         *build/main-job*) run "$root" "$command" ;;
-        *) run "$work" "$command" ;;
+        *) run "$text" "$command" ;;
     esac
 done < <(text_Commands)
 

@@ -99,6 +99,7 @@ void sMultirobotSolver_LaCAM::reset_Search()
     m_best_Cost = sScheduleCost();
     m_has_Plan = false;
     m_search_Deadline = sDeadline();
+    m_refine_Deadline = m_limits.m_deadline;
     begin_Search();
 }
 
@@ -409,7 +410,9 @@ void sMultirobotSolver_LaCAM::record_Plan()
         sSchedule_Moves(configurations, m_robot_Count, m_neighbor_Table.get_VertexCount(), plan);
     if (!m_has_Plan && m_options.m_refine && m_limits.m_deadline.is_Set())
     {
-        m_search_Deadline = sDeadline::after(SEARCH_SHARE * m_limits.m_deadline.seconds_Left());
+        const double refine_Seconds = m_options.m_refine_Share * m_limits.m_deadline.seconds_Left();
+        m_search_Deadline = sDeadline::after(SEARCH_SHARE * refine_Seconds);
+        m_refine_Deadline = sDeadline::after(refine_Seconds);
     }
     if (m_has_Plan &&
         (cost.m_makespan > m_best_Cost.m_makespan ||
@@ -443,7 +446,7 @@ void sMultirobotSolver_LaCAM::improve_Plan()
     sPlanImprover improver;
     improver.setup_Improver(m_neighbor_Table, m_goal, m_goal_Rows, options);
     // The improver's plans only get better: the best one is taken at the end.
-    sScheduleCost cost = improver.improve_Plan(m_start, m_best_Plan, m_best_Cost, m_limits.m_deadline,
+    sScheduleCost cost = improver.improve_Plan(m_start, m_best_Plan, m_best_Cost, m_refine_Deadline,
                                                [](const sScheduleCost& better) { sReport_Plan(better); });
     m_best_Cost = cost;
 }

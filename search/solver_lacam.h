@@ -26,6 +26,10 @@ struct sLaCAMOptions
     // Refinement also stops, keeping its best plan, once the search holds
     // this many bytes (0: no bound beyond the state cap).
     sUInt_64 m_refine_Memory = static_cast<sUInt_64>(2) << 30;
+    // Under a deadline, the share of the time left at the first plan that
+    // refinement may use; the rest is left to the caller (who may go on
+    // improving the plan by other means).
+    double m_refine_Share = 1.0;
 };
 
 // A complete planner over whole configurations (a vertex for each robot): a
@@ -158,6 +162,7 @@ private:
     sScheduleCost m_best_Cost;
     bool m_has_Plan = false;
     sDeadline m_search_Deadline; // refinement's search stops here, the improver goes on
+    sDeadline m_refine_Deadline; // and the improver here
 };
 
 } // namespace sMovra

@@ -116,6 +116,12 @@ class Plan:
     @property
     def move_count(self) -> int: ...
     @property
+    def proven_lower_bound(self) -> Optional[int]:
+        """The makespan no plan can beat, as solve's refinement proved it; None where none was."""
+    @property
+    def gap(self) -> Optional[float]:
+        """makespan / proven_lower_bound; None without a proven bound."""
+    @property
     def proven_optimal(self) -> Optional[bool]:
         """Whether no plan is shorter (or cheaper, for a cost objective): as the SAT search found, else True at
         the lower bound, else None."""

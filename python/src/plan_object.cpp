@@ -196,6 +196,21 @@ void bind_Plan(py::module_& module)
                                "makespan-then-soc, a smaller sum of costs; see objective): True or False as the "
                                "SAT search (solve's \"sat\", optimize's \"optimal\") found; for other plans True "
                                "when the makespan equals instance.lower_bound(), else None (not known).");
+    plan.def_property_readonly(
+        "proven_lower_bound",
+        [](const sPyPlan& self) -> py::object
+        { return self.m_proven_Bound >= 0 ? py::object(py::int_(self.m_proven_Bound)) : py::object(py::none()); },
+        "The makespan no plan can beat, as solve's refinement proved it (lacam with refine); None where none was "
+        "proven.");
+    plan.def_property_readonly(
+        "gap",
+        [](const sPyPlan& self) -> py::object
+        {
+            return self.m_proven_Bound > 0
+                       ? py::object(py::float_(double(self.m_solution.get_StepCount()) / self.m_proven_Bound))
+                       : py::object(py::none());
+        },
+        "makespan / proven_lower_bound (1.0: proven optimal); None without a proven bound.");
     plan.def_property_readonly("certified_by", [](const sPyPlan& self) -> py::object {
         return self.m_certified_By.empty() ? py::object(py::none()) : py::object(py::str(self.m_certified_By));
     }, "With certify=True: the second solver that confirmed the optimality proof (\"minisat\" or "

@@ -36,6 +36,8 @@ struct sPyPlan
     // 1 or 0 where the maker proved or did not prove the makespan (or the
     // objective's value) optimal (the SAT search); -1 where it does not tell.
     sInt_32 m_proven_Optimal = -1;
+    // A lower bound on the makespan proven by refinement; -1 where none was.
+    sInt_32 m_proven_Bound = -1;
     // The solver that confirmed the optimality proof (certify=); "" for none.
     std::string m_certified_By;
     sPlanCostFacts m_cost_Facts;

@@ -1,6 +1,7 @@
 #include "solve_call.h"
 
 #include "choices/solver_table.h"
+#include "improve/refinement.h"
 #include "cost_stage.h"
 #include "interruptible_call.h"
 #include "plan_object.h"
@@ -182,8 +183,15 @@ std::shared_ptr<sPyPlan> solve(const std::shared_ptr<sPyInstance>& instance, con
     {
         raise_Unsolved(algorithm->m_name, solved ? sSearchOutcome::INTERRUPTED : solver->get_Outcome());
     }
+    const auto* refining = dynamic_cast<const sMultirobotSolver_Refining*>(solver.get());
+    const sInt_32 bound = refining != nullptr ? refining->get_ProvenBound() : -1;
+    if (bound >= 0 && solution.get_StepCount() <= bound)
+    {
+        proven_optimal = 1;
+    }
     std::shared_ptr<sPyPlan> plan = sMake_CheckedPlan(instance, std::move(solution), algorithm->m_name, proven_optimal);
     plan->m_cost_Facts = facts;
+    plan->m_proven_Bound = bound;
     if (algorithm->m_asks_SAT)
     {
         plan->m_certified_By = static_cast<const sMultirobotSolver_SAT&>(*solver).get_Result().m_certified_By;
@@ -208,7 +216,8 @@ void bind_Solve(py::module_& module)
         "(for the algorithms that honour them). window, iterations, depth_limit, seed, refine: as `mrp solve`. "
         "For sat: sat_solver, \"builtin\" (linked in, no files) or a program with minisat's command line "
         "(found on PATH unless the name holds a '/'); corridor: extra steps per robot in the formula tried "
-        "first at each makespan (-1: the full formula only); threads: makespans probed at once; cpu_limit: "
+        "first at each makespan (-1: the full formula only); threads: makespans probed at once (lacam with "
+        "refine: threads improving the plan at once); cpu_limit: "
         "CPU seconds per solver call, None for none; max_makespan: the largest makespan tried; certify: "
         "confirm the optimality proof by a second solver (minisat beside builtin, builtin beside a program; "
         "plan.certified_by names it); objective: "
@@ -240,6 +249,7 @@ void bind_Solve(py::module_& module)
             request.m_settings.m_refine = refine;
             request.m_settings.m_sat.m_corridor = corridor;
             request.m_settings.m_sat.m_thread_Count = threads;
+            request.m_settings.m_thread_Count = threads;
             request.m_settings.m_sat.m_max_Makespan = max_makespan;
             request.m_settings.m_sat.m_certify = certify;
             request.m_sat_Solver = sat_solver;

@@ -1,6 +1,8 @@
 """Plans through Python: every algorithm's plan as mrp solve makes it, plans
 through files, what a plan tells, and faulty plans as exceptions."""
 
+import json
+
 import pytest
 
 import movra
@@ -112,3 +114,19 @@ def test_solve_arguments_are_checked(solved, arguments, message):
     with pytest.raises(ValueError) as error:
         movra.solve(instance, **arguments)
     assert str(error.value).startswith(message)
+
+
+def test_refinement_tells_its_proven_bound_as_mrp_does(folder, mrp):
+    mrp("generate", "--width", 6, "--height", 6, "--blocked", 0, "--robots", 12, "--seed", 5, "-o", "inst.txt")
+    record = json.loads(mrp("solve", "inst.txt", "--refine", "-t", 2, "--json", "-o", "sol.txt").stdout
+                        .splitlines()[-1])
+    instance = movra.Instance.from_file("inst.txt")
+    plan = movra.solve(instance, "lacam", refine=True, time_limit=2, threads=2)
+    movra.verify(instance, plan)
+    for makespan, bound, gap, optimal in ((record["makespan"], record["proven_lower_bound"], record["gap"],
+                                           record["proven_optimal"]),
+                                          (plan.makespan, plan.proven_lower_bound, plan.gap, plan.proven_optimal)):
+        assert instance.lower_bound() <= bound <= makespan
+        assert gap == pytest.approx(makespan / bound, abs=1e-3)
+        assert optimal == (makespan == bound)
+    assert movra.solve(instance, "lacam").proven_lower_bound is None

@@ -241,7 +241,7 @@ Command optimize_Command()
                  objective_Option("optimal: what to minimise (the sum of costs with the linked solver)"),
                  {"output", 'o', OptionKind::Text, "optimized.txt", 0, 0, nullptr, "solution file to write"},
              },
-             COMMON_OUTPUT | COMMON_TIME_LIMIT},
+             COMMON_OUTPUT | COMMON_TIME_LIMIT | COMMON_MEMORY_LIMIT},
             run_Optimize};
 }
 

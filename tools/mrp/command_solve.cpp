@@ -2,6 +2,7 @@
 
 #include "choices/solver_table.h"
 #include "compressor/status_text.h"
+#include "improve/refinement.h"
 #include "tools/mrp/output_file.h"
 #include "tools/mrp/run_session.h"
 #include "tools/mrp/sat_solving.h"
@@ -39,6 +40,7 @@ sSolveSettings read_Settings(const ParsedOptions& options, sAstarHeuristic* heur
     settings.m_depth_Limit = static_cast<sInt_32>(options.get_Integer("depth-limit"));
     settings.m_seed = static_cast<sUInt_64>(options.get_Integer("seed"));
     settings.m_refine = options.get_Flag("refine");
+    settings.m_thread_Count = static_cast<sInt_32>(options.get_Integer("threads"));
     return settings;
 }
 
@@ -57,6 +59,24 @@ int report_Unsolved(const std::string& algorithm, sSearchOutcome outcome, const 
                                                                       : RunStatus::NO_SOLUTION;
     return report_Failure(status, instance_file,
                           algorithm + (outcome == sSearchOutcome::GAVE_UP ? " " : ": ") + sDescribe_Outcome(outcome));
+}
+
+// Refinement's proven bound into the report; its words for the line on the plan.
+std::string note_ProvenBound(const sMultirobotSolver_Refining* refining)
+{
+    RunReport& report = current_Report();
+    if (refining == nullptr || refining->get_ProvenBound() < 0)
+    {
+        return "";
+    }
+    report.m_proven_lower_bound = refining->get_ProvenBound();
+    if (report.m_makespan <= report.m_proven_lower_bound)
+    {
+        report.m_proven_optimal = 1;
+        return ", proven lower bound " + std::to_string(report.m_proven_lower_bound) + " (proven optimal)";
+    }
+    return ", proven lower bound " + std::to_string(report.m_proven_lower_bound) + " (gap " +
+           format_Gap(report.m_makespan, report.m_proven_lower_bound) + ")";
 }
 
 int run_Solve(const ParsedOptions& options)
@@ -115,7 +135,8 @@ int run_Solve(const ParsedOptions& options)
     note_Plan(solution, calc_LowerBound(grid.m_instance));
     report_Progress("wrote " + output + ": makespan " + std::to_string(solution.get_StepCount()) + ", " +
                     std::to_string(solution.get_MoveCount()) + " moves, lower bound " +
-                    std::to_string(current_Report().m_lower_bound));
+                    std::to_string(current_Report().m_lower_bound) +
+                    note_ProvenBound(dynamic_cast<const sMultirobotSolver_Refining*>(solver.get())));
     if (options.get_Flag("refine") && command_Deadline().has_Passed())
     {
         note_DeadlineReached(options);
@@ -153,7 +174,7 @@ Command solve_Command()
                   "wall-clock seconds for the whole command (0: no limit; --refine without -t stops by its own "
                   "rules)"},
              },
-             COMMON_OUTPUT | COMMON_TIME_LIMIT,
+             COMMON_OUTPUT | COMMON_TIME_LIMIT | COMMON_MEMORY_LIMIT,
              "map"},
             run_Solve};
     add_BenchmarkOptions(command.m_spec.options);

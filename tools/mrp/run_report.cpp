@@ -117,6 +117,13 @@ const char* status_Name(RunStatus status)
     return "error";
 }
 
+std::string format_Gap(sInt_64 makespan, sInt_64 bound)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.3f", double(makespan) / double(bound));
+    return text;
+}
+
 std::string format_JsonReport(const RunReport& report)
 {
     JsonObject object;
@@ -145,6 +152,11 @@ std::string format_JsonReport(const RunReport& report)
     object.add_Number("sum_of_costs_lower_bound", report.m_sum_of_costs_lower_bound);
     object.add_Number("proven_sum_of_costs", report.m_proven_sum_of_costs);
     object.add_Number("lower_bound", report.m_lower_bound);
+    object.add_Number("proven_lower_bound", report.m_proven_lower_bound);
+    if (report.m_proven_lower_bound > 0 && report.m_makespan >= 0)
+    {
+        object.add_Raw("gap", format_Gap(report.m_makespan, report.m_proven_lower_bound));
+    }
     object.add_Number("variables", report.m_variables);
     object.add_Number("clauses", report.m_clauses);
     if (report.m_proven_optimal >= 0)

@@ -62,6 +62,9 @@ struct RunReport
     sInt_64 m_sum_of_costs_lower_bound = -1;
     sInt_64 m_proven_sum_of_costs = -1;
     sInt_64 m_lower_bound = -1;
+    // A bound proven by refinement (no plan is shorter); with it the gap,
+    // makespan / proven bound.
+    sInt_64 m_proven_lower_bound = -1;
     // 1: the makespan (or the objective's value) is proven optimal, 0: not
     // proven, -1: left out (no plan, or a procedure that does not ask).
     int m_proven_optimal = -1;
@@ -84,6 +87,9 @@ struct RunReport
 // The JSON object of the report on one line, without the line end; fields in
 // a fixed order, strings escaped.
 std::string format_JsonReport(const RunReport& report);
+
+// makespan / bound with three decimals ("1.234"). Pre: bound > 0.
+std::string format_Gap(sInt_64 makespan, sInt_64 bound);
 
 } // namespace mrp
 } // namespace sMovra

@@ -1,0 +1,147 @@
+// Refinement (the planner, SAT neighbourhoods, the improver and the lower
+// bound prover under one deadline) on one instance of the community's grid
+// benchmark (the first N agents of a scenario), in a process of its own so
+// that the peak memory it reports is this instance's. Prints one line:
+//
+//   map agents first/lb makespan/lb proven_bound makespan/proven best_s proven_s soc/lb peak_mb seconds
+//
+// lb is the largest distance of a robot to its goal, first the planner's
+// first plan, best_s the second at which the final makespan was reached
+// and proven_s the one at which it was proven optimal (-1: never). The plan
+// is checked move by move and for moves into vertices vacant at the start
+// of their step; a faulty plan ends the run with exit code 1.
+// scripts/bench-refine.sh runs the table.
+//
+// Run: build/release/bench/bench_refine_instance MAP SCENARIO N SECONDS [THREADS [SEED]]
+//
+// A plain program: its own main keeps Google Benchmark's out.
+
+#include "foundation/file_access.h"
+#include "foundation/phase_statistics.h"
+#include "foundation/progress.h"
+#include "graph/distance_table.h"
+#include "improve/refinement.h"
+#include "multirobot/grid_benchmark.h"
+#include "multirobot/plan_check.h"
+#include "multirobot/vacancy_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <string>
+
+namespace
+{
+
+using namespace sMovra;
+
+double sRead_PeakMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.compare(0, 6, "VmHWM:") == 0)
+        {
+            return std::atof(line.c_str() + 6) / 1024.0;
+        }
+    }
+    return -1.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 5)
+    {
+        std::fprintf(stderr, "usage: %s MAP SCENARIO AGENTS SECONDS [THREADS [SEED]]\n", argv[0]);
+        return 2;
+    }
+    const int agent_count = std::atoi(argv[3]);
+    const double seconds = std::atof(argv[4]);
+    sRefinementOptions options;
+    options.m_thread_Count = argc > 5 ? std::max(1, std::atoi(argv[5])) : 1;
+    options.m_seed = argc > 6 ? std::strtoull(argv[6], nullptr, 10) : 0;
+
+    sGridMap map;
+    std::vector<sScenarioAgent> agents;
+    sGridReadError error;
+    sGridInstance grid;
+    if (map.from_File(argv[1], error) != 0 || sRead_Scenario(argv[2], agents, error) != 0 ||
+        sImport_GridBenchmark(map, agents, agent_count, grid, error) != 0)
+    {
+        std::fprintf(stderr, "cannot import: line %d: %s\n", error.m_line, error.m_reason.c_str());
+        return 2;
+    }
+    const sMultirobotInstance& instance = grid.m_instance;
+
+    const double start = sGet_WC_Seconds();
+    std::mutex mutex;
+    sInt_64 first_Makespan = -1, best_Makespan = -1;
+    double best_At = -1.0;
+    sSet_ProgressHook(
+        [&](const sProgressReport& report)
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!report.m_is_Event || report.m_best_Makespan < 0)
+            {
+                return;
+            }
+            if (first_Makespan < 0)
+            {
+                first_Makespan = report.m_best_Makespan;
+            }
+            if (best_Makespan < 0 || report.m_best_Makespan < best_Makespan)
+            {
+                best_Makespan = report.m_best_Makespan;
+                best_At = sGet_WC_Seconds() - start;
+            }
+        });
+    sMultirobotSolver_Refining solver;
+    solver.setup_Solver(options);
+    solver.set_Limits(sSearchLimits{sDeadline::after(seconds), 0});
+    solver.setup_Instance(instance);
+    sMultirobotSolution solution;
+    const bool solved = solver.solve_Instance(solution);
+    const double total = sGet_WC_Seconds() - start;
+    sSet_ProgressHook(sProgressHook());
+
+    sDistanceTable distances;
+    distances.setup_Graph(instance.m_environment);
+    sInt_64 makespan_bound = 0, cost_bound = 0;
+    for (sInt_32 robot = 1; robot <= instance.m_initial_arrangement.get_RobotCount(); ++robot)
+    {
+        sInt_32 distance = distances.get_Distance(instance.m_initial_arrangement.get_RobotLocation(robot),
+                                                  instance.m_goal_arrangement.get_RobotLocation(robot));
+        makespan_bound = std::max<sInt_64>(makespan_bound, distance);
+        cost_bound += distance;
+    }
+    if (!solved)
+    {
+        std::printf("%s %d unsolved\n", sFile_Stem(argv[1]).c_str(), agent_count);
+        return 0;
+    }
+    std::string fault = sFind_PlanFault(instance.m_environment, instance.m_initial_arrangement,
+                                        instance.m_goal_arrangement, solution);
+    if (fault.empty())
+    {
+        fault = sFind_FollowingMove(instance.m_initial_arrangement, solution);
+    }
+    if (!fault.empty())
+    {
+        std::fprintf(stderr, "faulty plan: %s\n", fault.c_str());
+        return 1;
+    }
+    const sScheduleCost cost = solver.get_PlanCost();
+    const sInt_32 proven = solver.get_ProvenBound();
+    const double lb = double(std::max<sInt_64>(1, makespan_bound));
+    std::printf("%s %d %.3f %.3f %d %.3f %.1f %.1f %.3f %.0f %.1f\n", sFile_Stem(argv[1]).c_str(), agent_count,
+                double(first_Makespan) / lb, double(cost.m_makespan) / lb, proven,
+                double(cost.m_makespan) / std::max(1, proven), best_At,
+                cost.m_makespan <= proven ? best_At : -1.0,
+                double(cost.m_sum_of_Costs) / double(std::max<sInt_64>(1, cost_bound)), sRead_PeakMegabytes(), total);
+    return 0;
+}

@@ -1,0 +1,63 @@
+#include "improve/direct_formula.h"
+
+#include "encoding/direct_encoding.h"
+
+namespace sMovra
+{
+
+sDirectFormula::sDirectFormula(const sMultirobotInstance& instance, sInt_32 layer_count, sInt_32 corridor,
+                               const sCellFilter* filter, const sSATLimits& intake)
+{
+    sMultirobotEncodingContext_CNFsat context(layer_count);
+    m_solver.watch_Intake(intake);
+    sEmit_DirectCNFsat(instance, context, corridor, m_solver, filter);
+    m_layout = context.m_direct_Layout;
+    m_solver.reserve_Variables(m_layout->get_LastVariable());
+}
+
+bool sDirectFormula::assume_Arrival(sInt_32 robot_id, sInt_32 goal_id, sInt_32 layer,
+                                    std::vector<sInt_32>& assumptions) const
+{
+    const size_t before = assumptions.size();
+    for (sInt_32 at = std::max(layer, 0); at < m_layout->get_LayerCount(); ++at)
+    {
+        const sInt_32 variable = m_layout->find_Variable(robot_id, goal_id, at);
+        if (variable == 0)
+        {
+            assumptions.resize(before);
+            return false;
+        }
+        assumptions.push_back(variable);
+    }
+    return true;
+}
+
+sSATSolver::Answer sDirectFormula::solve(const std::vector<sInt_32>& assumptions, const sSATLimits& limits)
+{
+    return m_solver.solve(limits, assumptions);
+}
+
+std::vector<std::vector<sInt_32>> sDirectFormula::get_Walks() const
+{
+    const std::vector<sInt_32> model = m_solver.get_Model(m_layout->get_LastVariable());
+    std::vector<std::vector<sInt_32>> walks(m_layout->get_RobotCount());
+    for (sInt_32 robot_id = 1; robot_id <= m_layout->get_RobotCount(); ++robot_id)
+    {
+        for (sInt_32 layer = 0; layer < m_layout->get_LayerCount(); ++layer)
+        {
+            sInt_32 vertex_id = -1;
+            for (sInt_32 p = m_layout->get_GroupBegin(robot_id, layer);
+                 vertex_id < 0 && p < m_layout->get_GroupEnd(robot_id, layer); ++p)
+            {
+                if (model[m_layout->get_Variable(p) - 1] > 0)
+                {
+                    vertex_id = m_layout->get_Vertex(p);
+                }
+            }
+            walks[robot_id - 1].push_back(vertex_id);
+        }
+    }
+    return walks;
+}
+
+} // namespace sMovra

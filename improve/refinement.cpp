@@ -1,0 +1,296 @@
+#include "improve/refinement.h"
+
+#include "foundation/phase_statistics.h"
+#include "foundation/progress.h"
+#include "multirobot/vacancy_check.h"
+#include "search/plan_improver.h"
+#include "search/solver_lacam.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace sMovra
+{
+
+namespace
+{
+
+// The planner's own refinement gets this share of the time after its first plan.
+const double PLANNER_SHARE = 0.3;
+// Shares of a round alone: neighbourhoods 1, the improver and the prover these.
+const double IMPROVER_WEIGHT = 0.3;
+const double PROVER_WEIGHT = 0.7;
+
+// Seconds of one round: a tenth of what is left, within bounds.
+double sRound_Seconds(const sDeadline& deadline)
+{
+    return deadline.is_Set() ? std::min(3.0, std::max(0.3, deadline.seconds_Left() / 10.0)) : 3.0;
+}
+
+void sReport_Refinement(const sScheduleCost& cost)
+{
+    sProgressReport report;
+    report.m_stage = "refine";
+    report.m_best_Makespan = cost.m_makespan;
+    report.m_best_Cost = cost.m_sum_of_Costs;
+    report.m_is_Event = true;
+    sReport_Progress(report);
+}
+
+bool sIs_Over(const sDeadline& deadline)
+{
+    return deadline.has_Passed() || sIs_Interrupted();
+}
+
+} // namespace
+
+bool sMultirobotSolver_Refining::solve_Instance(sMultirobotSolution& solution)
+{
+    begin_Search();
+    sMultirobotSolver_LaCAM planner;
+    sLaCAMOptions planner_Options;
+    planner_Options.m_seed = m_options.m_seed;
+    planner_Options.m_refine = true;
+    planner_Options.m_refine_Share = PLANNER_SHARE;
+    planner.setup_Solver(planner_Options);
+    planner.setup_Instance(m_instance);
+    planner.set_Limits(m_limits);
+    sMultirobotSolution first;
+    const bool found = planner.solve_Instance(first);
+    m_expansion_Count = planner.m_expansion_Count;
+    if (!found)
+    {
+        m_outcome = planner.get_Outcome();
+        return false;
+    }
+    prepare_Tables();
+    m_paths = sPlanPaths(m_starts, first);
+    m_bound = 0;
+    for (sInt_32 distance : m_distances)
+    {
+        m_bound = std::max(m_bound, distance);
+    }
+    m_prover_Done = false;
+    if (m_options.m_thread_Count > 1)
+    {
+        improve_Together(m_limits.m_deadline);
+    }
+    else
+    {
+        improve_Alone(m_limits.m_deadline);
+    }
+    solution = m_paths.make_Plan();
+    m_outcome = sSearchOutcome::SOLVED;
+    return true;
+}
+
+void sMultirobotSolver_Refining::prepare_Tables()
+{
+    const sInt_32 robots = std::max(0, m_instance.m_initial_arrangement.get_RobotCount());
+    m_neighbor_Table.build_Table(m_instance.m_environment);
+    m_distance_Table.setup_Graph(m_instance.m_environment);
+    m_starts.clear();
+    m_goals.clear();
+    m_distances.clear();
+    m_goal_Rows.clear();
+    for (sInt_32 robot_id = 1; robot_id <= robots; ++robot_id)
+    {
+        m_starts.push_back(m_instance.m_initial_arrangement.get_RobotLocation(robot_id));
+        m_goals.push_back(m_instance.m_goal_arrangement.get_RobotLocation(robot_id));
+        // Rows are made here, before threads read them.
+        m_goal_Rows.push_back(m_distance_Table[m_goals.back()].data());
+        m_distances.push_back(m_goal_Rows.back()[m_starts.back()]);
+    }
+}
+
+void sMultirobotSolver_Refining::improve_Alone(const sDeadline& deadline)
+{
+    sNeighbourhoodOptions options;
+    options.m_seed = m_options.m_seed;
+    sNeighbourhoodImprover neighbourhoods(m_instance, m_neighbor_Table, m_goal_Rows, options);
+    sLowerBoundProver prover(m_instance, m_distances, m_options.m_bounds);
+    sInt_32 failures = 0;
+    double prover_Idle = 0.0;
+    while (!sIs_Over(deadline))
+    {
+        const double round = sRound_Seconds(deadline);
+        const sDeadline slice = sDeadline::after(round).earliest(deadline);
+        bool paid = false;
+        sNeighbourhoodChange change;
+        while (!sIs_Over(slice) && (deadline.is_Set() || failures < m_options.m_neighbourhood_Patience))
+        {
+            const bool found = neighbourhoods.find_Change(m_paths, slice, change) && merge_Change(change);
+            failures = found ? 0 : failures + 1;
+            paid = paid || found;
+        }
+        paid = run_PlanImprover(deadline.is_Set() ? sDeadline::after(round * IMPROVER_WEIGHT).earliest(deadline)
+                                                  : sDeadline()) ||
+               paid;
+        if (!m_prover_Done && !is_Settled())
+        {
+            const double seconds = round * PROVER_WEIGHT;
+            const sInt_32 bound = m_bound;
+            const double began = sGet_WC_Seconds();
+            take_Progress(prover, prover.advance(m_paths.get_Cost().m_makespan,
+                                                 sDeadline::after(seconds).earliest(deadline), deadline));
+            prover_Idle = m_bound > bound ? 0.0 : prover_Idle + (sGet_WC_Seconds() - began);
+            m_prover_Done = m_prover_Done || (!deadline.is_Set() && prover_Idle >= m_options.m_prover_Patience);
+        }
+        if (!deadline.is_Set() && !paid && failures >= m_options.m_neighbourhood_Patience && (m_prover_Done || is_Settled()))
+        {
+            return;
+        }
+    }
+}
+
+void sMultirobotSolver_Refining::improve_Together(const sDeadline& deadline)
+{
+    std::vector<std::thread> threads;
+    threads.emplace_back([this, &deadline]() { prove_Bounds(deadline); });
+    for (sInt_32 worker = 1; worker + 1 < m_options.m_thread_Count; ++worker)
+    {
+        threads.emplace_back([this, worker, &deadline]() { search_Neighbourhoods(worker, deadline); });
+    }
+    search_Neighbourhoods(0, deadline);
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+}
+
+void sMultirobotSolver_Refining::search_Neighbourhoods(sInt_32 worker, const sDeadline& deadline)
+{
+    sNeighbourhoodOptions options;
+    options.m_seed = m_options.m_seed + 0x9E3779B97F4A7C15ULL * sUInt_64(worker);
+    sNeighbourhoodImprover neighbourhoods(m_instance, m_neighbor_Table, m_goal_Rows, options);
+    sInt_32 failures = 0;
+    while (!sIs_Over(deadline) && (deadline.is_Set() || failures < m_options.m_neighbourhood_Patience))
+    {
+        sNeighbourhoodChange change;
+        const sDeadline slice = sDeadline::after(sRound_Seconds(deadline)).earliest(deadline);
+        const bool found = neighbourhoods.find_Change(copy_Plan(), slice, change) && merge_Change(change);
+        failures = found ? 0 : failures + 1;
+        // Worker 0 polishes the sum of costs with the improver now and then.
+        if (worker == 0 && failures > 0 && failures % 8 == 0 &&
+            run_PlanImprover(deadline.is_Set()
+                                 ? sDeadline::after(sRound_Seconds(deadline) * IMPROVER_WEIGHT).earliest(deadline)
+                                 : sDeadline()))
+        {
+            failures = 0;
+        }
+    }
+}
+
+void sMultirobotSolver_Refining::prove_Bounds(const sDeadline& deadline)
+{
+    sLowerBoundProver prover(m_instance, m_distances, m_options.m_bounds);
+    const sDeadline patience =
+        deadline.is_Set() ? deadline : sDeadline::after(m_options.m_prover_Patience);
+    sDeadline stop = patience;
+    while (!sIs_Over(stop) && !is_Settled())
+    {
+        const sInt_32 makespan = copy_Plan().get_Cost().m_makespan;
+        const sDeadline slice = sDeadline::after(sRound_Seconds(deadline)).earliest(stop);
+        const sLowerBoundProver::Progress progress = prover.advance(makespan, slice, stop);
+        if (!take_Progress(prover, progress))
+        {
+            break;
+        }
+        if (progress == sLowerBoundProver::RAISED && !deadline.is_Set())
+        {
+            stop = sDeadline::after(m_options.m_prover_Patience);
+        }
+    }
+    m_prover_Done = true;
+}
+
+bool sMultirobotSolver_Refining::take_Progress(sLowerBoundProver& prover, sLowerBoundProver::Progress progress)
+{
+    switch (progress)
+    {
+    case sLowerBoundProver::PLAN:
+        offer_Plan(prover.get_Plan());
+        [[fallthrough]];
+    case sLowerBoundProver::RAISED:
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bound = std::max(m_bound, prover.get_Bound());
+        sReport_Refinement(m_paths.get_Cost());
+        return progress == sLowerBoundProver::RAISED;
+    }
+    case sLowerBoundProver::STOPPED:
+        return true;
+    case sLowerBoundProver::EXHAUSTED:
+        break;
+    }
+    m_prover_Done = true;
+    return false;
+}
+
+bool sMultirobotSolver_Refining::run_PlanImprover(const sDeadline& deadline)
+{
+    sPlanPaths paths = copy_Plan();
+    sMultirobotSolution plan = paths.make_Plan();
+    const sScheduleCost cost = paths.get_Cost();
+    sPlanImproverOptions options;
+    options.m_seed = m_options.m_seed;
+    sPlanImprover improver;
+    improver.setup_Improver(m_neighbor_Table, m_goals, m_goal_Rows, options);
+    const sScheduleCost better = improver.improve_Plan(m_starts, plan, cost, deadline, [](const sScheduleCost&) {});
+    return sIs_Better(better, cost) && offer_Plan(plan);
+}
+
+bool sMultirobotSolver_Refining::merge_Change(const sNeighbourhoodChange& change)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    sPlanPaths merged = m_paths;
+    for (size_t k = 0; k < change.m_robots.size(); ++k)
+    {
+        const std::vector<sInt_32>& walk = change.m_walks[k];
+        const sInt_32 robot = change.m_robots[k];
+        const sInt_32 last = change.m_first_Step + sInt_32(walk.size()) - 1;
+        // Found on an older copy: its robots must still stand where it starts and ends.
+        if (merged.get_Position(robot, change.m_first_Step) != walk.front() ||
+            merged.get_Position(robot, last) != walk.back())
+        {
+            return false;
+        }
+        merged.replace_Window(robot, change.m_first_Step, walk);
+    }
+    const sScheduleCost cost = merged.get_Cost();
+    if (!sIs_Better(cost, m_paths.get_Cost()) ||
+        !sFind_FollowingMove(m_instance.m_initial_arrangement, merged.make_Plan()).empty())
+    {
+        return false;
+    }
+    m_paths = merged;
+    sReport_Refinement(cost);
+    return true;
+}
+
+bool sMultirobotSolver_Refining::offer_Plan(const sMultirobotSolution& plan)
+{
+    sPlanPaths offered(m_starts, plan);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!sIs_Better(offered.get_Cost(), m_paths.get_Cost()))
+    {
+        return false;
+    }
+    m_paths = offered;
+    sReport_Refinement(offered.get_Cost());
+    return true;
+}
+
+sPlanPaths sMultirobotSolver_Refining::copy_Plan()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_paths;
+}
+
+bool sMultirobotSolver_Refining::is_Settled()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_paths.get_Cost().m_makespan <= m_bound;
+}
+
+} // namespace sMovra

@@ -1,0 +1,95 @@
+#ifndef MOVRA_IMPROVE_REFINEMENT_H
+#define MOVRA_IMPROVE_REFINEMENT_H
+
+// Refinement under one deadline: the configuration planner's first plan and
+// its own refinement (a share of the time), then, until the deadline, SAT
+// neighbourhoods (sNeighbourhoodImprover) and the search-based improver
+// (sPlanImprover) on the best plan, while a share of the time goes to
+// proving lower bounds (sLowerBoundProver); a plan the prover finds at its
+// bound replaces the best one. With several threads one proves bounds and
+// the others search neighbourhoods on copies of the plan; a change found on
+// an older copy is merged only when its robots still stand where it starts
+// and ends and the merged plan passes the vacancy check and is better.
+//
+// Without a deadline refinement ends once neighbourhoods and the improver
+// stop finding better plans and the prover has nothing left or has gone a
+// while without raising its bound. Better plans and raised bounds are
+// reported through the progress hook (stage "refine").
+
+#include "graph/distance_table.h"
+#include "graph/neighbor_table.h"
+#include "improve/lower_bound_prover.h"
+#include "improve/neighbourhood_improver.h"
+#include "improve/plan_paths.h"
+#include "search/multirobot_solver.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace sMovra
+{
+
+struct sRefinementOptions
+{
+    // Seeds the planner and the choice of neighbourhoods.
+    sUInt_64 m_seed = 0;
+    // Threads improving at once; at least 1.
+    sInt_32 m_thread_Count = 1;
+    sLowerBoundOptions m_bounds;
+    // Without a deadline: neighbourhoods in a row that find nothing before
+    // they stop, and seconds the prover may go without raising its bound.
+    sInt_32 m_neighbourhood_Patience = 60;
+    double m_prover_Patience = 30.0;
+};
+
+class sMultirobotSolver_Refining : public sMultirobotSolver
+{
+public:
+    using sMultirobotSolver::setup_Solver;
+    void setup_Solver(const sRefinementOptions& options) { m_options = options; }
+    // True with the best plan found; false with the planner's outcome.
+    bool solve_Instance(sMultirobotSolution& solution) override;
+
+    // Of the last plan: no plan has fewer steps than the bound; -1 before one.
+    sInt_32 get_ProvenBound() const { return m_bound; }
+    sScheduleCost get_PlanCost() const { return m_paths.get_Cost(); }
+
+private:
+    // Distances, the neighbour table and the goals the improvers read.
+    void prepare_Tables();
+    // Improves by turns in one thread: neighbourhoods, the improver, bounds.
+    void improve_Alone(const sDeadline& deadline);
+    // One thread proves bounds while the others search neighbourhoods.
+    void improve_Together(const sDeadline& deadline);
+    // Neighbourhoods (and, for worker 0, the improver) on copies of the plan
+    // until the deadline or, without one, until they stop paying.
+    void search_Neighbourhoods(sInt_32 worker, const sDeadline& deadline);
+    // Bounds until the deadline, the optimum or, without a deadline, a while without progress.
+    void prove_Bounds(const sDeadline& deadline);
+    // One run of the search-based improver on a copy of the plan; true when it paid.
+    bool run_PlanImprover(const sDeadline& deadline);
+    // Handles one answer of the prover; false once it has nothing more to do.
+    bool take_Progress(sLowerBoundProver& prover, sLowerBoundProver::Progress progress);
+    // Merges a change found on a copy of the plan; true when the plan got better.
+    bool merge_Change(const sNeighbourhoodChange& change);
+    // Takes a plan found elsewhere when it is better.
+    bool offer_Plan(const sMultirobotSolution& plan);
+    // The best plan as it stands (a copy), its cost and whether it is proven optimal.
+    sPlanPaths copy_Plan();
+    bool is_Settled();
+
+    sRefinementOptions m_options;
+    std::vector<sInt_32> m_starts, m_goals, m_distances;
+    sNeighborTable m_neighbor_Table;
+    sDistanceTable m_distance_Table;
+    std::vector<const sInt_32*> m_goal_Rows;
+
+    std::mutex m_mutex; // guards m_paths and m_bound while threads run
+    sPlanPaths m_paths;
+    sInt_32 m_bound = -1;
+    std::atomic<bool> m_prover_Done{false};
+};
+
+} // namespace sMovra
+
+#endif
