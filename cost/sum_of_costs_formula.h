@@ -1,18 +1,17 @@
 #ifndef MOVRA_COST_SUM_OF_COSTS_FORMULA_H
 #define MOVRA_COST_SUM_OF_COSTS_FORMULA_H
 
-// The direct encoding of an instance for a makespan, with its sums of costs
-// bounded by assumptions: the formula is built once, and each question "a
-// plan of sum of costs at most LB + e and makespan at most m?" is a set of
-// literals to assume, so that a solver keeps its learnt clauses across them.
+// The direct encoding of an instance for a makespan, with what bounds its
+// sums of costs: for each robot and number of steps j, a literal "the robot
+// is at least j steps later than its distance" (it is not on its goal to
+// stay at its distance plus j - 1; sGoalStayLiterals), which make its
+// lateness a number in unary, and counters over such literals
+// (sCostCounter) added as a search needs them. Bounds are assumptions, so
+// one solver answers many of them and keeps its learnt clauses.
 //
-// LB is the sum of the robots' distances: a robot's cost (the step after
-// which it stays on its goal) is its distance plus its excess, and only the
-// excess is counted, by a cardinality counter (sCostCounter) over "robot r is
-// not on its goal to stay at layer t" for t from r's distance on. A plan of
-// excess e keeps every robot within e extra steps of a shortest walk, so a
-// corridor of e (sDirectLayout) loses none of them, and every robot stays on
-// its goal from its distance plus e on.
+// A plan whose sum of costs exceeds the sum of the distances by e keeps
+// every robot within e extra steps of a shortest walk, so a corridor of e
+// (sDirectLayout) loses none of them.
 
 #include <memory>
 #include <vector>
@@ -33,20 +32,23 @@ class sSumOfCostsFormula
 public:
     // Hands the clauses of the formula for plans of at most makespan steps
     // whose robots keep within corridor extra steps (-1: no corridor) to the
-    // sink, with a counter for excesses up to excess_cap. Pre: makespan >= 0,
-    // excess_cap >= 0, every robot has a start and a goal.
-    sSumOfCostsFormula(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor, sInt_32 excess_cap,
-                       sClauseSink& sink);
+    // sink. Pre: makespan >= 0, every robot has a start and a goal.
+    sSumOfCostsFormula(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor, sClauseSink& sink);
 
     sInt_32 get_Makespan() const { return m_makespan; }
-    sInt_32 get_ExcessCap() const { return m_counter->get_Cap(); }
     // The variables of the formula are 1 ... this.
     sInt_32 get_VariableCount() const { return m_context.m_variable_Store.get_Last_CNFVariable() - 1; }
 
-    // What to assume for plans of excess at most excess and makespan at most
-    // makespan_bound. Pre: excess <= the cap; makespan_bound is at least the
-    // largest distance of a robot and at most the formula's makespan.
-    std::vector<sInt_32> calc_Assumptions(sInt_32 excess, sInt_32 makespan_bound) const;
+    // "Robot r is at least steps late" (steps >= 1): it is not on its goal
+    // to stay at its distance plus steps - 1; 0 when it cannot be that late
+    // within the makespan.
+    sInt_32 get_LateLiteral(sInt_32 robot_id, sInt_32 steps) const;
+    sInt_32 get_RobotCount() const { return m_context.m_direct_Layout->get_RobotCount(); }
+
+    // A counter of its own over the given numbers, numbered after the
+    // formula's variables, its clauses to the sink (the formula's solver).
+    std::unique_ptr<sCostCounter> add_Counter(const std::vector<sCostCounter::Unary>& numbers, sInt_32 cap,
+                                              sClauseSink& sink);
 
     // The plan of a model (one literal per variable, as sLinkedSATSolver
     // gives it); false when the model holds none.
@@ -56,7 +58,6 @@ private:
     sInt_32 m_makespan;
     sMultirobotEncodingContext_CNFsat m_context;
     std::unique_ptr<sGoalStayLiterals> m_stays;
-    std::unique_ptr<sCostCounter> m_counter;
 };
 
 } // namespace sMovra

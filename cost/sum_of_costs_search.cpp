@@ -84,14 +84,14 @@ public:
     }
 
     // Builds the formula; false (with the shortfall told) when it would not fit.
-    bool build(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 excess_cap)
+    bool build(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor)
     {
         m_formula.reset();
         m_solver.reset();
         const sUInt_64 budget =
             m_options.m_memory_Budget > 0 ? m_options.m_memory_Budget : sGet_UsableMemory() / 4 * 3;
         const sUInt_64 bytes =
-            sUInt_64(sDirectLayout::count_VisibleVariables(instance, makespan + 1, excess_cap)) * BYTES_PER_VISIBLE;
+            sUInt_64(sDirectLayout::count_VisibleVariables(instance, makespan + 1, corridor)) * BYTES_PER_VISIBLE;
         if (budget > 0 && bytes > budget)
         {
             m_result.m_shortfall = "the formula for makespan " + std::to_string(makespan) + " would take about " +
@@ -105,7 +105,7 @@ public:
             // A stop while the formula goes in closes the intake; the next
             // call then answers at once.
             m_solver->watch_Intake(make_Limits(-1));
-            m_formula.reset(new sSumOfCostsFormula(instance, makespan, excess_cap, excess_cap, *m_solver));
+            m_formula.reset(new sSumOfCostsFormula(instance, makespan, corridor, *m_solver));
         }
         catch (const std::bad_alloc&)
         {
@@ -117,13 +117,12 @@ public:
         return true;
     }
 
-    // Is there a plan of excess at most excess and makespan at most
-    // makespan_bound? A plan found becomes the result's.
-    Verdict probe(sInt_32 excess, sInt_32 makespan_bound)
+    // Is there a plan under the assumptions? A plan found becomes the
+    // result's; the question is reported as one about the excess.
+    Verdict ask(const std::vector<sInt_32>& assumptions, sInt_32 excess)
     {
         sPhaseStatistics::Phase* phase = s_GlobalPhaseStatistics.get_CurrentPhase();
-        const sLinkedSATSolver::Answer answer =
-            m_solver->solve(make_Limits(m_options.m_cpu_Limit), m_formula->calc_Assumptions(excess, makespan_bound));
+        const sLinkedSATSolver::Answer answer = m_solver->solve(make_Limits(m_options.m_cpu_Limit), assumptions);
         // Calls are counted by answer; a stopped one had none.
         if (answer == sLinkedSATSolver::SATISFIABLE || answer == sLinkedSATSolver::UNSATISFIABLE ||
             answer == sLinkedSATSolver::UNDECIDED)
@@ -159,6 +158,11 @@ public:
         return ENDED;
     }
 
+    // After INFEASIBLE: whether the refutation used that assumption.
+    bool is_Failed(sInt_32 literal) const { return m_solver->is_FailedAssumption(literal); }
+    sSumOfCostsFormula& get_Formula() { return *m_formula; }
+    sClauseSink& get_Solver() { return *m_solver; }
+
     // The excess of the best plan so far.
     sInt_32 get_BestExcess() const { return sInt_32(m_result.m_sum_Of_Costs - m_result.m_cost_Lower_Bound); }
 
@@ -187,6 +191,96 @@ void sStart_Result(const sMultirobotInstance& instance, const sMultirobotSolutio
     result.m_proven_Optimal = result.m_sum_Of_Costs <= result.m_cost_Lower_Bound;
 }
 
+// The least excess of the prober's formula by its refutations: every robot
+// is first asked to be on time; each refutation (the assumptions it used)
+// raises the lower bound by one, lets each robot in it be one step later and
+// lets one of them be late at no further cost (a counter over their late
+// literals, asked for at most one, then two, ...). Conflicts between few
+// robots are refuted one by one, in small formulas' time, however many there
+// are: the first plan found is the cheapest.
+enum class sRefutation
+{
+    // The cheapest plan is the best one now (found, or none cheaper exists).
+    PROVEN,
+    // No plan has an excess up to the ceiling.
+    ABOVE_CEILING,
+    // A stop or a limit ended it.
+    ENDED
+};
+
+// Pre: the formula holds every plan of excess up to ceiling, which is below
+// the best plan's.
+sRefutation sMinimise_ByRefutations(sBoundProber& prober, sInt_32 ceiling)
+{
+    struct Soft
+    {
+        sInt_32 m_robot_id; // or 0 for a counter
+        sInt_32 m_counter;
+        sInt_32 m_level;
+    };
+    sSumOfCostsFormula& formula = prober.get_Formula();
+    std::vector<std::unique_ptr<sCostCounter>> counters;
+    auto literal_Of = [&](const Soft& soft)
+    {
+        return soft.m_robot_id > 0 ? -formula.get_LateLiteral(soft.m_robot_id, soft.m_level)
+                                   : counters[size_t(soft.m_counter)]->calc_AtMost(soft.m_level);
+    };
+    std::vector<Soft> softs;
+    for (sInt_32 robot_id = 1; robot_id <= formula.get_RobotCount(); ++robot_id)
+    {
+        softs.push_back({robot_id, -1, 1});
+    }
+    sInt_32 lower_bound = 0;
+    while (lower_bound <= ceiling)
+    {
+        std::vector<sInt_32> assumptions;
+        std::vector<Soft> kept;
+        for (const Soft& soft : softs)
+        {
+            // A robot that cannot be that late, or a counter of everything, asks nothing.
+            if (literal_Of(soft) != 0)
+            {
+                assumptions.push_back(literal_Of(soft));
+                kept.push_back(soft);
+            }
+        }
+        softs.swap(kept);
+        const sBoundProber::Verdict verdict = prober.ask(assumptions, lower_bound);
+        if (verdict == sBoundProber::FEASIBLE)
+        {
+            return sRefutation::PROVEN;
+        }
+        if (verdict != sBoundProber::INFEASIBLE)
+        {
+            return sRefutation::ENDED;
+        }
+        std::vector<sCostCounter::Unary> violated;
+        std::vector<Soft> next;
+        for (Soft soft : softs)
+        {
+            if (prober.is_Failed(literal_Of(soft)))
+            {
+                violated.push_back({-literal_Of(soft)});
+                ++soft.m_level;
+            }
+            next.push_back(soft);
+        }
+        if (violated.empty())
+        {
+            // No plan in the formula at all, so none up to the ceiling.
+            break;
+        }
+        if (violated.size() > 1)
+        {
+            counters.push_back(formula.add_Counter(violated, sInt_32(violated.size()), prober.get_Solver()));
+            next.push_back({0, sInt_32(counters.size()) - 1, 1});
+        }
+        softs.swap(next);
+        ++lower_bound;
+    }
+    return ceiling + 1 >= prober.get_BestExcess() ? sRefutation::PROVEN : sRefutation::ABOVE_CEILING;
+}
+
 } // namespace
 
 sInt_64 sCalc_SumOfCostsLowerBound(const sMultirobotInstance& instance)
@@ -202,7 +296,7 @@ sSumOfCostsSearch::sSumOfCostsSearch(const sCostSearchOptions& options)
 void sSumOfCostsSearch::minimise_AtMakespan(const sMultirobotInstance& instance, const sMultirobotSolution& plan,
                                             sCostSearchResult& result)
 {
-    search_Upward(instance, plan, 0, plan.get_StepCount(), result);
+    search_Widening(instance, plan, 0, plan.get_StepCount(), result);
 }
 
 void sSumOfCostsSearch::minimise_Overall(const sMultirobotInstance& instance, const sMultirobotSolution& plan,
@@ -210,7 +304,39 @@ void sSumOfCostsSearch::minimise_Overall(const sMultirobotInstance& instance, co
 {
     // Below this excess no plan reaches the floor's makespan.
     const sInt_32 first_excess = std::max(0, makespan_floor - sCalc_CostBounds(instance).m_makespan);
-    search_Upward(instance, plan, first_excess, -1, result);
+    search_Widening(instance, plan, first_excess, -1, result);
+}
+
+void sSumOfCostsSearch::search_Widening(const sMultirobotInstance& instance, const sMultirobotSolution& plan,
+                                        sInt_32 excess, sInt_32 fixed_makespan, sCostSearchResult& result)
+{
+    sPhaseGuard phase("cost_search", true);
+    m_stop_Reason = sStopReason::NONE;
+    sStart_Result(instance, plan, result);
+    const sInt_32 largest_distance = sCalc_CostBounds(instance).m_makespan;
+    sBoundProber prober(m_options, result, m_stop_Reason);
+    while (excess < prober.get_BestExcess())
+    {
+        // A plan of excess at most cap keeps its robots within cap extra
+        // steps and is done by the largest distance plus cap, so the formula
+        // of that corridor and makespan holds all of them. Narrow formulas
+        // while the excesses are small: most optima lie close to the bound,
+        // and a wide formula is slow to build and decide.
+        const sInt_32 cap =
+            std::min(prober.get_BestExcess() - 1, excess + std::max(FIRST_EXCESS_SPAN, excess) - 1);
+        if (!prober.build(instance, fixed_makespan >= 0 ? fixed_makespan : largest_distance + cap, cap))
+        {
+            return;
+        }
+        const sRefutation refutation = sMinimise_ByRefutations(prober, cap);
+        if (refutation != sRefutation::ABOVE_CEILING)
+        {
+            result.m_proven_Optimal = refutation == sRefutation::PROVEN;
+            return;
+        }
+        excess = cap + 1;
+    }
+    result.m_proven_Optimal = true;
 }
 
 void sSumOfCostsSearch::minimise(sCostObjective objective, const sMultirobotInstance& instance,
@@ -232,45 +358,6 @@ void sSumOfCostsSearch::minimise(sCostObjective objective, const sMultirobotInst
     const sMultirobotSolution cheapest = result.m_solution;
     minimise_Overall(instance, cheapest,
                      makespan_proven ? plan.get_StepCount() : sCalc_CostBounds(instance).m_makespan, result);
-}
-
-void sSumOfCostsSearch::search_Upward(const sMultirobotInstance& instance, const sMultirobotSolution& plan,
-                                      sInt_32 excess, sInt_32 fixed_makespan, sCostSearchResult& result)
-{
-    sPhaseGuard phase("cost_search", true);
-    m_stop_Reason = sStopReason::NONE;
-    sStart_Result(instance, plan, result);
-    const sInt_32 largest_distance = sCalc_CostBounds(instance).m_makespan;
-    // The makespan a plan of that excess may take.
-    auto makespan_Of = [&](sInt_32 excess_bound)
-    { return fixed_makespan >= 0 ? fixed_makespan : largest_distance + excess_bound; };
-    sBoundProber prober(m_options, result, m_stop_Reason);
-    while (excess < prober.get_BestExcess())
-    {
-        // Narrow formulas while the excesses are small: most optima lie
-        // close to the bound, and a wide formula is slow to build and decide.
-        const sInt_32 cap =
-            std::min(prober.get_BestExcess() - 1, excess + std::max(FIRST_EXCESS_SPAN, excess) - 1);
-        if (!prober.build(instance, makespan_Of(cap), cap))
-        {
-            return;
-        }
-        // Upward, so the first plan found is the cheapest.
-        for (; excess <= cap; ++excess)
-        {
-            const sBoundProber::Verdict verdict = prober.probe(excess, makespan_Of(excess));
-            if (verdict == sBoundProber::ENDED)
-            {
-                return;
-            }
-            if (verdict == sBoundProber::FEASIBLE)
-            {
-                result.m_proven_Optimal = true;
-                return;
-            }
-        }
-    }
-    result.m_proven_Optimal = true;
 }
 
 } // namespace sMovra

@@ -91,11 +91,12 @@ public:
     sStopReason get_StopReason() const { return m_stop_Reason; }
 
 private:
-    // Every excess from excess up, each at its makespan (fixed_makespan, or
-    // when that is -1 the largest distance plus the excess), until one has
-    // a plan or the given plan's is reached.
-    void search_Upward(const sMultirobotInstance& instance, const sMultirobotSolution& plan, sInt_32 excess,
-                       sInt_32 fixed_makespan, sCostSearchResult& result);
+    // Refutations in formulas of ever wider corridors (and, where
+    // fixed_makespan is -1, makespans: the largest distance plus the
+    // corridor), from excess up, until a plan is the cheapest or the given
+    // plan's excess is reached.
+    void search_Widening(const sMultirobotInstance& instance, const sMultirobotSolution& plan, sInt_32 excess,
+                         sInt_32 fixed_makespan, sCostSearchResult& result);
 
     sCostSearchOptions m_options;
     sStopReason m_stop_Reason;

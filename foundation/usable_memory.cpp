@@ -1,5 +1,7 @@
 #include "foundation/usable_memory.h"
 
+#include "foundation/memory_limit.h"
+
 #include <algorithm>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -24,7 +26,8 @@ sUInt_64 sGet_UsableMemory()
             usable = usable == 0 ? sUInt_64(limit.rlim_cur) : std::min<sUInt_64>(usable, limit.rlim_cur);
         }
     }
-    return usable;
+    const sUInt_64 limit = sGet_MemoryLimit();
+    return usable == 0 ? limit : std::min(usable, limit);
 }
 
 } // namespace sMovra

@@ -8,7 +8,7 @@ namespace sMovra
 
 // Bytes this process may hold: the machine's physical memory, or less where
 // the process's address-space or data limit says so (a campaign's memory
-// limit, say). 0 when none of them can be read.
+// limit, say), and never more than its memory limit (sGet_MemoryLimit).
 sUInt_64 sGet_UsableMemory();
 
 } // namespace sMovra

@@ -34,10 +34,11 @@ pinned() {
     return $code
 }
 
-python_run() {
-    local build=$1; shift
-    PYTHONPATH="$build/python" MOVRA_MRP="$root/build/python/tools/mrp" \
-        timeout 900 /usr/bin/python3 -m pytest -q -p no:cacheprovider "$@"
+# The words that run pytest on the module of a build (a command, so that
+# taskset can run it).
+python_Words() {
+    echo env PYTHONPATH="$root/$1/python" MOVRA_MRP="$root/build/python/tools/mrp" \
+        timeout 900 /usr/bin/python3 -m pytest -q -p no:cacheprovider
 }
 
 part_load() {
@@ -55,7 +56,7 @@ part_load() {
     [ -d build/python/python ] || { note "build/python: not built, Python skipped"; return; }
     local failed=0
     for ((i = 1; i <= repeats; i++)); do
-        pinned python_run build/python tests/python/test_optimize.py >"$out/load-python-$i.log" 2>&1 ||
+        pinned $(python_Words build/python) tests/python/test_optimize.py >"$out/load-python-$i.log" 2>&1 ||
             { failed=$((failed + 1)); tail -5 "$out/load-python-$i.log"; }
     done
     [ "$failed" -eq 0 ] && note "test_optimize.py green $repeats of $repeats pinned beside a busy loop" ||
@@ -124,7 +125,7 @@ part_orphans() {
     cat >"$out/orphans/campaign.json" <<JSON
 {"maps": [{"map": "/work/shared/benchmarks/movingai/maps/room-32-32-4.map",
            "scenarios": ["/work/shared/benchmarks/movingai/scens/room-32-32-4-random-1.scen"]}],
- "robots": [40, 60, 80, 100], "algorithms": ["hcastar"],
+ "robots": [40, 60, 80, 100], "algorithms": ["lacam"],
  "method": {"name": "deflate", "options": {"sat-solver": "minisat", "threads": 2}},
  "time_limit": 20, "grace": 2}
 JSON

@@ -173,6 +173,11 @@ int run_Runs(const ParsedOptions& options, const CampaignManifest& manifest,
     {
         return EXIT_USAGE;
     }
+    CampaignLimits limits = manifest.m_limits;
+    if (limits.m_memory_MiB < 0 && options.is_Given("memory-limit"))
+    {
+        limits.m_memory_MiB = options.get_Integer("memory-limit");
+    }
     ScheduleOptions schedule;
     schedule.m_results_File = options.get_Text("output");
     schedule.m_jobs = static_cast<int>(options.get_Integer("jobs"));
@@ -182,7 +187,7 @@ int run_Runs(const ParsedOptions& options, const CampaignManifest& manifest,
     schedule.m_progress = report_Progress;
     // A signal only asks the runs to stop; the campaign polls for it.
     PollingScope polling;
-    const campaign::CampaignOutcome outcome = campaign::sRun_Campaign(runs, manifest.m_limits, schedule);
+    const campaign::CampaignOutcome outcome = campaign::sRun_Campaign(runs, limits, schedule);
     switch (outcome.m_end)
     {
     case campaign::CampaignEnd::RESULTS_FAULT:
@@ -420,8 +425,8 @@ int run_Report(const ParsedOptions& options)
 }
 
 const Action ACTIONS[] = {
-    {"run", 1, 1, " output jobs mrp dry-run ", run_Run},
-    {"shard", 1, 1, " output jobs mrp dry-run shards index ", run_Shard},
+    {"run", 1, 1, " output jobs mrp dry-run memory-limit ", run_Run},
+    {"shard", 1, 1, " output jobs mrp dry-run shards index memory-limit ", run_Shard},
     {"merge", 1, INT_MAX, " output manifest allow-missing ", run_Merge},
     {"report", 1, INT_MAX, " output plot ", run_Report},
 };
@@ -484,6 +489,8 @@ Command campaign_Command()
               "mrp program of the runs (run, shard; default: this one)"},
              {"dry-run", 0, OptionKind::Flag, nullptr, 0, 0, nullptr,
               "list the keys of the runs, one JSON line each, and run nothing (run, shard)"},
+             {"memory-limit", 0, OptionKind::Integer, nullptr, 1, 16777216, nullptr,
+              "MiB of address space per process of a run where the manifest sets no memory_limit (run, shard)"},
          }},
         run_Campaign};
 }

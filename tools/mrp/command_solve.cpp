@@ -174,7 +174,7 @@ Command solve_Command()
                   "wall-clock seconds for the whole command (0: no limit; --refine without -t stops by its own "
                   "rules)"},
              },
-             COMMON_OUTPUT | COMMON_TIME_LIMIT,
+             COMMON_OUTPUT | COMMON_TIME_LIMIT | COMMON_MEMORY_LIMIT,
              "map"},
             run_Solve};
     add_BenchmarkOptions(command.m_spec.options);

@@ -27,7 +27,11 @@ const Options_vector& common_Rows(CommonOptions which)
         {"time-limit", 't', OptionKind::Real, nullptr, 0, 1e9, nullptr,
          "wall-clock seconds for the whole command (0: no limit)"},
     };
-    return which == COMMON_TIME_LIMIT ? time_limit : output;
+    static const Options_vector memory_limit = {
+        {"memory-limit", 0, OptionKind::Integer, nullptr, 1, 16777216, nullptr,
+         "MiB the command may hold (default: half of the memory available at its start, at most 16384)"},
+    };
+    return which == COMMON_TIME_LIMIT ? time_limit : which == COMMON_MEMORY_LIMIT ? memory_limit : output;
 }
 
 const OptionSpec* find_Long(const Options_vector& options, const std::string& name)
@@ -237,7 +241,7 @@ std::string find_NearestWord(const std::string& word, const std::string& candida
 std::vector<OptionSpec> all_Options(const CommandSpec& command)
 {
     Options_vector options = command.options;
-    for (CommonOptions which : {COMMON_TIME_LIMIT, COMMON_OUTPUT})
+    for (CommonOptions which : {COMMON_TIME_LIMIT, COMMON_MEMORY_LIMIT, COMMON_OUTPUT})
     {
         if ((command.common & which) == 0)
         {

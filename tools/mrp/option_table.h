@@ -47,7 +47,9 @@ enum CommonOptions : unsigned
     // error). Every command has them unless it asks for less.
     COMMON_OUTPUT = 1u,
     // -t/--time-limit SECONDS: one wall-clock deadline for the whole command.
-    COMMON_TIME_LIMIT = 2u
+    COMMON_TIME_LIMIT = 2u,
+    // --memory-limit MIB: what the command's memory estimates are held to.
+    COMMON_MEMORY_LIMIT = 4u
 };
 
 // -v alone, and -v 2 or more: the library's lines too; -v 1: progress only

@@ -2,6 +2,7 @@
 
 #include "foundation/child_process.h"
 #include "foundation/hidden_temporary.h"
+#include "foundation/memory_limit.h"
 #include "foundation/phase_statistics.h"
 #include "tools/mrp/progress_display.h"
 
@@ -15,6 +16,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 namespace sMovra
 {
@@ -307,6 +310,19 @@ PollingScope::~PollingScope()
     s_polling_Depth.fetch_sub(1);
 }
 
+// "FILE: " for the first argument that names a file, "" when none does.
+static std::string first_Input(const ParsedOptions& options)
+{
+    for (const std::string& argument : options.m_positional)
+    {
+        if (access(argument.c_str(), F_OK) == 0)
+        {
+            return argument + ": ";
+        }
+    }
+    return "";
+}
+
 int run_Command(const Command& command, const ParsedOptions& options)
 {
     Session& session = the_Session();
@@ -319,10 +335,29 @@ int run_Command(const Command& command, const ParsedOptions& options)
     const double seconds = options.get_Real("time-limit");
     session.m_deadline = seconds > 0.0 ? sDeadline::after(seconds) : sDeadline();
 
+    if (options.is_Given("memory-limit"))
+    {
+        sSet_MemoryLimit(static_cast<sUInt_64>(options.get_Integer("memory-limit")) << 20);
+    }
+
     start_ProgressDisplay(!session.m_quiet, isatty(STDERR_FILENO) != 0 && !session.m_verbose);
     prepare_ExitTexts(session);
     install_SignalHandlers();
-    return finish(command.m_run(options));
+    // A failure no command caught still names the input it was working on.
+    const std::string input = first_Input(options);
+    try
+    {
+        return finish(command.m_run(options));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return finish_Failure(input + "out of memory (limit " + std::to_string(sGet_MemoryLimit() >> 20) +
+                              " MiB, --memory-limit)");
+    }
+    catch (const std::exception& failure)
+    {
+        return finish_Failure(input + "internal error: " + failure.what());
+    }
 }
 
 int finish_UsageError(const std::string& command, const std::string& message, bool json)

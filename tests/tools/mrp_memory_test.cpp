@@ -1,0 +1,41 @@
+// --memory-limit: the SAT searches' estimates are held to it, and a command
+// that runs out of memory says so with the limit, naming its input.
+
+#include "support/command_run.h"
+#include "support/mrp_workspace.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace
+{
+
+class MrpMemoryTest : public sMovra::sMrpWorkspace
+{
+};
+
+TEST_F(MrpMemoryTest, EstimatesAreHeldToTheLimit)
+{
+    ASSERT_EQ(0, mrp("generate --width 16 --height 16 --blocked 0.1 --robots 20 --seed 2 -q -o inst.txt").m_exit_code);
+    const sMovra::sCommandRun tight = mrp("solve inst.txt --algorithm sat --memory-limit 1 -q -o plan.txt");
+    EXPECT_EQ(1, tight.m_exit_code) << tight.m_err;
+    EXPECT_NE(std::string::npos, tight.m_err.find("mrp: inst.txt: no plan found: the formula for makespan"))
+        << tight.m_err;
+    EXPECT_NE(std::string::npos, tight.m_err.find("GB at hand")) << tight.m_err;
+    const sMovra::sCommandRun ample = mrp("solve inst.txt --algorithm sat --memory-limit 2048 -q -o plan.txt");
+    EXPECT_EQ(0, ample.m_exit_code) << ample.m_err;
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// An address space too small for the work (the sanitizers need a large one).
+TEST_F(MrpMemoryTest, RunningOutOfMemoryNamesTheInputAndTheLimit)
+{
+    ASSERT_EQ(0, mrp("generate --width 300 --height 300 --robots 2000 --seed 1 -q -o inst.txt").m_exit_code);
+    const sMovra::sCommandRun run = mrp("solve inst.txt --memory-limit 64 -q -o plan.txt", "ulimit -v 150000;");
+    EXPECT_EQ(1, run.m_exit_code) << run.m_err;
+    EXPECT_NE(std::string::npos, run.m_err.find("mrp: inst.txt: out of memory (limit 64 MiB, --memory-limit)"))
+        << run.m_err;
+}
+#endif
+
+} // namespace
