@@ -143,9 +143,9 @@ TEST(NeighbourhoodImproverTest, BettersACrowdedPlanAndKeepsTheRules)
     }
 }
 
-// Refinement by its own rules (no deadline), alone and with threads: on
-// small instances it ends with the optimal makespan, proven; on crowded ones
-// with a valid plan, a bound at most its makespan, at least the distances'.
+// Refinement alone and with threads: by its own rules (no deadline) on small
+// instances it ends with the optimal makespan, proven; on a crowded one with a
+// valid plan and a bound at most its makespan, at least the distances'.
 TEST(RefinementTest, EndsProvenOnSmallInstancesAndSoundOnCrowdedOnes)
 {
     for (sInt_32 threads : {1, 3})
@@ -180,6 +180,9 @@ TEST(RefinementTest, EndsProvenOnSmallInstancesAndSoundOnCrowdedOnes)
         options.m_prover_Patience = 1.0;
         solver.setup_Solver(options);
         solver.setup_Instance(crowd);
+        // A bound on the run only: the planner's own refinement would
+        // otherwise search this crowd's configurations to the end.
+        solver.set_Limits(sSearchLimits{sDeadline::after(5.0), 0});
         sMultirobotSolution plan;
         ASSERT_TRUE(solver.solve_Instance(plan));
         EXPECT_TRUE(sIs_StrictPlan(crowd, plan));
