@@ -26,7 +26,8 @@ struct sNamedEncoding
 struct sOptimizationRun
 {
     // In, the whole-instance search only: extra steps per robot in the
-    // formula tried first at each makespan (-1: the full formula only).
+    // widest corridor formula tried before the full one at each makespan
+    // (-1: the full formula only).
     sInt_32 m_corridor = 6;
     // In, the whole-instance search only: confirm its proof by the other solver.
     bool m_certify = false;

@@ -26,7 +26,8 @@ struct sSATSolverOptions
     std::string m_working_Folder;
     // CPU seconds per solver call; -1: no limit.
     sInt_32 m_cpu_Limit = -1;
-    // Extra steps per robot in the formula tried first at each makespan;
+    // Extra steps per robot in the widest corridor formula tried before the
+    // full one at each makespan;
     // -1: the full formula only.
     sInt_32 m_corridor = 6;
     // Makespans probed at once; at least 1.

@@ -158,7 +158,8 @@ sProbeOutcome sDirectProber::probe(const sMultirobotInstance& instance, const sP
         if (request.m_reserve && !request.m_reserve(bytes))
         {
             const bool cancelled = request.m_cancel != nullptr && request.m_cancel->load();
-            outcome.m_verdict = cancelled ? sVerdict::STOPPED : k == 0 ? sVerdict::OUTGROWN : sVerdict::TOO_LARGE;
+            const bool first = k == 0 && !request.m_corridors_Asked;
+            outcome.m_verdict = cancelled ? sVerdict::STOPPED : first ? sVerdict::OUTGROWN : sVerdict::TOO_LARGE;
             return outcome;
         }
         const bool narrow = k + 1 < request.m_corridors.size();

@@ -46,6 +46,9 @@ struct sProbeRequest
     std::vector<sInt_32> m_corridors;
     // Whether the full formula follows the corridors' unsatisfiable answers.
     bool m_full = true;
+    // The makespan's corridors were asked before (they fitted): a formula
+    // that does not fit now leaves it TOO_LARGE, never OUTGROWN.
+    bool m_corridors_Asked = false;
     // Working files' thread number (-1: the calling thread's names).
     sInt_32 m_thread_id = -1;
     // Raised when the answer is no longer wanted.

@@ -275,6 +275,7 @@ sInt_32 sOptimalSearch::search(const sMultirobotInstance& instance, sInt_32 know
         request.m_makespan = makespan;
         request.m_corridors = corridors;
         request.m_full = full;
+        request.m_corridors_Asked = false;
         request.m_thread_id = slot.m_thread_id;
         request.m_cancel = &slot.m_cancel;
         request.m_reserve = [&pool, &slot, makespan](sUInt_64 bytes)
@@ -310,6 +311,7 @@ sInt_32 sOptimalSearch::search(const sMultirobotInstance& instance, sInt_32 know
 
     sInt_32 next_makespan = bounds.m_largest;
     std::vector<sInt_32> first_Corridors = sCorridors(next_makespan, m_options.m_corridor, bounds.m_smallest);
+    bool lower_Corridors_Asked = false;
     if (slot_count > 1 && !first_Corridors.empty() && next_makespan < known_feasible)
     {
         // The corridors at the lower bound alone first: where one has a plan,
@@ -324,6 +326,7 @@ sInt_32 sOptimalSearch::search(const sMultirobotInstance& instance, sInt_32 know
             take(slot);
         }
         first_Corridors.clear();
+        lower_Corridors_Asked = true;
     }
     std::unique_lock<std::mutex> lock(mutex);
     while (true)
@@ -340,6 +343,7 @@ sInt_32 sOptimalSearch::search(const sMultirobotInstance& instance, sInt_32 know
                         makespan == bounds.m_largest ? first_Corridors
                                                      : sCorridors(makespan, m_options.m_corridor, bounds.m_smallest),
                         true);
+            slot->m_request.m_corridors_Asked = makespan == bounds.m_largest && lower_Corridors_Asked;
             slot->m_cancel = false;
             slot->m_done = false;
             slot->m_busy = true;

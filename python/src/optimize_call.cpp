@@ -167,7 +167,8 @@ void bind_Optimize(py::module_& module)
         "file, found on PATH unless the name holds a '/'. encoding: the SAT encoding, one of " +
         sJoin_EncodingNames(", ") + "; None for " + OPTIMAL_ENCODING + " with optimal, " + DEFAULT_ENCODING +
         " otherwise. makespan_limit: the longest stretch one SAT question may ask for. corridor (optimal): "
-        "extra steps per robot in the formula tried first at each makespan, -1 for the full formula only. "
+        "extra steps per robot in the widest corridor formula tried before the full one at each makespan "
+        "(after 0 and 2), -1 for the full formula only. "
         "certify (optimal): confirm the optimality proof by a second solver (minisat beside builtin, builtin "
         "beside a program; plan.certified_by names it). "
         "objective (optimal): what to minimise, one of " + sJoin_ObjectiveNames(", ") + " (the sums of costs "

@@ -114,8 +114,9 @@ TEST_F(OptimalSearchOptionsTest, APlanAtTheLowerBoundNeedsNoCertificate)
 // Robot 1 crosses a path of 20 steps but must wait one, as robot 2 stands on
 // its way and leaves for a pocket: the optimum is 21, and only the full
 // formula at 20, which lets robot 2 wander a wide star, proves it. A budget
-// that holds one full formula but not two: with two threads the probes take
-// turns and still prove the optimum.
+// that holds one full formula but not two: with more threads the probes take
+// turns and still prove the optimum. One that holds the corridor formulas
+// only: every thread count still finds the optimum above the skipped proof.
 TEST_F(OptimalSearchOptionsTest, ParallelProbesShareOneBudget)
 {
     const int length = 20, pocket = length + 1, leaves = 200;
@@ -132,18 +133,31 @@ TEST_F(OptimalSearchOptionsTest, ParallelProbesShareOneBudget)
         sMake_Instance(sMake_Graph(pocket + leaves + 1, edges), {0, 1}, {length, pocket});
     const sUInt_64 full_bytes = std::max(sOptimalSearch::estimate_FormulaBytes(instance, length, -1),
                                          sOptimalSearch::estimate_FormulaBytes(instance, length + 1, -1));
-    for (int threads : {1, 2, 4})
+    const sUInt_64 corridor_bytes = std::max(sOptimalSearch::estimate_FormulaBytes(instance, length, 6),
+                                             sOptimalSearch::estimate_FormulaBytes(instance, length + 1, 6));
+    ASSERT_LT(2 * corridor_bytes, full_bytes);
+    struct Case
     {
-        SCOPED_TRACE(threads);
-        sOptimalSearchOptions options;
-        options.m_thread_Count = threads;
-        options.m_memory_Budget = full_bytes + full_bytes / 2;
-        sOptimalSearch search(options);
-        sOptimalSearchResult result;
-        ASSERT_EQ(search.solve_Instance(instance, 100, result), 0);
-        EXPECT_EQ(result.m_makespan, length + 1);
-        EXPECT_TRUE(result.m_proven_Optimal);
-        EXPECT_EQ(result.m_outgrown_Makespan, -1);
+        sUInt_64 m_budget;
+        bool m_proven;
+    };
+    // Room for one full formula proves the optimum; room for the corridors only finds it.
+    const Case cases[] = {{full_bytes + full_bytes / 2, true}, {(corridor_bytes + full_bytes) / 2, false}};
+    for (const Case& c : cases)
+    {
+        for (int threads : {1, 2, 4})
+        {
+            SCOPED_TRACE(std::to_string(threads) + " threads, budget " + std::to_string(c.m_budget));
+            sOptimalSearchOptions options;
+            options.m_thread_Count = threads;
+            options.m_memory_Budget = c.m_budget;
+            sOptimalSearch search(options);
+            sOptimalSearchResult result;
+            ASSERT_EQ(search.solve_Instance(instance, 100, result), 0);
+            EXPECT_EQ(result.m_makespan, length + 1);
+            EXPECT_EQ(result.m_proven_Optimal, c.m_proven);
+            EXPECT_EQ(result.m_outgrown_Makespan, -1);
+        }
     }
 }
 

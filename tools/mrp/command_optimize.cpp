@@ -228,7 +228,8 @@ Command optimize_Command()
                  {"sat-solver", 0, OptionKind::Text, sDEFAULT_SAT_SOLVER, 0, 0, nullptr,
                   "builtin (linked in), or a SAT solver program with minisat's command line and result file"},
                  {"corridor", 0, OptionKind::Integer, "6", -1, 100000, nullptr,
-                  "optimal: extra steps per robot in the formula tried first (-1: full formula only)"},
+                  "optimal: extra steps per robot in the widest corridor before the full formula (-1: full formula "
+                  "only)"},
                  {"certify", 0, OptionKind::Flag, nullptr, 0, 0, nullptr,
                   "optimal: confirm the optimality proof by a second solver (minisat beside builtin, builtin beside a "
                   "program)"},

@@ -36,6 +36,10 @@ sStopReason run_CostObjective(const ParsedOptions& options, const sMultirobotIns
     cost_options.m_deadline = command_Deadline();
     report_Progress("sum of costs of makespan " + std::to_string(plan.get_StepCount()) + " plan: " +
                     std::to_string(sCalc_SumOfCosts(plan)) + "; " + sName_Of(objective) + " search");
+    if (options.get_Flag("certify"))
+    {
+        report_Note("--certify confirms the makespan's proof; the sum of costs is the linked solver's alone");
+    }
     sSumOfCostsSearch search(cost_options);
     sCostSearchResult result;
     search.minimise(objective, instance, plan, proven, result);

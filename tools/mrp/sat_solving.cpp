@@ -46,7 +46,7 @@ void add_SATSolveOptions(std::vector<OptionSpec>& options)
         {"sat-solver", 0, OptionKind::Text, sDEFAULT_SAT_SOLVER, 0, 0, nullptr,
          "sat: builtin (linked in), or a program with minisat's command line"},
         {"corridor", 0, OptionKind::Integer, "6", -1, 100000, nullptr,
-         "sat: extra steps per robot in the formula tried first at each makespan (-1: full formula only)"},
+         "sat: extra steps per robot in the widest corridor before the full formula (-1: full formula only)"},
         {"threads", 'j', OptionKind::Integer, "1", 1, 256, nullptr, "sat: makespans probed at once; lacam --refine: threads improving the plan at once"},
         {"cpu-limit", 0, OptionKind::Integer, "-1", -1, 1000000, nullptr,
          "sat: CPU seconds per SAT solver call (-1: no limit)"},
