@@ -232,54 +232,9 @@ void sKill_WaitedChildGroups()
     }
 }
 
-namespace
-{
-
-// The command, with "exec " before it when it runs one program (no list,
-// pipe, background job, subshell or substitution outside quotes; "2>&1" is a
-// redirection): the shell then becomes the program, which thus dies with us.
-// The death signal does not pass on to a shell's own children, and a shell
-// does not always exec the last command itself (not with redirections).
-std::string as_OneProgram(const std::string& command)
-{
-    char quote = 0;
-    for (size_t at = 0; at < command.size(); ++at)
-    {
-        const char c = command[at];
-        if (c == '\\' && quote != '\'')
-        {
-            ++at;
-            continue;
-        }
-        if (quote != 0)
-        {
-            quote = c == quote ? 0 : quote;
-            if (quote == '"' && (c == '`' || (c == '$' && at + 1 < command.size() && command[at + 1] == '(')))
-            {
-                return command;
-            }
-            continue;
-        }
-        const bool redirection = c == '&' && at > 0 && (command[at - 1] == '>' || command[at - 1] == '<');
-        if (c == '\'' || c == '"')
-        {
-            quote = c;
-        }
-        else if ((c == '&' && !redirection) || c == ';' || c == '|' || c == '\n' || c == '(' || c == ')' ||
-                 c == '`' || (c == '$' && at + 1 < command.size() && command[at + 1] == '('))
-        {
-            return command;
-        }
-    }
-    return "exec " + command;
-}
-
-} // namespace
-
 sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline,
                                 const std::atomic<bool>* cancel)
 {
-    const std::string line = as_OneProgram(command);
     sChildOutcome outcome;
     const pid_t parent = getpid();
     const pid_t pid = fork();
@@ -290,7 +245,7 @@ sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& dea
     if (pid == 0)
     {
         sEnter_OwnProcessGroup(parent);
-        execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     // Both sides set the group: whichever runs first, the group exists before we might kill it.
