@@ -58,6 +58,8 @@ public:
 
     // No plan has fewer steps.
     sInt_32 get_Bound() const { return m_bound; }
+    // Whether it still works on the whole instance, whose formulas also yield optimal plans.
+    bool works_Whole() const { return m_stage == WHOLE_CORRIDOR || m_stage == WHOLE_FULL; }
     // After PLAN: the plan found, of get_Bound() steps.
     const sMultirobotSolution& get_Plan() const { return m_plan; }
 

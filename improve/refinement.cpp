@@ -17,9 +17,12 @@ namespace
 
 // The planner's own refinement gets this share of the time after its first plan.
 const double PLANNER_SHARE = 0.3;
-// Shares of a round alone: neighbourhoods 1, the improver and the prover these.
+// Shares of a round alone: neighbourhoods 1, the improver and the prover
+// these; the prover more while the whole instance's formulas fit, for those
+// also give optimal plans.
 const double IMPROVER_WEIGHT = 0.3;
-const double PROVER_WEIGHT = 0.7;
+const double PROVER_WEIGHT = 0.5;
+const double WHOLE_PROVER_WEIGHT = 1.5;
 
 // Seconds of one round: a tenth of what is left, within bounds.
 double sRound_Seconds(const sDeadline& deadline)
@@ -128,7 +131,7 @@ void sMultirobotSolver_Refining::improve_Alone(const sDeadline& deadline)
                paid;
         if (!m_prover_Done && !is_Settled())
         {
-            const double seconds = round * PROVER_WEIGHT;
+            const double seconds = round * (prover.works_Whole() ? WHOLE_PROVER_WEIGHT : PROVER_WEIGHT);
             const sInt_32 bound = m_bound;
             const double began = sGet_WC_Seconds();
             take_Progress(prover, prover.advance(m_paths.get_Cost().m_makespan,
