@@ -1,6 +1,7 @@
 #include "improve/direct_formula.h"
 
 #include "encoding/direct_encoding.h"
+#include "foundation/phase_statistics.h"
 
 namespace sMovra
 {
@@ -34,7 +35,16 @@ bool sDirectFormula::assume_Arrival(sInt_32 robot_id, sInt_32 goal_id, sInt_32 l
 
 sSATSolver::Answer sDirectFormula::solve(const std::vector<sInt_32>& assumptions, const sSATLimits& limits)
 {
-    return m_solver.solve(limits, assumptions);
+    const sSATSolver::Answer answer = m_solver.solve(limits, assumptions);
+    // Decided calls count in the current phase, as every solver call does;
+    // a call cut short by its slice goes on later and counts then.
+    sPhaseStatistics::Phase* phase = s_GlobalPhaseStatistics.get_CurrentPhase();
+    if (answer == sSATSolver::SATISFIABLE || answer == sSATSolver::UNSATISFIABLE)
+    {
+        ++phase->m_total_SAT_Calls;
+        ++(answer == sSATSolver::SATISFIABLE ? phase->m_satisfiable_SAT_Calls : phase->m_unsatisfiable_SAT_Calls);
+    }
+    return answer;
 }
 
 std::vector<std::vector<sInt_32>> sDirectFormula::get_Walks() const
