@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <dirent.h>
@@ -93,16 +94,30 @@ TEST_F(MrpLeftoversTest, SignalDuringTheWriteLeavesNoTemporary)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.command) + " " + strsignal(c.signal_number));
-        sBackgroundCommand run(mrp_Line(c.command));
-        if (!start_Writing(run))
+        // On a busy machine the write may finish between our look and the
+        // signal; then it must have left its whole output alone, and we try again.
+        bool interrupted = false;
+        for (int attempt = 0; attempt < 10 && !interrupted; ++attempt)
         {
-            ADD_FAILURE() << "the write ended before it could be interrupted";
-            continue;
+            sBackgroundCommand run(mrp_Line(c.command));
+            const bool writing = start_Writing(run);
+            if (writing)
+            {
+                run.send_Signal(c.signal_number);
+            }
+            ASSERT_TRUE(run.wait(60));
+            const std::vector<std::string> left = list_Folder("out");
+            if (run.get_Result().m_exit_code == 0)
+            {
+                ASSERT_EQ(1u, left.size()) << "a finished write leaves only its output";
+                EXPECT_EQ(0, std::remove(("out/" + left[0]).c_str()));
+                continue;
+            }
+            interrupted = true;
+            EXPECT_EQ(run.get_Result().m_exit_code, 128 + c.signal_number);
+            EXPECT_TRUE(left.empty()) << left[0];
         }
-        run.send_Signal(c.signal_number);
-        ASSERT_TRUE(run.wait(60));
-        EXPECT_EQ(run.get_Result().m_exit_code, 128 + c.signal_number);
-        EXPECT_TRUE(list_Folder("out").empty()) << list_Folder("out")[0];
+        EXPECT_TRUE(interrupted) << "every write ended before it could be interrupted";
     }
 }
 
