@@ -4,6 +4,7 @@
 
 #include "support/command_run.h"
 #include "support/mrp_workspace.h"
+#include "support/stream_capture.h"
 
 #include <algorithm>
 #include <chrono>
@@ -140,6 +141,36 @@ TEST_F(MrpLeftoversTest, NextWriteRemovesTheTemporaryOfAKilledOne)
     std::vector<std::string> after = list_Folder("out");
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, (std::vector<std::string>{live, "small.txt"}));
+}
+
+// A solver outlives no mrp, whatever ends it: SIGKILL gives mrp no chance to
+// kill it, so the solver must die with it by itself.
+TEST_F(MrpLeftoversTest, SolverDiesWithAKilledRun)
+{
+    make_SolvedInstance();
+    const std::string solver = write_Script("hung.sh", "echo $$ >> '" + m_directory + "/hung.pids'\nexec sleep 60\n");
+    for (const char* limits : {"-t 0", "-t 100 --cpu-limit 50"})
+    {
+        SCOPED_TRACE(limits);
+        std::remove("hung.pids");
+        sBackgroundCommand run(mrp_Line(std::string("optimize inst.txt sol.txt -o opt.txt --sat-solver ") + solver +
+                                        " " + limits));
+        while (!sMovra::sFile_Exists("hung.pids") || sMovra::sRead_File("hung.pids").empty())
+        {
+            ASSERT_FALSE(run.wait(0)) << "mrp ended before its solver ran";
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const pid_t pid = std::stoi(sMovra::sRead_File("hung.pids"));
+        run.send_Signal(SIGKILL);
+        ASSERT_TRUE(run.wait(60));
+        // A killed process dies once it is scheduled: wait for that, a minute at most.
+        for (int wait = 0; wait < 6000 && sMovra::sIs_ProcessAlive(pid); ++wait)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(sMovra::sIs_ProcessAlive(pid)) << "the solver outlived mrp";
+        kill(pid, SIGKILL);
+    }
 }
 
 } // namespace
