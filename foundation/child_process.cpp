@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -232,6 +233,63 @@ void sKill_WaitedChildGroups()
     }
 }
 
+namespace
+{
+
+pid_t s_watched_Parent = 0; // in a watch process: the process that waits for it
+
+// The parent is gone: the whole group goes, the watch process last.
+extern "C" void end_GroupWithParent(int)
+{
+    if (getppid() != s_watched_Parent)
+    {
+        kill(0, SIGKILL);
+    }
+}
+
+// In the forked child, the group's leader: runs the shell as its own child
+// and ends as the shell ended. The death signal reaches only a parent's
+// direct child, and a shell does not pass it on to the program it starts
+// (it does not always exec it), so this process stays between them and
+// kills the whole group when the parent dies. Async-signal-safe calls only.
+[[noreturn]] void watch_Shell(pid_t parent, const char* command)
+{
+    s_watched_Parent = parent;
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = end_GroupWithParent;
+    sigaction(SIGTERM, &action, nullptr);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent)
+    {
+        kill(0, SIGKILL);
+    }
+    const pid_t shell = fork();
+    if (shell == 0)
+    {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        signal(SIGTERM, SIG_DFL);
+        execl("/bin/sh", "sh", "-c", command, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    while (shell > 0 && waitpid(shell, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    if (shell < 0 || WIFEXITED(status))
+    {
+        _exit(shell < 0 ? 127 : WEXITSTATUS(status));
+    }
+    // Ended by a signal: so does this process, without a core of its own.
+    const struct rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    signal(WTERMSIG(status), SIG_DFL);
+    kill(getpid(), WTERMSIG(status));
+    _exit(128 + WTERMSIG(status));
+}
+
+} // namespace
+
 sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& deadline,
                                 const std::atomic<bool>* cancel)
 {
@@ -245,8 +303,7 @@ sChildOutcome sRun_ShellCommand(const std::string& command, const sDeadline& dea
     if (pid == 0)
     {
         sEnter_OwnProcessGroup(parent);
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+        watch_Shell(parent, command.c_str());
     }
     // Both sides set the group: whichever runs first, the group exists before we might kill it.
     setpgid(pid, pid);

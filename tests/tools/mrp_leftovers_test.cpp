@@ -4,9 +4,11 @@
 
 #include "support/command_run.h"
 #include "support/mrp_workspace.h"
+#include "support/stream_capture.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <dirent.h>
@@ -93,16 +95,30 @@ TEST_F(MrpLeftoversTest, SignalDuringTheWriteLeavesNoTemporary)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.command) + " " + strsignal(c.signal_number));
-        sBackgroundCommand run(mrp_Line(c.command));
-        if (!start_Writing(run))
+        // On a busy machine the write may finish between our look and the
+        // signal; then it must have left its whole output alone, and we try again.
+        bool interrupted = false;
+        for (int attempt = 0; attempt < 10 && !interrupted; ++attempt)
         {
-            ADD_FAILURE() << "the write ended before it could be interrupted";
-            continue;
+            sBackgroundCommand run(mrp_Line(c.command));
+            const bool writing = start_Writing(run);
+            if (writing)
+            {
+                run.send_Signal(c.signal_number);
+            }
+            ASSERT_TRUE(run.wait(60));
+            const std::vector<std::string> left = list_Folder("out");
+            if (run.get_Result().m_exit_code == 0)
+            {
+                ASSERT_EQ(1u, left.size()) << "a finished write leaves only its output";
+                EXPECT_EQ(0, std::remove(("out/" + left[0]).c_str()));
+                continue;
+            }
+            interrupted = true;
+            EXPECT_EQ(run.get_Result().m_exit_code, 128 + c.signal_number);
+            EXPECT_TRUE(left.empty()) << left[0];
         }
-        run.send_Signal(c.signal_number);
-        ASSERT_TRUE(run.wait(60));
-        EXPECT_EQ(run.get_Result().m_exit_code, 128 + c.signal_number);
-        EXPECT_TRUE(list_Folder("out").empty()) << list_Folder("out")[0];
+        EXPECT_TRUE(interrupted) << "every write ended before it could be interrupted";
     }
 }
 
@@ -125,6 +141,36 @@ TEST_F(MrpLeftoversTest, NextWriteRemovesTheTemporaryOfAKilledOne)
     std::vector<std::string> after = list_Folder("out");
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, (std::vector<std::string>{live, "small.txt"}));
+}
+
+// A solver outlives no mrp, whatever ends it: SIGKILL gives mrp no chance to
+// kill it, so the solver must die with it by itself.
+TEST_F(MrpLeftoversTest, SolverDiesWithAKilledRun)
+{
+    make_SolvedInstance();
+    const std::string solver = write_Script("hung.sh", "echo $$ >> '" + m_directory + "/hung.pids'\nexec sleep 60\n");
+    for (const char* limits : {"-t 0", "-t 100 --cpu-limit 50"})
+    {
+        SCOPED_TRACE(limits);
+        std::remove("hung.pids");
+        sBackgroundCommand run(mrp_Line(std::string("optimize inst.txt sol.txt -o opt.txt --sat-solver ") + solver +
+                                        " " + limits));
+        while (!sMovra::sFile_Exists("hung.pids") || sMovra::sRead_File("hung.pids").empty())
+        {
+            ASSERT_FALSE(run.wait(0)) << "mrp ended before its solver ran";
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const pid_t pid = std::stoi(sMovra::sRead_File("hung.pids"));
+        run.send_Signal(SIGKILL);
+        ASSERT_TRUE(run.wait(60));
+        // A killed process dies once it is scheduled: wait for that, a minute at most.
+        for (int wait = 0; wait < 6000 && sMovra::sIs_ProcessAlive(pid); ++wait)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(sMovra::sIs_ProcessAlive(pid)) << "the solver outlived mrp";
+        kill(pid, SIGKILL);
+    }
 }
 
 } // namespace
