@@ -16,6 +16,7 @@
 //
 // A plain program: its own main keeps Google Benchmark's out.
 
+#include "bench/peak_memory.h"
 #include "foundation/file_access.h"
 #include "foundation/phase_statistics.h"
 #include "foundation/progress.h"
@@ -32,26 +33,7 @@
 #include <mutex>
 #include <string>
 
-namespace
-{
-
 using namespace sMovra;
-
-double sRead_PeakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-    {
-        if (line.compare(0, 6, "VmHWM:") == 0)
-        {
-            return std::atof(line.c_str() + 6) / 1024.0;
-        }
-    }
-    return -1.0;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

@@ -20,6 +20,7 @@
 //
 // A plain program: its own main keeps Google Benchmark's out.
 
+#include "bench/peak_memory.h"
 #include "compressor/optimal_makespan_search.h"
 #include "cost/sum_of_costs_search.h"
 #include "foundation/output_redirect.h"
@@ -38,20 +39,6 @@ namespace
 {
 
 using namespace sMovra;
-
-double sRead_PeakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-    {
-        if (line.compare(0, 6, "VmHWM:") == 0)
-        {
-            return std::atof(line.c_str() + 6) / 1024.0;
-        }
-    }
-    return -1.0;
-}
 
 bool sLoad(const std::string& map, int agents, sGridInstance& grid)
 {

@@ -2,12 +2,12 @@
 // ours, of this host, whose owner is gone, this user's, and never a link.
 
 #include "foundation/private_folder.h"
+#include "support/folder_listing.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -30,26 +30,6 @@ long dead_Pid()
     }
     waitpid(child, nullptr, 0);
     return child;
-}
-
-std::vector<std::string> list_Folder(const std::string& path)
-{
-    std::vector<std::string> names;
-    DIR* directory = opendir(path.c_str());
-    while (dirent* entry = directory != nullptr ? readdir(directory) : nullptr)
-    {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-        {
-            names.push_back(name);
-        }
-    }
-    if (directory != nullptr)
-    {
-        closedir(directory);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class PrivateFolderTest : public ::testing::Test
@@ -118,7 +98,7 @@ TEST_F(PrivateFolderTest, SweepRemovesOnlyWhatDeadOwnersOfThisHostLeft)
     }
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(sSweep_Abandoned(m_base), 4);
-    EXPECT_EQ(list_Folder(m_base), kept);
+    EXPECT_EQ(sList_Folder(m_base), kept);
 }
 
 TEST_F(PrivateFolderTest, FolderIsNamedAfterItsOwnerAndGoesWithItsContents)
@@ -135,7 +115,7 @@ TEST_F(PrivateFolderTest, FolderIsNamedAfterItsOwnerAndGoesWithItsContents)
     }
     struct stat status;
     EXPECT_NE(0, stat(path.c_str(), &status));
-    EXPECT_TRUE(list_Folder(m_base).empty());
+    EXPECT_TRUE(sList_Folder(m_base).empty());
 }
 
 TEST_F(PrivateFolderTest, FolderThatCannotBeMadeSaysWhy)

@@ -3,6 +3,7 @@
 // write into the folder removes.
 
 #include "support/command_run.h"
+#include "support/folder_listing.h"
 #include "support/mrp_workspace.h"
 #include "support/stream_capture.h"
 
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string>
@@ -24,24 +24,6 @@ namespace
 
 using sMovra::sBackgroundCommand;
 
-std::vector<std::string> list_Folder(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* listing = opendir(folder.c_str()))
-    {
-        while (dirent* entry = readdir(listing))
-        {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-            {
-                names.push_back(name);
-            }
-        }
-        closedir(listing);
-    }
-    return names;
-}
-
 // Large outputs, so that the write lasts long enough to be caught.
 const char* const GENERATE = "generate --width 1000 --height 1000 --robots 20000 --seed 1 -q -o out/big.txt";
 const char* const ENCODE = "encode inst.txt --encoding direct --layers 40 -q -o out/big.cnf";
@@ -51,7 +33,7 @@ class MrpLeftoversTest : public sMovra::sMrpWorkspace
 protected:
     static bool has_OutputTemporary()
     {
-        for (const std::string& name : list_Folder("out"))
+        for (const std::string& name : sMovra::sList_Folder("out"))
         {
             if (name.compare(0, 5, ".big.") == 0)
             {
@@ -107,7 +89,7 @@ TEST_F(MrpLeftoversTest, SignalDuringTheWriteLeavesNoTemporary)
                 run.send_Signal(c.signal_number);
             }
             ASSERT_TRUE(run.wait(60));
-            const std::vector<std::string> left = list_Folder("out");
+            const std::vector<std::string> left = sMovra::sList_Folder("out");
             if (run.get_Result().m_exit_code == 0)
             {
                 ASSERT_EQ(1u, left.size()) << "a finished write leaves only its output";
@@ -130,7 +112,7 @@ TEST_F(MrpLeftoversTest, NextWriteRemovesTheTemporaryOfAKilledOne)
         run.send_Signal(SIGKILL);
         ASSERT_TRUE(run.wait(60));
     }
-    const std::vector<std::string> left = list_Folder("out");
+    const std::vector<std::string> left = sMovra::sList_Folder("out");
     ASSERT_EQ(left.size(), 1u);
     // The same name with a live owner (this test) stays.
     const std::string killed = left[0];
@@ -138,7 +120,7 @@ TEST_F(MrpLeftoversTest, NextWriteRemovesTheTemporaryOfAKilledOne)
     const std::string live = killed.substr(0, owner) + std::to_string(getpid()) + "-abcdef";
     std::ofstream("out/" + live) << "x";
     ASSERT_EQ(0, mrp("generate --width 4 --height 4 --robots 2 --seed 1 -q -o out/small.txt").m_exit_code);
-    std::vector<std::string> after = list_Folder("out");
+    std::vector<std::string> after = sMovra::sList_Folder("out");
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, (std::vector<std::string>{live, "small.txt"}));
 }

@@ -2,7 +2,6 @@
 // time, killed, or with a solver whose answers cannot be read. Run as a user
 // would, with stand-in solver scripts of our own.
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "support/command_run.h"
+#include "support/folder_listing.h"
 #include "support/json_line.h"
 #include "support/mrp_workspace.h"
 #include "support/stream_capture.h"
@@ -28,24 +28,6 @@ namespace
 using sMovra::sBackgroundCommand;
 using sMovra::sCommandRun;
 using sMovra::sJsonObject;
-
-std::vector<std::string> list_Folder(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* listing = opendir(folder.c_str()))
-    {
-        while (dirent* entry = readdir(listing))
-        {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-            {
-                names.push_back(name);
-            }
-        }
-        closedir(listing);
-    }
-    return names;
-}
 
 std::vector<pid_t> read_Pids(const std::string& file)
 {
@@ -114,7 +96,7 @@ protected:
 
     void expect_NothingLeft() const
     {
-        EXPECT_TRUE(list_Folder(m_directory + "/tmp").empty()) << "a private folder was left in tmp";
+        EXPECT_TRUE(sMovra::sList_Folder(m_directory + "/tmp").empty()) << "a private folder was left in tmp";
         for (pid_t pid : read_Pids(m_directory + "/hung.pids"))
         {
             EXPECT_FALSE(sMovra::sIs_ProcessAlive(pid)) << "solver " << pid << " still runs";
@@ -247,7 +229,7 @@ TEST_F(MrpStopTest, NextRunRemovesTheFolderOfAKilledRun)
     {
         kill(pid, SIGKILL); // the one thing a killed run cannot do itself
     }
-    const std::vector<std::string> left = list_Folder(m_directory + "/tmp");
+    const std::vector<std::string> left = sMovra::sList_Folder(m_directory + "/tmp");
     ASSERT_EQ(left.size(), 1u);
     // "mrp-<host>-<pid>-XXXXXX": the same host mark with a live process id stays.
     const std::string host_prefix = left[0].substr(0, left[0].find('-', 4) + 1);
@@ -258,7 +240,7 @@ TEST_F(MrpStopTest, NextRunRemovesTheFolderOfAKilledRun)
         ASSERT_EQ(0, mkdir((m_directory + "/tmp/" + name).c_str(), 0700));
     }
     ASSERT_EQ(mrp("optimize inst.txt sol.txt -t 5 -o opt.txt").m_exit_code, 0);
-    std::vector<std::string> after = list_Folder(m_directory + "/tmp");
+    std::vector<std::string> after = sMovra::sList_Folder(m_directory + "/tmp");
     std::sort(after.begin(), after.end());
     std::vector<std::string> expected = kept;
     std::sort(expected.begin(), expected.end());

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <gtest/gtest.h>
 
 #include "support/command_run.h"
+#include "support/folder_listing.h"
 #include "support/stream_capture.h"
 #include <sstream>
 #include <string>
@@ -18,6 +18,7 @@ namespace
 {
 
 using sMovra::sCommandRun;
+using sMovra::sList_Folder;
 using sMovra::sRead_File;
 
 void write_File(const std::string& path, const std::string& text)
@@ -29,20 +30,6 @@ bool file_Exists(const std::string& path)
 {
     struct stat status;
     return stat(path.c_str(), &status) == 0;
-}
-
-int count_Entries(const std::string& directory)
-{
-    int count = 0;
-    if (DIR* listing = opendir(directory.c_str()))
-    {
-        while (dirent* entry = readdir(listing))
-        {
-            count += std::string(entry->d_name) != "." && std::string(entry->d_name) != "..";
-        }
-        closedir(listing);
-    }
-    return count;
 }
 
 // Runs "mrp ARGUMENTS" through the shell in the test's own directory.
@@ -352,7 +339,7 @@ TEST_F(MrpTest, OptimizeShortensWithMinisatAndCleansUp)
         ASSERT_EQ(0, optimize.m_exit_code) << method << ": " << optimize.m_err;
         EXPECT_EQ(0, mrp("verify inst.txt opt.txt").m_exit_code) << method;
         EXPECT_EQ(0u, optimize.m_out.find("{\"command\":\"optimize\",\"status\":\"ok\",")) << method;
-        EXPECT_EQ(0, count_Entries(m_directory + "/tmp")) << method;
+        EXPECT_TRUE(sList_Folder(m_directory + "/tmp").empty()) << method;
         EXPECT_FALSE(file_Exists("compress")) << method;
     }
 }
@@ -423,7 +410,7 @@ TEST_F(MrpTest, SATSolvingProvesItsMakespans)
         sCommandRun run = mrp(c.m_arguments, environment);
         ASSERT_EQ(0, run.m_exit_code) << c.m_arguments << ": " << run.m_err;
         EXPECT_EQ(0, mrp(std::string("verify inst.txt ") + c.m_output).m_exit_code) << c.m_arguments;
-        EXPECT_EQ(0, count_Entries(m_directory + "/tmp")) << c.m_arguments;
+        EXPECT_TRUE(sList_Folder(m_directory + "/tmp").empty()) << c.m_arguments;
         const bool optimal = std::string(c.m_arguments).find("shorten") == std::string::npos;
         if (optimal)
         {
@@ -458,18 +445,14 @@ TEST_F(MrpTest, BenchmarkMapsImportSolveAndVerify)
     {
         GTEST_SKIP() << "no benchmark folder at " << root;
     }
-    DIR* maps = opendir((root + "/maps").c_str());
-    ASSERT_NE(nullptr, maps);
     std::vector<std::string> names;
-    while (dirent* entry = readdir(maps))
+    for (const std::string& name : sList_Folder(root + "/maps"))
     {
-        std::string name = entry->d_name;
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".map") == 0)
         {
             names.push_back(name.substr(0, name.size() - 4));
         }
     }
-    closedir(maps);
     EXPECT_FALSE(names.empty());
     // WHCA* is incomplete: on dense or maze-like maps a window can fail. Each
     // map gets a few window sizes; every plan found must verify.
