@@ -27,4 +27,14 @@ void sReport_Progress(const sProgressReport& report)
     }
 }
 
+void sReport_BetterPlan(const std::string& stage, sInt_64 makespan, sInt_64 sum_of_costs)
+{
+    sProgressReport report;
+    report.m_stage = stage;
+    report.m_best_Makespan = makespan;
+    report.m_best_Cost = sum_of_costs;
+    report.m_is_Event = true;
+    sReport_Progress(report);
+}
+
 } // namespace sMovra

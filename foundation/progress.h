@@ -36,6 +36,8 @@ typedef std::function<void(const sProgressReport&)> sProgressHook;
 void sSet_ProgressHook(const sProgressHook& hook);
 // Hands the report to the hook, if one is installed.
 void sReport_Progress(const sProgressReport& report);
+// Reports a better plan of the stage as an event of its own.
+void sReport_BetterPlan(const std::string& stage, sInt_64 makespan, sInt_64 sum_of_costs);
 
 } // namespace sMovra
 

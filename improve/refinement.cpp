@@ -32,12 +32,7 @@ double sRound_Seconds(const sDeadline& deadline)
 
 void sReport_Refinement(const sScheduleCost& cost)
 {
-    sProgressReport report;
-    report.m_stage = "refine";
-    report.m_best_Makespan = cost.m_makespan;
-    report.m_best_Cost = cost.m_sum_of_Costs;
-    report.m_is_Event = true;
-    sReport_Progress(report);
+    sReport_BetterPlan("refine", cost.m_makespan, cost.m_sum_of_Costs);
 }
 
 bool sIs_Over(const sDeadline& deadline)

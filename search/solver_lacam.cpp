@@ -30,12 +30,7 @@ const double SEARCH_SHARE = 0.1;
 
 void sReport_Plan(const sScheduleCost& cost)
 {
-    sProgressReport report;
-    report.m_stage = "lacam";
-    report.m_best_Makespan = cost.m_makespan;
-    report.m_best_Cost = cost.m_sum_of_Costs;
-    report.m_is_Event = true;
-    sReport_Progress(report);
+    sReport_BetterPlan("lacam", cost.m_makespan, cost.m_sum_of_Costs);
 }
 
 } // namespace
