@@ -23,7 +23,6 @@
 #include "foundation/split_mix64.h"
 #include "graph/distance_table.h"
 #include "multirobot/grid_benchmark.h"
-#include "multirobot/plan_check.h"
 #include "multirobot/vacancy_check.h"
 #include "search/solver_lacam.h"
 
@@ -160,12 +159,7 @@ int main(int argc, char** argv)
     }
     if (solved)
     {
-        std::string fault = sFind_PlanFault(instance.m_environment, instance.m_initial_arrangement,
-                                            instance.m_goal_arrangement, solution);
-        if (fault.empty())
-        {
-            fault = sFind_FollowingMove(instance.m_initial_arrangement, solution);
-        }
+        const std::string fault = sFind_StrictPlanFault(instance, solution);
         if (!fault.empty())
         {
             std::fprintf(stderr, "faulty plan: %s\n", fault.c_str());

@@ -23,7 +23,6 @@
 #include "graph/distance_table.h"
 #include "improve/refinement.h"
 #include "multirobot/grid_benchmark.h"
-#include "multirobot/plan_check.h"
 #include "multirobot/vacancy_check.h"
 
 #include <algorithm>
@@ -106,12 +105,7 @@ int main(int argc, char** argv)
         std::printf("%s %d unsolved\n", sFile_Stem(argv[1]).c_str(), agent_count);
         return 0;
     }
-    std::string fault = sFind_PlanFault(instance.m_environment, instance.m_initial_arrangement,
-                                        instance.m_goal_arrangement, solution);
-    if (fault.empty())
-    {
-        fault = sFind_FollowingMove(instance.m_initial_arrangement, solution);
-    }
+    const std::string fault = sFind_StrictPlanFault(instance, solution);
     if (!fault.empty())
     {
         std::fprintf(stderr, "faulty plan: %s\n", fault.c_str());

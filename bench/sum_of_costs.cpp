@@ -27,7 +27,6 @@
 #include "foundation/phase_statistics.h"
 #include "multirobot/grid_benchmark.h"
 #include "multirobot/grid_instance_generator.h"
-#include "multirobot/plan_check.h"
 #include "multirobot/vacancy_check.h"
 
 #include <cstdio>
@@ -59,10 +58,7 @@ bool sLoad(const std::string& map, int agents, sGridInstance& grid)
 
 bool sIs_Sound(const sMultirobotInstance& instance, const sMultirobotSolution& plan)
 {
-    return sFind_PlanFault(instance.m_environment, instance.m_initial_arrangement, instance.m_goal_arrangement,
-                           plan)
-               .empty() &&
-           sFind_FollowingMove(instance.m_initial_arrangement, plan).empty();
+    return sFind_StrictPlanFault(instance, plan).empty();
 }
 
 } // namespace

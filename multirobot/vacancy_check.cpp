@@ -1,5 +1,7 @@
 #include "multirobot/vacancy_check.h"
 
+#include "multirobot/plan_check.h"
+
 #include <vector>
 
 namespace sMovra
@@ -61,6 +63,13 @@ std::string sFind_FollowingMove(const sRobotArrangement& initial, const sMultiro
         }
     }
     return "";
+}
+
+std::string sFind_StrictPlanFault(const sMultirobotInstance& instance, const sMultirobotSolution& solution)
+{
+    const std::string fault = sFind_PlanFault(instance.m_environment, instance.m_initial_arrangement,
+                                              instance.m_goal_arrangement, solution);
+    return fault.empty() ? sFind_FollowingMove(instance.m_initial_arrangement, solution) : fault;
 }
 
 } // namespace sMovra

@@ -7,6 +7,7 @@
 // swaps or rotations. sFind_PlanFault, replaying moves one after another,
 // accepts following; plans of the configuration planner pass this check too.
 
+#include "multirobot/multirobot_instance.h"
 #include "multirobot/multirobot_solution.h"
 #include "multirobot/robot_arrangement.h"
 
@@ -20,6 +21,10 @@ namespace sMovra
 // the first offending move, by step and position. That moves start where
 // their robot stands and follow edges is sFind_PlanFault's part.
 std::string sFind_FollowingMove(const sRobotArrangement& initial, const sMultirobotSolution& solution);
+
+// "" when the solution takes the instance's robots to their goals by
+// sFind_PlanFault and keeps the rule above; otherwise the first fault of the two.
+std::string sFind_StrictPlanFault(const sMultirobotInstance& instance, const sMultirobotSolution& solution);
 
 } // namespace sMovra
 

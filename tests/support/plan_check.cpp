@@ -18,12 +18,7 @@ namespace sMovra
 ::testing::AssertionResult sIs_StrictPlan(const sMultirobotInstance& instance,
                                           const sMultirobotSolution& solution)
 {
-    ::testing::AssertionResult executable = sIs_ExecutablePlan(instance, solution);
-    if (!executable)
-    {
-        return executable;
-    }
-    std::string fault = sFind_FollowingMove(instance.m_initial_arrangement, solution);
+    const std::string fault = sFind_StrictPlanFault(instance, solution);
     if (fault.empty())
     {
         return ::testing::AssertionSuccess();
