@@ -134,11 +134,14 @@ void sSuccessorGenerator::push_Candidates(sInt_32 robot, sInt_32 requester)
     else
     {
         // Waiting ranks after a vacant neighbour as near to the goal and before
-        // an occupied one. A robot asked for room tries vacant vertices first,
-        // and those out of the requester's way before those in it.
+        // an occupied one, and after every neighbour when nothing nearer can
+        // open in this step or the next: the robot goes round the jam. Among
+        // vacant neighbours as near, the one fewer other robots need goes
+        // first. A robot asked for room tries vacant vertices first, and those
+        // out of the requester's way before those in it.
         if (requester < 0)
         {
-            add(here, 4 * distance(here) + 1);
+            add(here, 8 * (is_Jammed(robot) ? 4 * distance(here) + 7 : 4 * distance(here) + 1));
         }
         m_neighbor_Table->visit_Neighbors(
             here,
@@ -151,7 +154,8 @@ void sSuccessorGenerator::push_Candidates(sInt_32 robot, sInt_32 requester)
                 }
                 if (requester < 0)
                 {
-                    add(vertex, 4 * distance(vertex) + (occupant < 0 ? 0 : 2));
+                    add(vertex, occupant < 0 ? 8 * (4 * distance(vertex)) + count_Contenders(robot, vertex)
+                                             : 8 * (4 * distance(vertex) + 2));
                 }
                 else
                 {
@@ -173,6 +177,45 @@ void sSuccessorGenerator::push_Candidates(sInt_32 robot, sInt_32 requester)
         m_Candidates[j] = candidate;
     }
     m_candidate_Top = base + count;
+}
+
+bool sSuccessorGenerator::is_Jammed(sInt_32 robot) const
+{
+    const sInt_32 here = m_from[robot];
+    const sInt_32* distances = m_goal_Rows[robot];
+    bool jammed = true;
+    m_neighbor_Table->visit_Neighbors(here,
+                                      [&](sInt_32 vertex)
+                                      {
+                                          if (distances[vertex] >= distances[here])
+                                          {
+                                              return;
+                                          }
+                                          sInt_32 occupant = m_Occupants[vertex] - 1;
+                                          // Vacant and free, its robot still to be asked, or leaving (it opens next step).
+                                          if (occupant < 0 ? m_Holders[vertex] == 0
+                                                           : m_Next[occupant] != m_from[occupant])
+                                          {
+                                              jammed = false;
+                                          }
+                                      });
+    return jammed;
+}
+
+sUInt_64 sSuccessorGenerator::count_Contenders(sInt_32 robot, sInt_32 vertex) const
+{
+    sUInt_64 count = 0;
+    m_neighbor_Table->visit_Neighbors(vertex,
+                                      [&](sInt_32 next)
+                                      {
+                                          sInt_32 occupant = m_Occupants[next] - 1;
+                                          if (occupant >= 0 && occupant != robot && m_Next[occupant] < 0 &&
+                                              m_goal_Rows[occupant][vertex] < m_goal_Rows[occupant][next])
+                                          {
+                                              ++count;
+                                          }
+                                      });
+    return std::min<sUInt_64>(count, 7);
 }
 
 void sSuccessorGenerator::take_Vertex(sInt_32 robot, sInt_32 vertex)
