@@ -118,16 +118,20 @@ void sSuccessorGenerator::push_Candidates(sInt_32 robot, sInt_32 requester)
         m_Candidates[base + count++] = Candidate{(rank << 16) | (draw_Random() & 0xFFFF), vertex};
     };
     auto distance = [distances](sInt_32 vertex) { return static_cast<sUInt_64>(distances[vertex]); };
+    // A vertex on the requester's way, unless the robot asked for room goes
+    // that way too and further on: then it leads, and the requester follows.
+    // Two robots bound into one aisle enter it deeper goal first.
+    auto in_Way = [&](sInt_32 vertex)
+    {
+        bool leads = distances[vertex] < distances[here] && distances[vertex] > requester_distances[vertex];
+        return requester >= 0 && requester_distances[vertex] < requester_distances[here] && !leads
+                   ? static_cast<sUInt_64>(1) << 32
+                   : 0;
+    };
 
     if (m_following)
     {
         // A robot asked for room tries the vertices out of the requester's way first.
-        auto in_Way = [&](sInt_32 vertex)
-        {
-            return requester >= 0 && requester_distances[vertex] < requester_distances[here]
-                       ? static_cast<sUInt_64>(1) << 32
-                       : 0;
-        };
         add(here, distance(here));
         m_neighbor_Table->visit_Neighbors(here, [&](sInt_32 vertex) { add(vertex, in_Way(vertex) + distance(vertex)); });
     }
@@ -159,9 +163,7 @@ void sSuccessorGenerator::push_Candidates(sInt_32 robot, sInt_32 requester)
                 }
                 else
                 {
-                    bool in_way = requester_distances[vertex] < requester_distances[here];
-                    add(vertex, (occupant < 0 ? 0 : static_cast<sUInt_64>(1) << 40) +
-                                    (in_way ? static_cast<sUInt_64>(1) << 32 : 0) + distance(vertex));
+                    add(vertex, (occupant < 0 ? 0 : static_cast<sUInt_64>(1) << 40) + in_Way(vertex) + distance(vertex));
                 }
             });
     }
