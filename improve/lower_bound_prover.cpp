@@ -15,8 +15,11 @@ namespace sMovra
 namespace
 {
 
-// Robots with the longest distances that get a family around them.
+// Families around a robot asked at once; when one ends, the next robot by
+// distance gets one, up to this many robots and this much slack.
 const size_t AROUND_FAMILIES = 3;
+const size_t MOST_CENTRES = 16;
+const sInt_32 MOST_CENTRE_SLACK = 8;
 // The first subsets' sizes: around a robot, and of the longest distances.
 const size_t FIRST_AROUND_SIZE = 2;
 const size_t FIRST_LONGEST_SIZE = 4;
@@ -30,7 +33,9 @@ const double WHOLE_WEIGHT = 2.0;
 struct sLowerBoundProver::Family
 {
     sBoundQuestion::Kind m_kind = sBoundQuestion::SUBSET;
-    std::vector<sInt_32> m_order; // subsets are prefixes of it
+    sInt_32 m_index = 0;
+    sInt_32 m_centre = -1;        // the robot it grows around, -1 for none
+    std::vector<sInt_32> m_order; // subsets are prefixes of it; around a robot made when first asked
     size_t m_size = 0;
     bool m_alive = true;
     // At the current bound.
@@ -42,6 +47,10 @@ struct sLowerBoundProver::Family
     bool is_Whole() const { return m_kind != sBoundQuestion::SUBSET; }
     std::vector<sInt_32> get_Robots() const
     {
+        if (m_order.empty())
+        {
+            return {m_centre};
+        }
         std::vector<sInt_32> robots(m_order.begin(), m_order.begin() + sInt_32(m_size));
         std::sort(robots.begin(), robots.end());
         return robots;
@@ -50,7 +59,7 @@ struct sLowerBoundProver::Family
 
 sLowerBoundProver::sLowerBoundProver(const sMultirobotInstance& instance, const std::vector<sInt_32>& distances,
                                      const sLowerBoundOptions& options)
-    : m_instance(instance), m_options(options)
+    : m_instance(instance), m_distances(distances), m_options(options)
 {
     for (sInt_32 distance : distances)
     {
@@ -62,28 +71,47 @@ sLowerBoundProver::sLowerBoundProver(const sMultirobotInstance& instance, const 
     }
     m_neighbors.build_Table(instance.m_environment);
     m_subset.m_environment = instance.m_environment;
-    const std::vector<sInt_32> by_Distance = sOrder_ByDistance(distances);
-    auto add_Family = [&](sBoundQuestion::Kind kind, std::vector<sInt_32> order, size_t size)
-    {
-        m_families.emplace_back();
-        m_families.back().m_kind = kind;
-        m_families.back().m_size = std::min(size, order.size());
-        m_families.back().m_order = std::move(order);
-    };
+    m_by_Distance = sOrder_ByDistance(distances);
     if (m_options.m_whole)
     {
         if (m_options.m_corridor >= 0)
         {
-            add_Family(sBoundQuestion::WHOLE_CORRIDOR, by_Distance, by_Distance.size());
+            add_Family(sBoundQuestion::WHOLE_CORRIDOR, m_by_Distance, m_by_Distance.size());
         }
-        add_Family(sBoundQuestion::WHOLE_FULL, by_Distance, by_Distance.size());
+        add_Family(sBoundQuestion::WHOLE_FULL, m_by_Distance, m_by_Distance.size());
     }
-    for (size_t k = 0; k < std::min(AROUND_FAMILIES, by_Distance.size()); ++k)
+    add_Centres();
+    add_Family(sBoundQuestion::SUBSET, m_by_Distance, FIRST_LONGEST_SIZE);
+}
+
+void sLowerBoundProver::add_Family(sBoundQuestion::Kind kind, std::vector<sInt_32> order, size_t size)
+{
+    m_families.emplace_back();
+    Family& family = m_families.back();
+    family.m_kind = kind;
+    family.m_index = sInt_32(m_families.size()) - 1;
+    family.m_size = order.empty() ? size : std::min(size, order.size());
+    family.m_order = std::move(order);
+}
+
+void sLowerBoundProver::add_Centres()
+{
+    size_t around = 0;
+    for (const Family& family : m_families)
     {
-        add_Family(sBoundQuestion::SUBSET, sOrder_AroundRobot(instance, m_neighbors, distances, by_Distance[k]),
-                   FIRST_AROUND_SIZE);
+        around += family.m_alive && family.m_centre >= 0 ? 1 : 0;
     }
-    add_Family(sBoundQuestion::SUBSET, by_Distance, FIRST_LONGEST_SIZE);
+    for (; around < AROUND_FAMILIES && m_centre_Count < std::min(MOST_CENTRES, m_by_Distance.size()); ++around)
+    {
+        const sInt_32 centre = m_by_Distance[m_centre_Count++];
+        if (m_bound - m_distances[centre] > MOST_CENTRE_SLACK)
+        {
+            m_centre_Count = MOST_CENTRES;
+            break;
+        }
+        add_Family(sBoundQuestion::SUBSET, {}, FIRST_AROUND_SIZE);
+        m_families.back().m_centre = centre;
+    }
 }
 
 sLowerBoundProver::~sLowerBoundProver() = default;
@@ -132,6 +160,7 @@ sLowerBoundProver::Progress sLowerBoundProver::advance(sInt_32 makespan, const s
 
 sLowerBoundProver::Family* sLowerBoundProver::pick_Family()
 {
+    add_Centres();
     Family* best = nullptr;
     double best_Seconds = 0.0;
     for (Family& family : m_families)
@@ -165,6 +194,11 @@ bool sLowerBoundProver::build_Formula(Family& family, const sDeadline& overall)
 {
     const sInt_32 corridor =
         family.m_kind == sBoundQuestion::WHOLE_CORRIDOR ? m_options.m_corridor : sInt_32(sDirectLayout::NO_CORRIDOR);
+    if (family.m_order.empty())
+    {
+        family.m_order = sOrder_AroundRobot(m_instance, m_neighbors, m_distances, family.m_centre, m_bound);
+        family.m_size = std::min(family.m_size, family.m_order.size());
+    }
     if (!family.is_Whole())
     {
         place_Subset(family);
@@ -308,7 +342,7 @@ sBoundQuestion sLowerBoundProver::describe(const Family& family, sSATSolver::Ans
 {
     sBoundQuestion question;
     question.m_kind = family.m_kind;
-    question.m_family = sInt_32(&family - m_families.data());
+    question.m_family = family.m_index;
     question.m_robots = family.get_Robots();
     question.m_makespan = m_bound;
     question.m_variable_Count = family.m_formula ? family.m_formula->get_VariableCount() : 0;

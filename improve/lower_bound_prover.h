@@ -11,9 +11,10 @@
 // It asks several families of formulas side by side, each a growing row of
 // robot subsets: the whole instance (the corridor formula for plans, the
 // full one for the bound) while its formula fits the memory budget; around
-// each of a few robots with the longest distances, it and the robots
-// nearest its shortest ways (improve/bound_subsets.h); and the robots with
-// the longest distances. A subset satisfiable at the bound gives way to one
+// a robot with one of the longest distances, it and the robots most in its
+// way (improve/bound_subsets.h), three such robots at a time, the next
+// taking the place of one whose family ended; and the robots with the
+// longest distances. A subset satisfiable at the bound gives way to one
 // twice as large. Time goes to the family that has had the least so far
 // (the whole instance's count half), in quanta that double, so that small
 // formulas decide first and a hard one cannot hold the others up.
@@ -100,6 +101,9 @@ public:
 private:
     struct Family;
 
+    void add_Family(sBoundQuestion::Kind kind, std::vector<sInt_32> order, size_t size);
+    // Families around the next robots by distance, in place of those that ended.
+    void add_Centres();
     // The live family with the least time so far, or null when none is left.
     Family* pick_Family();
     // Lays the family's formula out; false when it was cut short by the
@@ -114,6 +118,9 @@ private:
     sBoundQuestion describe(const Family& family, sSATSolver::Answer answer) const;
 
     const sMultirobotInstance& m_instance;
+    std::vector<sInt_32> m_distances;
+    std::vector<sInt_32> m_by_Distance; // robots, longest distance first
+    size_t m_centre_Count = 0;          // of them, those that had a family around them
     sNeighborTable m_neighbors;
     sLowerBoundOptions m_options;
     sInt_32 m_bound = 0;

@@ -161,7 +161,7 @@ TEST(BoundSubsetsTest, OrdersRobotsByHowNearTheyStandToTheWays)
     const std::vector<sInt_32> distances = sDistances_Of(instance);
     sNeighborTable neighbors;
     neighbors.build_Table(instance.m_environment);
-    EXPECT_EQ(std::vector<sInt_32>({0, 1, 2, 3}), sOrder_AroundRobot(instance, neighbors, distances, 0));
+    EXPECT_EQ(std::vector<sInt_32>({0, 1, 2, 3}), sOrder_AroundRobot(instance, neighbors, distances, 0, 8));
     EXPECT_EQ(std::vector<sInt_32>({0, 3, 1, 2}), sOrder_ByDistance(distances));
 }
 
