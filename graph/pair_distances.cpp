@@ -60,12 +60,14 @@ private:
         {
             const sInt_32 vertex = m_queue[head];
             const sInt_32 next = m_hops[vertex] + 1;
-            m_table.visit_Neighbors(vertex, [&](sInt_32 neighbor) {
-                if (m_hops[neighbor] == -1)
-                {
-                    settle(neighbor, next, remaining);
-                }
-            });
+            m_table.visit_Neighbors(vertex,
+                                    [&](sInt_32 neighbor)
+                                    {
+                                        if (m_hops[neighbor] == -1)
+                                        {
+                                            settle(neighbor, next, remaining);
+                                        }
+                                    });
         }
     }
 

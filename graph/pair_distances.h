@@ -23,7 +23,8 @@ struct sVertexPair
 // The i-th entry is the hop distance of pairs[i], -1 when its ends are not
 // connected.
 // Pre: both ends of every pair are vertices of the graph (not checked).
-std::vector<sInt_32> sCalc_PairDistances(const sUndirectedGraph& graph, const std::vector<sVertexPair>& pairs);
+std::vector<sInt_32> sCalc_PairDistances(const sUndirectedGraph& graph,
+                                         const std::vector<sVertexPair>& pairs);
 
 } // namespace sMovra
 
