@@ -7,6 +7,7 @@
 #include "encoding/direct_layout.h"
 #include "foundation/phase_statistics.h"
 #include "multirobot/plan_check.h"
+#include "sat/solver_disposal.h"
 #include "sat/working_files.h"
 
 namespace sMovra
@@ -256,6 +257,12 @@ sProbeOutcome sDirectProber::decide(const sMultirobotInstance& instance, sInt_32
         outcome.m_status = solver->get_Status();
         outcome.m_verdict = sVerdict::UNDECIDED;
         break;
+    }
+    // A stopped search ends here: its caller need not wait while the formula
+    // is freed. (A program's solver removes its working files: that is done now.)
+    if ((answer == sSATSolver::STOPPED || answer == sSATSolver::CANCELLED) && is_Stopped() && m_solver.m_linked)
+    {
+        sFree_Apart(std::move(solver));
     }
     return outcome;
 }
