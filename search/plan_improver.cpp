@@ -326,9 +326,9 @@ void sPlanImprover::choose_GroupSize()
 
 bool sPlanImprover::find_Path(sInt_32 robot, sInt_32 bound)
 {
-    const sSpaceTimeObstacles obstacles{&m_occupancy, &m_start_Occupants};
-    const sInt_32 arrival = m_search.find_Path(*m_neighbor_Table, obstacles, robot, m_Paths[robot][0],
-                                               m_Goals[robot], m_goal_Rows[robot], bound, m_Paths[robot]);
+    const sPlacedRobotsModel placed(m_occupancy, m_start_Occupants, robot, m_Goals[robot], m_horizon);
+    const sInt_32 arrival = m_search.find_Path(*m_neighbor_Table, placed, m_Paths[robot][0], m_Goals[robot],
+                                               m_goal_Rows[robot], bound, 0, m_Paths[robot]);
     if (arrival < 0)
     {
         return false;
