@@ -1,5 +1,7 @@
 #include "analysis/solution_analyzer.h"
 
+#include "graph/pair_distances.h"
+
 #include <vector>
 
 namespace sMovra
@@ -41,18 +43,28 @@ void sMultirobotSolutionAnalyzer::analyze_Solution(const sMultirobotSolution& so
     }
     m_average_Parallelism = sQuotient(move_count, step_count);
 
-    std::vector<std::vector<int>> distances;
-    graph.calc_AllPairsShortestPaths(distances);
     sRobotArrangement final_arrangement;
     solution.execute_Solution(initial_arrangement, final_arrangement, -1);
 
-    m_total_Distance = 0;
+    // Only the robots that end elsewhere have a distance to search for.
+    std::vector<sVertexPair> moved;
     for (sInt_32 r = 1; r <= robot_count; ++r)
     {
-        const sInt_32 distance =
-            distances[initial_arrangement.get_RobotLocation(r)][final_arrangement.get_RobotLocation(r)];
+        const sVertexPair pair = {initial_arrangement.get_RobotLocation(r), final_arrangement.get_RobotLocation(r)};
+        if (pair.m_from != pair.m_to)
+        {
+            moved.push_back(pair);
+        }
+    }
+    m_total_Distance = 0;
+    for (sInt_32 distance : sCalc_PairDistances(graph, moved))
+    {
         ++m_distance_Distribution[distance];
         m_total_Distance += distance;
+    }
+    if (robot_count > static_cast<sInt_32>(moved.size()))
+    {
+        m_distance_Distribution[0] += robot_count - static_cast<sInt_32>(moved.size());
     }
     m_average_Distance = sQuotient(m_total_Distance, robot_count);
 

@@ -21,6 +21,8 @@
 // glob pattern. Options become "--NAME VALUE" of mrp solve (algorithms) or
 // mrp optimize (method); true gives a bare "--NAME", false leaves it out.
 
+#include "foundation/memory_limit.h"
+
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -64,7 +66,7 @@ struct CampaignManifest
 // The largest limits a manifest may set: beyond them a limit means nothing
 // and its arithmetic overflows.
 const double MAX_TIME_LIMIT = 1e9;     // seconds, as mrp's -t
-const double MAX_MEMORY_MIB = 1 << 24; // 16 TiB
+const double MAX_MEMORY_MIB = double(sMEMORY_LIMIT_MAX_MIB);
 
 // Checks of the algorithms and the method with their options, made by the
 // front end that knows the program the runs will run. Each returns "" or

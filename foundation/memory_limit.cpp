@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace sMovra
 {
@@ -12,6 +14,9 @@ namespace
 {
 
 std::atomic<sUInt_64> s_limit(0);
+
+std::mutex s_scopes_Mutex;
+std::multiset<sUInt_64> s_scoped_Limits;
 
 // MemAvailable of /proc/meminfo in bytes, 0 when it cannot be read.
 sUInt_64 available_Memory()
@@ -53,9 +58,28 @@ void sSet_MemoryLimit(sUInt_64 bytes)
 
 sUInt_64 sGet_MemoryLimit()
 {
+    {
+        std::lock_guard<std::mutex> lock(s_scopes_Mutex);
+        if (!s_scoped_Limits.empty())
+        {
+            return *s_scoped_Limits.begin();
+        }
+    }
     static const sUInt_64 fallback = sDefault_MemoryLimit();
     const sUInt_64 set = s_limit.load();
     return set > 0 ? set : fallback;
+}
+
+sMemoryLimitScope::sMemoryLimitScope(sUInt_64 bytes) : m_bytes(bytes)
+{
+    std::lock_guard<std::mutex> lock(s_scopes_Mutex);
+    s_scoped_Limits.insert(m_bytes);
+}
+
+sMemoryLimitScope::~sMemoryLimitScope()
+{
+    std::lock_guard<std::mutex> lock(s_scopes_Mutex);
+    s_scoped_Limits.erase(s_scoped_Limits.find(m_bytes));
 }
 
 } // namespace sMovra

@@ -13,6 +13,12 @@ namespace sMovra
 // The cap of the default limit: 16 GiB.
 const sUInt_64 sDEFAULT_MEMORY_CAP = sUInt_64(16) << 30;
 
+// The bounds of a limit given in MiB, wherever one is given (mrp's
+// --memory-limit, a campaign's memory_limit, Python's memory_limit=): no
+// machine has more than 16 TiB for a limit to mean.
+const sInt_64 sMEMORY_LIMIT_MIN_MIB = 1;
+const sInt_64 sMEMORY_LIMIT_MAX_MIB = sInt_64(1) << 24;
+
 // Half of the memory available now (MemAvailable), at most
 // sDEFAULT_MEMORY_CAP and at least 256 MiB; the cap when it cannot be read.
 sUInt_64 sDefault_MemoryLimit();
@@ -21,8 +27,27 @@ sUInt_64 sDefault_MemoryLimit();
 // default). Thread-safe.
 void sSet_MemoryLimit(sUInt_64 bytes);
 
-// The limit set, else the default (computed once).
+// The smallest limit of the scopes alive (sMemoryLimitScope), else the
+// limit set, else the default (computed once). Thread-safe.
 sUInt_64 sGet_MemoryLimit();
+
+// A limit for one call that brings its own (Python's memory_limit=), from
+// construction to destruction. The limit is process-wide, as the threads of
+// a call share it: while scopes of calls on several threads overlap, the
+// smallest holds for all of them, so none exceeds its own.
+class sMemoryLimitScope
+{
+public:
+    // Pre: bytes > 0.
+    explicit sMemoryLimitScope(sUInt_64 bytes);
+    ~sMemoryLimitScope();
+
+    sMemoryLimitScope(const sMemoryLimitScope&) = delete;
+    sMemoryLimitScope& operator=(const sMemoryLimitScope&) = delete;
+
+private:
+    sUInt_64 m_bytes;
+};
 
 } // namespace sMovra
 

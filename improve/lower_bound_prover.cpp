@@ -1,8 +1,10 @@
 #include "improve/lower_bound_prover.h"
 
-#include "optimal/direct_prober.h"
 #include "encoding/direct_layout.h"
+#include "foundation/phase_statistics.h"
 #include "foundation/usable_memory.h"
+#include "improve/bound_subsets.h"
+#include "optimal/direct_prober.h"
 
 #include <algorithm>
 #include <new>
@@ -10,161 +12,356 @@
 namespace sMovra
 {
 
+namespace
+{
+
+// Families around a robot asked at once; when one ends, the next robot by
+// distance gets one, up to this many robots and this much slack.
+const size_t AROUND_FAMILIES = 3;
+const size_t MOST_CENTRES = 16;
+const sInt_32 MOST_CENTRE_SLACK = 8;
+// The first subsets' sizes: around a robot, and of the longest distances.
+const size_t FIRST_AROUND_SIZE = 2;
+const size_t FIRST_LONGEST_SIZE = 4;
+// Seconds of the first quantum of a formula; later ones double.
+const double FIRST_QUANTUM = 0.1;
+// The whole instance's time counts this much less, as it also finds plans.
+const double WHOLE_WEIGHT = 2.0;
+
+} // namespace
+
+struct sLowerBoundProver::Family
+{
+    sBoundQuestion::Kind m_kind = sBoundQuestion::SUBSET;
+    sInt_32 m_index = 0;
+    sInt_32 m_centre = -1;        // the robot it grows around, -1 for none
+    std::vector<sInt_32> m_order; // subsets are prefixes of it; around a robot made when first asked
+    size_t m_size = 0;
+    bool m_alive = true;
+    // At the current bound.
+    bool m_settled = false; // a corridor refuted: nothing more to ask until the bound rises
+    double m_seconds = 0.0;
+    sUInt_64 m_bytes = 0;
+    std::unique_ptr<sDirectFormula> m_formula;
+
+    bool is_Whole() const { return m_kind != sBoundQuestion::SUBSET; }
+    std::vector<sInt_32> get_Robots() const
+    {
+        if (m_order.empty())
+        {
+            return {m_centre};
+        }
+        std::vector<sInt_32> robots(m_order.begin(), m_order.begin() + sInt_32(m_size));
+        std::sort(robots.begin(), robots.end());
+        return robots;
+    }
+};
+
 sLowerBoundProver::sLowerBoundProver(const sMultirobotInstance& instance, const std::vector<sInt_32>& distances,
                                      const sLowerBoundOptions& options)
-    : m_instance(instance), m_options(options)
+    : m_instance(instance), m_distances(distances), m_options(options)
 {
-    for (sInt_32 robot = 0; robot < sInt_32(distances.size()); ++robot)
+    for (sInt_32 distance : distances)
     {
-        m_by_Distance.push_back(robot);
-        m_bound = std::max(m_bound, distances[robot]);
+        m_bound = std::max(m_bound, distance);
     }
-    std::stable_sort(m_by_Distance.begin(), m_by_Distance.end(),
-                     [&](sInt_32 a, sInt_32 b) { return distances[a] > distances[b]; });
     if (m_options.m_memory_Budget == 0)
     {
         m_options.m_memory_Budget = sGet_UsableMemory() / 4;
     }
-    if (m_options.m_corridor < 0)
-    {
-        m_stage = WHOLE_FULL;
-    }
+    m_neighbors.build_Table(instance.m_environment);
     m_subset.m_environment = instance.m_environment;
+    m_by_Distance = sOrder_ByDistance(distances);
+    if (m_options.m_whole)
+    {
+        if (m_options.m_corridor >= 0)
+        {
+            add_Family(sBoundQuestion::WHOLE_CORRIDOR, m_by_Distance, m_by_Distance.size());
+        }
+        add_Family(sBoundQuestion::WHOLE_FULL, m_by_Distance, m_by_Distance.size());
+    }
+    add_Centres();
+    add_Family(sBoundQuestion::SUBSET, m_by_Distance, FIRST_LONGEST_SIZE);
+}
+
+void sLowerBoundProver::add_Family(sBoundQuestion::Kind kind, std::vector<sInt_32> order, size_t size)
+{
+    m_families.emplace_back();
+    Family& family = m_families.back();
+    family.m_kind = kind;
+    family.m_index = sInt_32(m_families.size()) - 1;
+    family.m_size = order.empty() ? size : std::min(size, order.size());
+    family.m_order = std::move(order);
+}
+
+void sLowerBoundProver::add_Centres()
+{
+    size_t around = 0;
+    for (const Family& family : m_families)
+    {
+        around += family.m_alive && family.m_centre >= 0 ? 1 : 0;
+    }
+    for (; around < AROUND_FAMILIES && m_centre_Count < std::min(MOST_CENTRES, m_by_Distance.size()); ++around)
+    {
+        const sInt_32 centre = m_by_Distance[m_centre_Count++];
+        if (m_bound - m_distances[centre] > MOST_CENTRE_SLACK)
+        {
+            m_centre_Count = MOST_CENTRES;
+            break;
+        }
+        add_Family(sBoundQuestion::SUBSET, {}, FIRST_AROUND_SIZE);
+        m_families.back().m_centre = centre;
+    }
+}
+
+sLowerBoundProver::~sLowerBoundProver() = default;
+
+bool sLowerBoundProver::works_Whole() const
+{
+    return std::any_of(m_families.begin(), m_families.end(),
+                       [](const Family& family) { return family.m_alive && family.is_Whole(); });
 }
 
 sLowerBoundProver::Progress sLowerBoundProver::advance(sInt_32 makespan, const sDeadline& slice,
                                                        const sDeadline& overall)
 {
-    while (m_stage != DONE && m_bound < makespan)
+    while (m_bound < makespan)
     {
         if (slice.has_Passed() || sIs_Interrupted())
         {
             return STOPPED;
         }
-        if (!m_formula && !build_Formula(overall))
+        Family* family = pick_Family();
+        if (family == nullptr)
         {
+            break;
+        }
+        const double began = sGet_WC_Seconds();
+        if (!family->m_formula && !build_Formula(*family, overall))
+        {
+            if (family->m_alive)
+            {
+                return STOPPED; // cut short by the deadline
+            }
             continue;
         }
         sSATLimits limits;
-        limits.m_deadline = slice;
-        const Progress progress = take_Answer(m_formula->solve({}, limits));
+        limits.m_deadline = sDeadline::after(std::max(FIRST_QUANTUM, family->m_seconds)).earliest(slice);
+        const sSATSolver::Answer answer = family->m_formula->solve({}, limits);
+        family->m_seconds += sGet_WC_Seconds() - began;
+        const Progress progress = take_Answer(*family, answer);
         if (progress != STOPPED)
         {
             return progress;
         }
     }
-    return EXHAUSTED;
+    return m_bound < makespan ? EXHAUSTED : STOPPED;
 }
 
-bool sLowerBoundProver::build_Formula(const sDeadline& overall)
+sLowerBoundProver::Family* sLowerBoundProver::pick_Family()
 {
-    const bool whole = m_stage != SUBSET;
-    const sInt_32 corridor = m_stage == WHOLE_CORRIDOR ? m_options.m_corridor : sInt_32(sDirectLayout::NO_CORRIDOR);
-    if (!whole)
+    add_Centres();
+    Family* best = nullptr;
+    double best_Seconds = 0.0;
+    for (Family& family : m_families)
     {
-        choose_Subset();
+        const double seconds = family.m_seconds / (family.is_Whole() ? WHOLE_WEIGHT : 1.0);
+        if (family.m_alive && !family.m_settled && (best == nullptr || seconds < best_Seconds))
+        {
+            best = &family;
+            best_Seconds = seconds;
+        }
     }
-    const sMultirobotInstance& instance = whole ? m_instance : m_subset;
-    if (sDirectProber::estimate_FormulaBytes(instance, m_bound, corridor) > m_options.m_memory_Budget)
+    return best;
+}
+
+void sLowerBoundProver::place_Subset(const Family& family)
+{
+    const sInt_32 vertex_count = m_instance.m_environment.get_VertexCount();
+    m_subset.m_initial_arrangement = sRobotArrangement(vertex_count, sInt_32(family.m_size));
+    m_subset.m_goal_arrangement = sRobotArrangement(vertex_count, sInt_32(family.m_size));
+    for (size_t k = 0; k < family.m_size; ++k)
     {
-        // The whole instance outgrew the budget: subsets from now on; a
-        // subset that outgrew it ends the search.
-        m_stage = whole ? SUBSET : DONE;
+        const sInt_32 robot_id = family.m_order[k] + 1;
+        m_subset.m_initial_arrangement.place_Robot(sInt_32(k) + 1,
+                                                   m_instance.m_initial_arrangement.get_RobotLocation(robot_id));
+        m_subset.m_goal_arrangement.place_Robot(sInt_32(k) + 1,
+                                                m_instance.m_goal_arrangement.get_RobotLocation(robot_id));
+    }
+}
+
+bool sLowerBoundProver::build_Formula(Family& family, const sDeadline& overall)
+{
+    const sInt_32 corridor =
+        family.m_kind == sBoundQuestion::WHOLE_CORRIDOR ? m_options.m_corridor : sInt_32(sDirectLayout::NO_CORRIDOR);
+    if (family.m_order.empty())
+    {
+        family.m_order = sOrder_AroundRobot(m_instance, m_neighbors, m_distances, family.m_centre, m_bound);
+        family.m_size = std::min(family.m_size, family.m_order.size());
+    }
+    if (!family.is_Whole())
+    {
+        place_Subset(family);
+    }
+    const sMultirobotInstance& instance = family.is_Whole() ? m_instance : m_subset;
+    family.m_bytes = sDirectProber::estimate_FormulaBytes(instance, m_bound, corridor);
+    if (family.m_bytes > m_options.m_memory_Budget)
+    {
+        // Larger subsets and makespans only grow it.
+        family.m_alive = false;
         return false;
     }
+    free_MemoryFor(family);
     sSATLimits intake;
     intake.m_deadline = overall;
     try
     {
-        m_formula.reset(new sDirectFormula(instance, m_bound + 1, corridor, nullptr, intake));
+        family.m_formula.reset(new sDirectFormula(instance, m_bound + 1, corridor, nullptr, intake));
     }
     catch (const std::bad_alloc&)
     {
-        m_stage = whole ? SUBSET : DONE;
+        family.m_formula.reset();
+        family.m_alive = false;
         return false;
     }
-    if (!m_formula->is_Complete())
+    if (!family.m_formula->is_Complete())
     {
-        m_formula.reset();
-        m_stage = DONE;
+        family.m_formula.reset();
         return false;
     }
     return true;
 }
 
-void sLowerBoundProver::choose_Subset()
+void sLowerBoundProver::free_MemoryFor(const Family& family)
 {
-    const sInt_32 size = sInt_32(std::min(m_subset_Size, m_by_Distance.size()));
-    const sInt_32 vertex_count = m_instance.m_environment.get_VertexCount();
-    m_subset.m_initial_arrangement = sRobotArrangement(vertex_count, size);
-    m_subset.m_goal_arrangement = sRobotArrangement(vertex_count, size);
-    for (sInt_32 k = 0; k < size; ++k)
+    // The largest kept formulas go first; their families start them afresh.
+    while (true)
     {
-        const sInt_32 robot_id = m_by_Distance[k] + 1;
-        m_subset.m_initial_arrangement.place_Robot(k + 1, m_instance.m_initial_arrangement.get_RobotLocation(robot_id));
-        m_subset.m_goal_arrangement.place_Robot(k + 1, m_instance.m_goal_arrangement.get_RobotLocation(robot_id));
+        sUInt_64 kept = family.m_bytes;
+        Family* largest = nullptr;
+        for (Family& other : m_families)
+        {
+            if (other.m_formula)
+            {
+                kept += other.m_bytes;
+                largest = largest == nullptr || other.m_bytes > largest->m_bytes ? &other : largest;
+            }
+        }
+        if (kept <= m_options.m_memory_Budget || largest == nullptr)
+        {
+            return;
+        }
+        largest->m_formula.reset();
     }
 }
 
-sLowerBoundProver::Progress sLowerBoundProver::take_Answer(sSATSolver::Answer answer)
+sLowerBoundProver::Progress sLowerBoundProver::take_Answer(Family& family, sSATSolver::Answer answer)
 {
-    if (answer == sSATSolver::STOPPED || answer == sSATSolver::UNDECIDED || answer == sSATSolver::CANCELLED)
+    if (answer != sSATSolver::SATISFIABLE && answer != sSATSolver::UNSATISFIABLE)
     {
         return STOPPED;
     }
-    const bool satisfiable = answer == sSATSolver::SATISFIABLE;
-    std::vector<std::vector<sInt_32>> walks;
-    if (satisfiable && m_stage != SUBSET)
+    m_questions.push_back(describe(family, answer));
+    if (answer == sSATSolver::SATISFIABLE && family.is_Whole())
     {
-        walks = m_formula->get_Walks();
-    }
-    m_formula.reset();
-    switch (m_stage)
-    {
-    case WHOLE_CORRIDOR:
-    case WHOLE_FULL:
-        if (satisfiable)
+        const std::vector<std::vector<sInt_32>> walks = family.m_formula->get_Walks();
+        m_plan = sMultirobotSolution();
+        for (size_t robot = 0; robot < walks.size(); ++robot)
         {
-            m_plan = sMultirobotSolution();
-            for (size_t robot = 0; robot < walks.size(); ++robot)
+            for (size_t layer = 1; layer < walks[robot].size(); ++layer)
             {
-                for (size_t layer = 1; layer < walks[robot].size(); ++layer)
+                if (walks[robot][layer] != walks[robot][layer - 1])
                 {
-                    if (walks[robot][layer] != walks[robot][layer - 1])
-                    {
-                        m_plan.add_Move(sInt_32(layer) - 1, sMultirobotSolution::Move(sInt_32(robot) + 1,
-                                                                                    walks[robot][layer - 1],
-                                                                                    walks[robot][layer]));
-                    }
+                    m_plan.add_Move(sInt_32(layer) - 1, sMultirobotSolution::Move(sInt_32(robot) + 1,
+                                                                                walks[robot][layer - 1],
+                                                                                walks[robot][layer]));
                 }
             }
-            m_stage = DONE;
-            return PLAN;
         }
-        if (m_stage == WHOLE_CORRIDOR)
+        for (Family& other : m_families)
         {
-            m_stage = WHOLE_FULL;
-            return STOPPED;
+            other.m_formula.reset();
+            other.m_alive = false;
         }
-        ++m_bound;
-        m_stage = m_options.m_corridor >= 0 ? WHOLE_CORRIDOR : WHOLE_FULL;
-        return RAISED;
-    case SUBSET:
-        if (!satisfiable)
-        {
-            ++m_bound;
-            return RAISED;
-        }
-        if (m_subset_Size >= m_by_Distance.size())
-        {
-            m_stage = DONE;
-        }
-        m_subset_Size *= 2;
-        return STOPPED;
-    case DONE:
-        break;
+        return PLAN;
     }
-    return EXHAUSTED;
+    family.m_formula.reset();
+    if (answer == sSATSolver::SATISFIABLE)
+    {
+        grow_Family(family);
+        return STOPPED;
+    }
+    if (family.m_kind == sBoundQuestion::WHOLE_CORRIDOR)
+    {
+        family.m_settled = true;
+        return STOPPED;
+    }
+    raise_Bound();
+    return RAISED;
+}
+
+void sLowerBoundProver::grow_Family(Family& family)
+{
+    m_satisfiable.push_back(family.get_Robots());
+    family.m_seconds = 0.0;
+    // Prefixes inside a subset known satisfiable are so too: skipped.
+    while (family.m_alive)
+    {
+        if (family.m_size >= family.m_order.size())
+        {
+            family.m_alive = false;
+            break;
+        }
+        family.m_size = std::min(2 * family.m_size, family.m_order.size());
+        const std::vector<sInt_32> robots = family.get_Robots();
+        if (std::none_of(m_satisfiable.begin(), m_satisfiable.end(),
+                         [&](const std::vector<sInt_32>& known)
+                         { return std::includes(known.begin(), known.end(), robots.begin(), robots.end()); }))
+        {
+            break;
+        }
+    }
+}
+
+void sLowerBoundProver::raise_Bound()
+{
+    for (Family& family : m_families)
+    {
+        if (family.m_formula)
+        {
+            m_questions.push_back(describe(family, sSATSolver::UNDECIDED));
+        }
+        family.m_formula.reset();
+        family.m_settled = false;
+        family.m_seconds = 0.0;
+    }
+    ++m_bound;
+}
+
+sBoundQuestion sLowerBoundProver::describe(const Family& family, sSATSolver::Answer answer) const
+{
+    sBoundQuestion question;
+    question.m_kind = family.m_kind;
+    question.m_family = family.m_index;
+    question.m_robots = family.get_Robots();
+    question.m_makespan = m_bound;
+    question.m_variable_Count = family.m_formula ? family.m_formula->get_VariableCount() : 0;
+    question.m_answer = answer;
+    question.m_seconds = family.m_seconds;
+    return question;
+}
+
+std::vector<sBoundQuestion> sLowerBoundProver::get_Questions() const
+{
+    std::vector<sBoundQuestion> questions = m_questions;
+    for (const Family& family : m_families)
+    {
+        if (family.m_formula)
+        {
+            questions.push_back(describe(family, sSATSolver::UNDECIDED));
+        }
+    }
+    return questions;
 }
 
 } // namespace sMovra

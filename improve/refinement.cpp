@@ -4,6 +4,7 @@
 #include "foundation/progress.h"
 #include "multirobot/vacancy_check.h"
 #include "search/plan_improver.h"
+#include "search/prioritized_planner.h"
 #include "search/solver_lacam.h"
 
 #include <algorithm>
@@ -15,8 +16,12 @@ namespace sMovra
 namespace
 {
 
-// The planner's own refinement gets this share of the time after its first plan.
+// The planner's own refinement gets this share of the time after its first
+// plan, and prioritized planning this share of what is left then; on the
+// dense instances both paid (without the first, 10 s ended worse; a larger
+// second share did not pay).
 const double PLANNER_SHARE = 0.3;
+const double PRIORITIZED_SHARE = 0.2;
 // Shares of a round alone: neighbourhoods 1, the improver and the prover
 // these; the prover more while the whole instance's formulas fit, for those
 // also give optimal plans.
@@ -63,6 +68,7 @@ bool sMultirobotSolver_Refining::solve_Instance(sMultirobotSolution& solution)
     }
     prepare_Tables();
     m_paths = sPlanPaths(m_starts, first);
+    seed_Prioritized(m_limits.m_deadline);
     m_bound = 0;
     for (sInt_32 distance : m_distances)
     {
@@ -223,6 +229,25 @@ bool sMultirobotSolver_Refining::take_Progress(sLowerBoundProver& prover, sLower
     }
     m_prover_Done = true;
     return false;
+}
+
+void sMultirobotSolver_Refining::seed_Prioritized(const sDeadline& deadline)
+{
+    sPrioritizedOptions options;
+    options.m_seed = m_options.m_seed;
+    // Without a deadline one order, repaired until it stops paying.
+    options.m_attempt_Limit = deadline.is_Set() ? 0 : 1;
+    sPrioritizedPlanner planner;
+    planner.setup_Planner(m_neighbor_Table, m_starts, m_goals, m_goal_Rows, options);
+    sMultirobotSolution plan;
+    sScheduleCost cost = m_paths.get_Cost();
+    const sDeadline slice = deadline.is_Set()
+                                ? sDeadline::after(PRIORITIZED_SHARE * deadline.seconds_Left()).earliest(deadline)
+                                : sDeadline();
+    if (planner.plan_Robots(slice, plan, cost))
+    {
+        offer_Plan(plan);
+    }
 }
 
 bool sMultirobotSolver_Refining::run_PlanImprover(const sDeadline& deadline)

@@ -2,7 +2,9 @@
 #define MOVRA_IMPROVE_REFINEMENT_H
 
 // Refinement under one deadline: the configuration planner's first plan and
-// its own refinement (a share of the time), then, until the deadline, SAT
+// its own refinement (a share of the time), prioritized plans
+// (sPrioritizedPlanner, a share of what is left) in place of it when one is
+// better, then, until the deadline, SAT
 // neighbourhoods (sNeighbourhoodImprover) and the search-based improver
 // (sPlanImprover) on the best plan, while a share of the time goes to
 // proving lower bounds (sLowerBoundProver); a plan the prover finds at its
@@ -72,6 +74,8 @@ private:
     void search_Neighbourhoods(sInt_32 worker, const sDeadline& deadline);
     // Bounds until the deadline, the optimum or, without a deadline, a while without progress.
     void prove_Bounds(const sDeadline& deadline);
+    // Prioritized plans for a share of the time; the best one replaces the plan when better.
+    void seed_Prioritized(const sDeadline& deadline);
     // One run of the search-based improver on a copy of the plan; true when it paid.
     bool run_PlanImprover(const sDeadline& deadline);
     // Handles one answer of the prover; false once it has nothing more to do.

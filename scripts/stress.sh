@@ -9,7 +9,9 @@
 #            run and a Python process in mid-work: processes and folders left
 #   inputs   hostile inputs: devices as files, a full disk, deep nesting,
 #            under a memory cap
-# BUILDS picks the builds of "load" (default "build/release build/sanitize").
+# BUILDS picks the builds of "load" (default "build/release build/sanitize"),
+# CORE the core it pins to (default 0), SPINNERS the busy loops beside it
+# (default 1).
 # Needs build/release (and build/python for the Python parts):
 #     bash scripts/stress.sh load orphans inputs
 set -uo pipefail
@@ -23,14 +25,17 @@ failures=0
 note() { echo "stress: $*"; }
 fail() { echo "stress: FAIL: $*"; failures=$((failures + 1)); }
 
-# Runs "$@" pinned to core 0 while a busy loop spins on the same core.
+# Runs "$@" pinned to one core while busy loops spin on the same core.
 pinned() {
-    taskset -c 0 sh -c 'while :; do :; done' &
-    local spinner=$!
-    taskset -c 0 "$@"
+    local spinners=()
+    for ((k = 0; k < ${SPINNERS:-1}; k++)); do
+        taskset -c "${CORE:-0}" sh -c 'while :; do :; done' &
+        spinners+=($!)
+    done
+    taskset -c "${CORE:-0}" "$@"
     local code=$?
-    kill "$spinner"
-    wait "$spinner" 2>/dev/null
+    kill "${spinners[@]}"
+    wait "${spinners[@]}" 2>/dev/null
     return $code
 }
 
@@ -50,7 +55,7 @@ part_load() {
             (cd "$build" && pinned timeout 1800 ctest -j 1 -L "$labels" >"$out/load-$i.log" 2>&1) ||
                 { failed=$((failed + 1)); grep -E "\(Failed|Timeout|\*\*\*" "$out/load-$i.log"; }
         done
-        [ "$failed" -eq 0 ] && note "$build: labels $labels green $repeats of $repeats pinned beside a busy loop" ||
+        [ "$failed" -eq 0 ] && note "$build: labels $labels green $repeats of $repeats pinned beside ${SPINNERS:-1} busy loop(s)" ||
             fail "$build: $failed of $repeats pinned runs failed"
     done
     [ -d build/python/python ] || { note "build/python: not built, Python skipped"; return; }
@@ -59,7 +64,7 @@ part_load() {
         pinned $(python_Words build/python) tests/python/test_optimize.py >"$out/load-python-$i.log" 2>&1 ||
             { failed=$((failed + 1)); tail -5 "$out/load-python-$i.log"; }
     done
-    [ "$failed" -eq 0 ] && note "test_optimize.py green $repeats of $repeats pinned beside a busy loop" ||
+    [ "$failed" -eq 0 ] && note "test_optimize.py green $repeats of $repeats pinned beside ${SPINNERS:-1} busy loop(s)" ||
         fail "test_optimize.py: $failed of $repeats pinned runs failed"
 }
 

@@ -72,6 +72,12 @@ private:
     // Pushes the robot's candidate vertices, best first, above m_candidate_Top.
     void push_Candidates(sInt_32 robot, sInt_32 requester);
     void take_Vertex(sInt_32 robot, sInt_32 vertex);
+    // No neighbour nearer to the robot's goal is free, held by a robot that
+    // may still be asked, or left in this step: the robot stands in a jam.
+    bool is_Jammed(sInt_32 robot) const;
+    // Robots not decided yet that would come nearer to their goals on the
+    // vertex, the robot aside (at most 7).
+    sUInt_64 count_Contenders(sInt_32 robot, sInt_32 vertex) const;
     // The robot to pull behind this one instead of pushing it the wrong way,
     // -1 for none; pull_vertex receives where it goes.
     sInt_32 find_Swap(sInt_32 robot, sInt_32 best, sInt_32& pull_vertex) const;

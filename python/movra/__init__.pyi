@@ -174,6 +174,7 @@ def solve(
     max_makespan: int = 1000,
     certify: bool = False,
     objective: str = "makespan",
+    memory_limit: Optional[int] = None,
     verbose: bool = False,
 ) -> Plan:
     """Plan the instance with a search algorithm (None: DEFAULT_ALGORITHM; "sat": the optimal makespan)."""
@@ -193,6 +194,7 @@ def optimize(
     objective: str = "makespan",
     verbose: bool = False,
     certify: bool = False,
+    memory_limit: Optional[int] = None,
 ) -> Plan:
     """Shorten a valid plan with a SAT solver ("builtin" or a program); the result is never longer."""
 

@@ -3,6 +3,7 @@
 #include "choices/solver_table.h"
 #include "cost_stage.h"
 #include "interruptible_call.h"
+#include "memory_limit_keyword.h"
 #include "plan_object.h"
 #include "python_errors.h"
 #include "sat_solver_choice.h"
@@ -174,11 +175,12 @@ void bind_Optimize(py::module_& module)
         "objective (optimal): what to minimise, one of " + sJoin_ObjectiveNames(", ") + " (the sums of costs "
         "with the linked solver, also below the makespan bound; the plan's objective, proven_optimal and "
         "proven_sum_of_costs tell what was proven). cpu_limit: CPU seconds per solver run, None for none. time_limit: wall-clock seconds for the whole "
-        "call, None for none; when it passes, the best plan found so far is returned. verbose: let the "
-        "library print its progress lines on standard output.\n\n"
+        "call, None for none; when it passes, the best plan found so far is returned. " + sDescribe_MemoryLimit() +
+        ". verbose: let the library print its progress lines on standard output.\n\n"
         "A solver program's working files live in a private folder under tempfile.gettempdir(), removed when "
         "the call ends, so calls on several threads never meet. Runs without the GIL; Ctrl-C kills the solver "
-        "and raises KeyboardInterrupt. Raises InvalidPlanError for an invalid input plan, FileNotFoundError for "
+        "and raises KeyboardInterrupt. Raises InvalidPlanError for an invalid input plan, MemoryError when memory "
+        "runs out (naming the limit), FileNotFoundError for "
         "a solver that is not there, RuntimeError at the first solver answer that cannot be read (naming the "
         "solver's command and the start of its result file) and when the compressor fails.";
     module.def(
@@ -187,20 +189,22 @@ void bind_Optimize(py::module_& module)
            const std::string& method, sInt_32 threads, const std::string& sat_solver,
            const std::optional<std::string>& encoding, sInt_32 makespan_limit, sInt_32 corridor,
            std::optional<sInt_32> cpu_limit, std::optional<double> time_limit, const std::string& objective,
-           bool verbose, bool certify) {
+           bool verbose, bool certify, std::optional<long long> memory_limit) {
             if (!plan)
             {
                 raise_ValueError("optimize needs a plan");
             }
             const sOptimizeRequest request = {method,    threads,    sat_solver, encoding, makespan_limit,
                                               corridor,  cpu_limit,  time_limit, objective, verbose, certify};
-            return optimize(instance, *plan, request);
+            std::shared_ptr<sPyPlan> optimized;
+            sRun_WithinMemoryLimit(memory_limit, [&]() { optimized = optimize(instance, *plan, request); });
+            return optimized;
         },
         py::arg("instance"), py::arg("plan"), py::arg("method") = DEFAULT_METHOD, py::kw_only(),
         py::arg("threads") = 1, py::arg("sat_solver") = sDEFAULT_SAT_SOLVER, py::arg("encoding") = py::none(),
         py::arg("makespan_limit") = 6, py::arg("corridor") = 6, py::arg("cpu_limit") = py::none(),
         py::arg("time_limit") = py::none(), py::arg("objective") = sName_Of(sCostObjective::MAKESPAN),
-        py::arg("verbose") = false, py::arg("certify") = false, doc.c_str());
+        py::arg("verbose") = false, py::arg("certify") = false, py::arg("memory_limit") = py::none(), doc.c_str());
 }
 
 } // namespace python

@@ -135,6 +135,11 @@ void raise_RuntimeError(const std::string& message)
     raise(PyExc_RuntimeError, message);
 }
 
+void raise_MemoryError(const std::string& message)
+{
+    raise(PyExc_MemoryError, message);
+}
+
 void raise_KeyboardInterrupt()
 {
     PyErr_SetNone(PyExc_KeyboardInterrupt);

@@ -49,6 +49,7 @@ void register_Errors(pybind11::module_& module);
 [[noreturn]] void raise_OSError(const std::string& message);
 [[noreturn]] void raise_FileNotFound(const std::string& message);
 [[noreturn]] void raise_RuntimeError(const std::string& message);
+[[noreturn]] void raise_MemoryError(const std::string& message);
 // The work was stopped by an interruption that another call received.
 [[noreturn]] void raise_KeyboardInterrupt();
 

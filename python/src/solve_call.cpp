@@ -4,6 +4,7 @@
 #include "improve/refinement.h"
 #include "cost_stage.h"
 #include "interruptible_call.h"
+#include "memory_limit_keyword.h"
 #include "plan_object.h"
 #include "python_errors.h"
 #include "sat_solver_choice.h"
@@ -229,13 +230,14 @@ void bind_Solve(py::module_& module)
         "plan.certified_by names it); objective: "
         "what to minimise, one of " + sJoin_ObjectiveNames(", ") + " (the sums of costs with the linked "
         "solver, which certify does not confirm; the plan's objective, proven_optimal and proven_sum_of_costs "
-        "tell what was proven). When "
+        "tell what was proven); " + sDescribe_MemoryLimit() + ". When "
         "time_limit passes after a plan was found, sat returns it (plan.proven_optimal tells what it is "
         "worth). verbose: let the library print its progress lines on standard output.\n\n"
         "Runs without the GIL. Ctrl-C raises KeyboardInterrupt once the search stops: at once for the "
         "algorithms that check for interruptions (sat kills its solver program), else when they end. Raises "
-        "NoSolutionError when the search ends without a plan (its outcome tells why), ValueError for a bad "
-        "argument, FileNotFoundError for a solver program that is not there, RuntimeError for a solver "
+        "NoSolutionError when the search ends without a plan (its outcome tells why), MemoryError when memory "
+        "runs out (naming the limit), ValueError for a bad argument, FileNotFoundError for a solver program "
+        "that is not there, RuntimeError for a solver "
         "whose answer cannot be read (the message shows its command and the start of its result file).";
     module.def(
         "solve",
@@ -243,7 +245,8 @@ void bind_Solve(py::module_& module)
            std::optional<double> time_limit, std::optional<long long> max_states, const std::string& heuristic,
            sInt_32 window, sInt_32 iterations, sInt_32 depth_limit, sUInt_64 seed, bool refine,
            const std::string& sat_solver, sInt_32 corridor, sInt_32 threads, std::optional<sInt_32> cpu_limit,
-           sInt_32 max_makespan, bool certify, const std::string& objective, bool verbose) {
+           sInt_32 max_makespan, bool certify, const std::string& objective, std::optional<long long> memory_limit,
+           bool verbose) {
             sSolveRequest request;
             request.m_algorithm = algorithm.value_or("");
             request.m_heuristic = heuristic;
@@ -267,14 +270,17 @@ void bind_Solve(py::module_& module)
             {
                 raise_ValueError("unknown algorithm '' (one of " + sList_Names(sAlgorithms()) + ")");
             }
-            return solve(instance, request);
+            std::shared_ptr<sPyPlan> plan;
+            sRun_WithinMemoryLimit(memory_limit, [&]() { plan = solve(instance, request); });
+            return plan;
         },
         py::arg("instance"), py::arg("algorithm") = py::none(), py::kw_only(), py::arg("time_limit") = py::none(),
         py::arg("max_states") = py::none(), py::arg("heuristic") = "distance", py::arg("window") = 32,
         py::arg("iterations") = 10000, py::arg("depth_limit") = 64, py::arg("seed") = 0,
         py::arg("refine") = false, py::arg("sat_solver") = sDEFAULT_SAT_SOLVER, py::arg("corridor") = 6,
         py::arg("threads") = 1, py::arg("cpu_limit") = py::none(), py::arg("max_makespan") = 1000,
-        py::arg("certify") = false, py::arg("objective") = sName_Of(sCostObjective::MAKESPAN), py::arg("verbose") = false, doc.c_str());
+        py::arg("certify") = false, py::arg("objective") = sName_Of(sCostObjective::MAKESPAN),
+        py::arg("memory_limit") = py::none(), py::arg("verbose") = false, doc.c_str());
 }
 
 } // namespace python

@@ -334,7 +334,7 @@ solve)
   robots=$(cat "$1")
   case $robots in
   3) kill -SEGV $$ ;;
-  4) sleep 100 ;;
+  4) [ -n "$STAND_IN_STARTED" ] && : > "$STAND_IN_STARTED"; sleep 100 ;;
   5) echo "mrp: instance.txt: no plan for five" >&2; exit 1 ;;
   esac
   echo "progress line"
@@ -447,16 +447,18 @@ TEST_F(CampaignStandInTest, RerunsSkipRecordedRunsAndRedoUnfinishedOnes)
 
 TEST_F(CampaignStandInTest, SignalStopsWithoutRecordingTheCutRunAndOneCampaignWritesAFile)
 {
-    // No time limit: the run of four robots hangs until the signal.
+    // No time limit: the run of four robots hangs until the signal, which
+    // comes once that run has started.
     write_File("data/m.json",
                std::string(STAND_IN_MANIFEST)
                    .replace(std::string(STAND_IN_MANIFEST).find("\"time_limit\": 1,"), 16, ""));
+    const std::string started = m_directory + "/four.started";
     write_File("stop.sh",
-               "TMPDIR=" + m_directory +
+               "STAND_IN_STARTED=" + started + " TMPDIR=" + m_directory +
                    "/tmp " MOVRA_MRP " campaign run data/m.json -o results.jsonl --mrp " + m_directory +
                    "/stand-in.sh &\ncampaign=$!\n"
-                   "while ! grep -q '\"robots\":3' results.jsonl 2>/dev/null; do sleep 0.05; done\n"
-                   "sleep 0.3\n" MOVRA_MRP " campaign run data/m.json -o results.jsonl 2>second.err\n"
+                   "while [ ! -e " + started + " ]; do sleep 0.05; done\n"
+                   MOVRA_MRP " campaign run data/m.json -o results.jsonl 2>second.err\n"
                    "echo $? >>second.err\nkill -TERM $campaign\nwait $campaign\n");
     sCommandRun stopped = sMovra::sRun_Command("sh stop.sh");
     EXPECT_EQ(143, stopped.m_exit_code) << stopped.m_err;

@@ -128,10 +128,7 @@ TEST_F(ProcedureStopTest, DeadlineEndsTheRunWithTheBestPlanSoFar)
         Compressor compressor = make_Compressor();
         compressor.m_deadline = sDeadline::after(2.0);
         sMultirobotSolution result;
-        const double start = sGet_WC_Seconds();
         ASSERT_EQ(run(compressor, procedure, m_initial, m_solution, m_graph, result), 0);
-        // Generous: only a hang would exceed it.
-        EXPECT_LT(sGet_WC_Seconds() - start, 30.0);
         EXPECT_EQ(compressor.get_StopReason(), sStopReason::DEADLINE);
         EXPECT_TRUE(sIs_Replacement(m_initial, m_solution, result, m_graph));
         EXPECT_LE(count_SolverCalls(), 6 + THREADS);

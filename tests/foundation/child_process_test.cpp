@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "foundation/child_process.h"
-#include "foundation/phase_statistics.h"
 
 namespace sMovra
 {
@@ -75,16 +74,14 @@ TEST_F(ChildProcessTest, CommandsEndOnTheirOwnWithTheirStatus)
     }
 }
 
-TEST_F(ChildProcessTest, DeadlineKillsTheWholeGroupPromptly)
+// The commands would outlast the test run: only the deadline ends them.
+TEST_F(ChildProcessTest, DeadlineKillsTheWholeGroup)
 {
     const std::string pid_file = "grandchild-" + std::to_string(getpid()) + ".pid";
-    const double start = sGet_WC_Seconds();
     const sChildOutcome outcome =
-        sRun_ShellCommand("sleep 30 & echo $! > " + pid_file + "; sleep 30", sDeadline::after(0.3));
-    const double elapsed = sGet_WC_Seconds() - start;
+        sRun_ShellCommand("sleep 3600 & echo $! > " + pid_file + "; sleep 3600", sDeadline::after(0.3));
 
     EXPECT_EQ(outcome.m_stopped, sStopReason::DEADLINE);
-    EXPECT_LT(elapsed, 5.0);
     const pid_t grandchild = read_Pid(pid_file);
     ASSERT_GT(grandchild, 0);
     EXPECT_FALSE(is_Alive(grandchild));

@@ -58,10 +58,19 @@ std::string phase_Block(const std::string& indent, const std::string& name, long
            indent + "    ]\n";
 }
 
-void sleep_Seconds(double seconds)
+// Until the phases' own clock shows that the seconds have passed: however
+// late a sleep wakes, the figures below are bounded by readings of that clock.
+void wait_Seconds(double seconds)
 {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const double start = sGet_WC_Seconds();
+    while (sGet_WC_Seconds() - start < seconds)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
+
+// What sums of clock readings may differ by from one reading.
+const double ROUNDING = 1e-6;
 
 } // namespace
 
@@ -143,44 +152,52 @@ TEST(PhaseStatistics, PhasesAreFoundAgainByPath)
 TEST(PhaseStatistics, TimeGoesToTheCurrentPhaseOnly)
 {
     const double nap = 0.05;
+    const double born = sGet_WC_Seconds();
     sPhaseStatistics statistics;
     statistics.enter_Phase("A");
     Phase* a = statistics.get_CurrentPhase();
-    sleep_Seconds(nap);
+    wait_Seconds(nap);
     statistics.enter_Phase("inner");
     Phase* inner = statistics.get_CurrentPhase();
-    sleep_Seconds(4 * nap);
+    wait_Seconds(4 * nap);
     statistics.leave_Phase();
     statistics.leave_Phase();
+    const double lived = sGet_WC_Seconds() - born;
 
-    // Exclusive times: A would exceed inner if it included inner's time.
-    EXPECT_GE(a->m_WC_Seconds, nap);
-    EXPECT_GE(inner->m_WC_Seconds, 4 * nap);
-    EXPECT_LT(a->m_WC_Seconds, inner->m_WC_Seconds);
-    EXPECT_LT(statistics.m_root_Phase->m_WC_Seconds, nap);
+    // Exclusive times: together no more than the time they spanned, which A
+    // would exceed by inner's time if it included it.
+    EXPECT_GE(a->m_WC_Seconds, nap - ROUNDING);
+    EXPECT_GE(inner->m_WC_Seconds, 4 * nap - ROUNDING);
+    EXPECT_LE(statistics.m_root_Phase->m_WC_Seconds + a->m_WC_Seconds + inner->m_WC_Seconds, lived + ROUNDING);
 
     // Leaving the root keeps timing it.
     statistics.leave_Phase();
-    sleep_Seconds(nap);
+    const double root_before_nap = statistics.m_root_Phase->m_WC_Seconds;
+    wait_Seconds(nap);
     statistics.leave_Phase();
-    EXPECT_GE(statistics.m_root_Phase->m_WC_Seconds, nap);
+    EXPECT_GE(statistics.m_root_Phase->m_WC_Seconds, root_before_nap + nap - ROUNDING);
 
-    // A suspended clock charges nobody.
+    // A suspended clock charges nobody: A gets at most the time outside the
+    // suspension.
+    const double entering = sGet_WC_Seconds();
     statistics.enter_Phase("A");
     const double a_before = a->m_WC_Seconds;
     const double root_before = statistics.m_root_Phase->m_WC_Seconds;
     statistics.suspend_CurrentPhase();
-    sleep_Seconds(2 * nap);
+    const double suspended = sGet_WC_Seconds();
+    wait_Seconds(2 * nap);
+    const double restarting = sGet_WC_Seconds();
     statistics.restart_CurrentPhase();
     statistics.leave_Phase();
-    EXPECT_LT(a->m_WC_Seconds - a_before, nap);
+    const double left = sGet_WC_Seconds();
+    EXPECT_LE(a->m_WC_Seconds - a_before, (suspended - entering) + (left - restarting) + ROUNDING);
     EXPECT_EQ(statistics.m_root_Phase->m_WC_Seconds, root_before);
 
     // Reports bring the current phase up to date and never go backwards.
     statistics.enter_Phase("A");
     report(statistics);
     const double first = a->m_WC_Seconds;
-    sleep_Seconds(0.01);
+    wait_Seconds(0.01);
     report(statistics);
     EXPECT_GT(a->m_WC_Seconds, first);
 }
@@ -191,8 +208,7 @@ TEST(PhaseStatistics, CpuTimeCountsBusyWork)
     statistics.enter_Phase("busy");
     const double start = sGet_CPU_Seconds();
     volatile double sink = 0;
-    const double deadline = sGet_WC_Seconds() + 5.0;
-    while (sGet_CPU_Seconds() - start < 0.05 && sGet_WC_Seconds() < deadline)
+    while (sGet_CPU_Seconds() - start < 0.05)
     {
         for (int i = 0; i < 10000; ++i)
         {
@@ -201,8 +217,12 @@ TEST(PhaseStatistics, CpuTimeCountsBusyWork)
     }
     statistics.leave_Phase();
     EXPECT_GE(statistics.m_root_Phase->m_sub_Phases["busy"]->m_CPU_Seconds, 0.04);
-    EXPECT_NEAR(sGet_WC_Seconds(), sPhaseStatistics::get_WC_Seconds(), 0.5);
-    EXPECT_GT(sGet_WC_Seconds(), 1.0e9); // seconds since the epoch, not since start
+    // The same clock as sGet_WC_Seconds: its reading lies between two of that.
+    const double before = sGet_WC_Seconds();
+    const double phases = sPhaseStatistics::get_WC_Seconds();
+    EXPECT_LE(before, phases);
+    EXPECT_LE(phases, sGet_WC_Seconds());
+    EXPECT_GT(before, 1.0e9); // seconds since the epoch, not since start
 }
 
 TEST(PhaseStatistics, SATCallsAreSummedOverTheWholeTree)

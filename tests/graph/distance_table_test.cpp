@@ -1,4 +1,3 @@
-#include "foundation/split_mix64.h"
 #include "graph/distance_table.h"
 #include "graph/grid_graph.h"
 #include "support/multirobot_fixtures.h"
@@ -9,20 +8,6 @@ namespace sMovra
 {
 namespace
 {
-
-// Random edges over few vertices: several components, loops and repeated edges.
-sUndirectedGraph sMake_RandomGraph(sUInt_64 seed)
-{
-    sSplitMix64 random(seed);
-    sInt_32 vertex_count = 1 + static_cast<sInt_32>(random.next_Below(30));
-    std::vector<std::pair<sInt_32, sInt_32>> edges;
-    for (sUInt_64 edge = random.next_Below(2 * vertex_count); edge > 0; --edge)
-    {
-        edges.push_back({static_cast<sInt_32>(random.next_Below(vertex_count)),
-                         static_cast<sInt_32>(random.next_Below(vertex_count))});
-    }
-    return sMake_Graph(vertex_count, edges);
-}
 
 TEST(DistanceTable, RowsAreTheSingleSourceDistances)
 {

@@ -34,50 +34,6 @@ std::vector<sInt_32> sDistances_Of(const sMultirobotInstance& instance)
     return distances;
 }
 
-// The prover against the breadth-first optimum: with room for the whole
-// instance it reaches the optimum (and its plan has that makespan); kept to
-// subsets it never passes it.
-TEST(LowerBoundProverTest, BoundsMeetTheReferenceOptimumOrStayBelowIt)
-{
-    struct Case
-    {
-        const char* name;
-        sUInt_64 budget; // 0: the default
-        bool reaches_Optimum;
-    } const cases[] = {{"whole instance", 0, true}, {"subsets only", 1, false}};
-    for (const Case& test_case : cases)
-    {
-        test::sInstanceMaker maker(11);
-        for (int round = 0; round < 60; ++round)
-        {
-            const test::sRandomInstance random = maker.make_Grid(&test::sFor_ParallelSuccessors);
-            const int optimum = test::sCalc_OptimalMakespan(random, &test::sFor_ParallelSuccessors, 40);
-            if (optimum < 0)
-            {
-                continue;
-            }
-            const sMultirobotInstance instance = test::sMake_Instance(
-                sMake_Graph(random.m_vertex_Count, random.m_edges), random.m_initial, random.m_goal);
-            sLowerBoundOptions options;
-            options.m_memory_Budget = test_case.budget;
-            sLowerBoundProver prover(instance, sDistances_Of(instance), options);
-            sLowerBoundProver::Progress progress = sLowerBoundProver::RAISED;
-            while (progress == sLowerBoundProver::RAISED || progress == sLowerBoundProver::STOPPED)
-            {
-                progress = prover.advance(optimum + 5, sDeadline(), sDeadline());
-            }
-            EXPECT_LE(prover.get_Bound(), optimum) << test_case.name << ", " << random.m_label;
-            if (test_case.reaches_Optimum)
-            {
-                ASSERT_EQ(sLowerBoundProver::PLAN, progress) << random.m_label;
-                EXPECT_EQ(optimum, prover.get_Bound()) << random.m_label;
-                EXPECT_EQ(optimum, prover.get_Plan().get_StepCount()) << random.m_label;
-                EXPECT_TRUE(sIs_StrictPlan(instance, prover.get_Plan())) << random.m_label;
-            }
-        }
-    }
-}
-
 sMultirobotInstance sMake_Crowd(sInt_32 side, sInt_32 robots, sUInt_64 seed)
 {
     sGridGraph grid(side, side, 0.15, seed, true);

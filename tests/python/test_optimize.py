@@ -112,7 +112,8 @@ def test_time_limit_returns_the_best_plan_so_far(private_tmp, write_script, tmp_
 
 
 def test_two_optimisations_on_two_threads_run_at_once(private_tmp, write_script, tmp_path, solved):
-    # The first solver run of each call waits (up to 10 s) until both calls
+    # The first solver run of each call waits (up to 300 s, however slow the
+    # machine: only calls that cannot overlap take that long) until both calls
     # have begun, telling them apart by their private folders: calls that held
     # the GIL, or shared a folder, would find themselves alone.
     instance, plan = solved
@@ -123,7 +124,7 @@ call="{calls}/$(basename "$(dirname "$(dirname "$cnf")")")"
 if [ ! -e "$call" ]; then
   touch "$call"
   waited=0
-  while [ "$(ls "{calls}" | wc -l)" -lt 2 ] && [ $waited -lt 100 ]; do sleep 0.1; waited=$((waited + 1)); done
+  while [ "$(ls "{calls}" | wc -l)" -lt 2 ] && [ $waited -lt 3000 ]; do sleep 0.1; waited=$((waited + 1)); done
   if [ "$(ls "{calls}" | wc -l)" -ge 2 ]; then echo met >> "{log}"; else echo alone >> "{log}"; fi
 fi
 exec minisat "$@"

@@ -122,10 +122,33 @@ def test_sat_arguments_are_checked(folder, mrp, solved):
         (solve, dict(cpu_limit=-1), "cpu_limit must be None or at least 0 seconds"),
         (solve, dict(max_makespan=-1), "max_makespan must be at least 0"),
         (optimize, dict(corridor=-2), "corridor must be at least -1 (full formula only)"),
+        (solve, dict(memory_limit=0), "memory_limit must be None or from 1 to 16777216 MiB"),
+        (optimize, dict(memory_limit=16777217), "memory_limit must be None or from 1 to 16777216 MiB"),
     ]:
         with pytest.raises(ValueError) as error:
             call(**arguments)
         assert str(error.value) == message
+
+
+def test_memory_limit_holds_the_searches_as_mrp_s_does(folder, mrp):
+    # Too little memory: solve gives up as mrp does, optimal keeps the plan unproven; enough decides.
+    instance = movra.Instance.grid(16, 16, blocked=0.1, robots=40, seed=1)
+    instance.to_file("inst.txt")
+    with pytest.raises(movra.NoSolutionError) as error:
+        movra.solve(instance, "sat", memory_limit=1)
+    line = mrp.error_line("solve", "inst.txt", "--algorithm", "sat", "--memory-limit", 1, "-q")
+    assert error.value.outcome == "gave_up"
+    assert str(error.value).split("no plan: ")[1] == line.split("no plan found: ")[1]
+    # A plan one step above the bound: lacam's, every move a step later.
+    movra.solve(instance, "lacam").to_file("plan.txt")
+    text = (folder / "plan.txt").read_text()
+    (folder / "late.txt").write_text(re.sub(r"\((\d+)\)$", lambda step: f"({int(step[1]) + 1})", text, flags=re.M))
+    planned = movra.Plan.from_file("late.txt", instance)
+    assert planned.makespan > instance.lower_bound()
+    kept = movra.optimize(instance, planned, "optimal", memory_limit=1)
+    assert (kept.makespan, kept.proven_optimal) == (planned.makespan, False)
+    best = movra.optimize(instance, planned, "optimal", memory_limit=2048)
+    assert (best.makespan, best.proven_optimal) == (instance.lower_bound(), True)
 
 
 def same_but_for_the_command(message, expected):

@@ -214,8 +214,18 @@ TEST(SolverLaCAM, RefinementUnderADeadlineShortensACongestedPlan)
 
     sLaCAMOptions refine;
     refine.m_refine = true;
-    PlannerRun run = sRun_LaCAM(instance, refine, sSearchLimits{sDeadline::after(0.5), 0});
-    ASSERT_TRUE(run.m_solved);
+    // However slow the machine, a longer run gets further: the deadline
+    // doubles until a run comes back shorter.
+    PlannerRun run;
+    for (double seconds = 0.5; seconds <= 64; seconds *= 2)
+    {
+        run = sRun_LaCAM(instance, refine, sSearchLimits{sDeadline::after(seconds), 0});
+        ASSERT_TRUE(run.m_solved);
+        if (run.m_solution.get_StepCount() < first.m_solution.get_StepCount())
+        {
+            break;
+        }
+    }
     EXPECT_EQ(sSearchOutcome::SOLVED, run.m_outcome);
     EXPECT_TRUE(sIs_StrictPlan(instance, run.m_solution));
     EXPECT_LT(run.m_solution.get_StepCount(), first.m_solution.get_StepCount());

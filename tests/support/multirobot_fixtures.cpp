@@ -1,5 +1,7 @@
 #include "support/multirobot_fixtures.h"
 
+#include "foundation/split_mix64.h"
+
 namespace sMovra
 {
 
@@ -12,6 +14,19 @@ sUndirectedGraph sMake_Graph(sInt_32 vertex_count, const std::vector<std::pair<s
         graph.add_Edge(edge.first, edge.second);
     }
     return graph;
+}
+
+sUndirectedGraph sMake_RandomGraph(sUInt_64 seed)
+{
+    sSplitMix64 random(seed);
+    sInt_32 vertex_count = 1 + static_cast<sInt_32>(random.next_Below(30));
+    std::vector<std::pair<sInt_32, sInt_32>> edges;
+    for (sUInt_64 edge = random.next_Below(2 * vertex_count); edge > 0; --edge)
+    {
+        edges.push_back({static_cast<sInt_32>(random.next_Below(vertex_count)),
+                         static_cast<sInt_32>(random.next_Below(vertex_count))});
+    }
+    return sMake_Graph(vertex_count, edges);
 }
 
 sMultirobotSolution sMake_Solution(const std::vector<std::array<sInt_32, 4>>& moves)

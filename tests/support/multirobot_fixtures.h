@@ -18,6 +18,9 @@ namespace sMovra
 
 // Vertices 0 ... vertex_count - 1 and the edges in the order given.
 sUndirectedGraph sMake_Graph(sInt_32 vertex_count, const std::vector<std::pair<sInt_32, sInt_32>>& edges);
+// Random edges over at most 30 vertices, reproducible from the seed: often
+// several components, loops and repeated edges.
+sUndirectedGraph sMake_RandomGraph(sUInt_64 seed);
 
 // Each entry {step, robot, source, destination} is added in the order given.
 sMultirobotSolution sMake_Solution(const std::vector<std::array<sInt_32, 4>>& moves);

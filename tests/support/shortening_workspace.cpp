@@ -22,7 +22,7 @@ std::string sShorteningWorkspace::make_LoggingSolver() const
                                               "') -gt \"$calls\" ]; then\n"
                                               "    case $action in\n"
                                               "    kill) kill -TERM $$ ;;\n"
-                                              "    hang) exec sleep 60 ;;\n"
+                                              "    hang) exec sleep 3600 ;;\n"
                                               "    silent) exit 0 ;;\n"
                                               "    huge) head -c 100000000 /dev/zero | tr '\\0' S > \"$result\"; exit 0 ;;\n"
                                               "    *) printf '%s\\n' \"$action\" > \"$result\"; exit 0 ;;\n"

@@ -35,7 +35,7 @@ protected:
     std::string make_LoggingSolver() const;
     void set_IndeterminateAnswers(int count) const;
     // action "kill": the solver kills itself with SIGTERM (an interruption of
-    // the run); "hang": it sleeps for a minute; "silent": it writes no result
+    // the run); "hang": it sleeps for an hour, so only a stop ends it; "silent": it writes no result
     // file; "huge": one word of 100 MB; any other word is written as the
     // whole result file.
     void set_StopAfter(int calls, const std::string& action) const;

@@ -8,6 +8,7 @@
 #include "campaign/campaign_run.h"
 #include "campaign/campaign_schedule.h"
 #include "choices/solver_table.h"
+#include "foundation/memory_limit.h"
 #include "tools/mrp/run_session.h"
 #include "tools/mrp/tool_support.h"
 
@@ -489,7 +490,7 @@ Command campaign_Command()
               "mrp program of the runs (run, shard; default: this one)"},
              {"dry-run", 0, OptionKind::Flag, nullptr, 0, 0, nullptr,
               "list the keys of the runs, one JSON line each, and run nothing (run, shard)"},
-             {"memory-limit", 0, OptionKind::Integer, nullptr, 1, 16777216, nullptr,
+             {"memory-limit", 0, OptionKind::Integer, nullptr, double(sMEMORY_LIMIT_MIN_MIB), double(sMEMORY_LIMIT_MAX_MIB), nullptr,
               "MiB of address space per process of a run where the manifest sets no memory_limit (run, shard)"},
          }},
         run_Campaign};

@@ -1,5 +1,7 @@
 #include "tools/mrp/option_table.h"
 
+#include "foundation/memory_limit.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -28,7 +30,7 @@ const Options_vector& common_Rows(CommonOptions which)
          "wall-clock seconds for the whole command (0: no limit)"},
     };
     static const Options_vector memory_limit = {
-        {"memory-limit", 0, OptionKind::Integer, nullptr, 1, 16777216, nullptr,
+        {"memory-limit", 0, OptionKind::Integer, nullptr, double(sMEMORY_LIMIT_MIN_MIB), double(sMEMORY_LIMIT_MAX_MIB), nullptr,
          "MiB the command may hold (default: half of the memory available at its start, at most 16384)"},
     };
     return which == COMMON_TIME_LIMIT ? time_limit : which == COMMON_MEMORY_LIMIT ? memory_limit : output;

@@ -3,7 +3,7 @@
 #include "compressor/solution_compressor.h"
 #include "compressor/status_text.h"
 #include "exchange/plan_verdict.h"
-#include "graph/distance_table.h"
+#include "graph/pair_distances.h"
 #include "multirobot/grid_benchmark.h"
 #include "multirobot/instance_file.h"
 #include "multirobot/plan_cost.h"
@@ -201,21 +201,25 @@ bool check_Plan(const sGridInstance& grid, const sMultirobotSolution& solution, 
 
 int calc_LowerBound(const sMultirobotInstance& instance)
 {
-    // One search per goal over the flat adjacency: large maps with many
-    // robots need neither a V x V table nor a search per robot over lists.
-    sDistanceTable distances;
-    distances.setup_Graph(instance.m_environment);
+    // One search per robot that stopped once it reached the goal, keeping no
+    // rows: large maps with many robots need neither a V x V table nor a
+    // row per goal.
     const sRobotArrangement& initial = instance.m_initial_arrangement;
     const sRobotArrangement& goal = instance.m_goal_arrangement;
-    int lower_bound = 0;
+    std::vector<sVertexPair> journeys;
     for (sInt_32 robot_id = 1; robot_id <= initial.get_RobotCount(); ++robot_id)
     {
         // A robot that stands nowhere has no distance to bound anything with.
         const sInt_32 start = initial.get_RobotLocation(robot_id), end = goal.get_RobotLocation(robot_id);
         if (start >= 0 && end >= 0 && start != end)
         {
-            lower_bound = std::max(lower_bound, distances.get_Distance(start, end));
+            journeys.push_back({start, end});
         }
+    }
+    int lower_bound = 0;
+    for (sInt_32 distance : sCalc_PairDistances(instance.m_environment, journeys))
+    {
+        lower_bound = std::max(lower_bound, distance);
     }
     return lower_bound;
 }
