@@ -96,6 +96,7 @@ void sMultirobotSolver_Refining::prepare_Tables()
     m_starts.clear();
     m_goals.clear();
     m_distances.clear();
+    m_distance_Sum = 0;
     m_goal_Rows.clear();
     for (sInt_32 robot_id = 1; robot_id <= robots; ++robot_id)
     {
@@ -104,14 +105,14 @@ void sMultirobotSolver_Refining::prepare_Tables()
         // Rows are made here, before threads read them.
         m_goal_Rows.push_back(m_distance_Table[m_goals.back()].data());
         m_distances.push_back(m_goal_Rows.back()[m_starts.back()]);
+        m_distance_Sum += m_distances.back();
     }
 }
 
 void sMultirobotSolver_Refining::improve_Alone(const sDeadline& deadline)
 {
-    sNeighbourhoodOptions options;
-    options.m_seed = m_options.m_seed;
-    sNeighbourhoodImprover neighbourhoods(m_instance, m_neighbor_Table, m_goal_Rows, options);
+    sNeighbourhoodImprover neighbourhoods(m_instance, m_neighbor_Table, m_goal_Rows,
+                                          neighbourhood_Options(m_options.m_seed));
     sLowerBoundProver prover(m_instance, m_distances, m_options.m_bounds);
     sInt_32 failures = 0;
     double prover_Idle = 0.0;
@@ -164,9 +165,8 @@ void sMultirobotSolver_Refining::improve_Together(const sDeadline& deadline)
 
 void sMultirobotSolver_Refining::search_Neighbourhoods(sInt_32 worker, const sDeadline& deadline)
 {
-    sNeighbourhoodOptions options;
-    options.m_seed = m_options.m_seed + 0x9E3779B97F4A7C15ULL * sUInt_64(worker);
-    sNeighbourhoodImprover neighbourhoods(m_instance, m_neighbor_Table, m_goal_Rows, options);
+    sNeighbourhoodImprover neighbourhoods(m_instance, m_neighbor_Table, m_goal_Rows,
+                                          neighbourhood_Options(m_options.m_seed + 0x9E3779B97F4A7C15ULL * sUInt_64(worker)));
     sInt_32 failures = 0;
     while (!sIs_Over(deadline) && (deadline.is_Set() || failures < m_options.m_neighbourhood_Patience))
     {
@@ -260,7 +260,7 @@ bool sMultirobotSolver_Refining::run_PlanImprover(const sDeadline& deadline)
     sPlanImprover improver;
     improver.setup_Improver(m_neighbor_Table, m_goals, m_goal_Rows, options);
     const sScheduleCost better = improver.improve_Plan(m_starts, plan, cost, deadline, [](const sScheduleCost&) {});
-    return sIs_Better(better, cost) && offer_Plan(plan);
+    return sIs_Better(better, cost, m_options.m_objective) && offer_Plan(plan);
 }
 
 bool sMultirobotSolver_Refining::merge_Change(const sNeighbourhoodChange& change)
@@ -281,7 +281,7 @@ bool sMultirobotSolver_Refining::merge_Change(const sNeighbourhoodChange& change
         merged.replace_Window(robot, change.m_first_Step, walk);
     }
     const sScheduleCost cost = merged.get_Cost();
-    if (!sIs_Better(cost, m_paths.get_Cost()) ||
+    if (!sIs_Better(cost, m_paths.get_Cost(), m_options.m_objective) ||
         !sFind_FollowingMove(m_instance.m_initial_arrangement, merged.make_Plan()).empty())
     {
         return false;
@@ -295,7 +295,7 @@ bool sMultirobotSolver_Refining::offer_Plan(const sMultirobotSolution& plan)
 {
     sPlanPaths offered(m_starts, plan);
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!sIs_Better(offered.get_Cost(), m_paths.get_Cost()))
+    if (!sIs_Better(offered.get_Cost(), m_paths.get_Cost(), m_options.m_objective))
     {
         return false;
     }
@@ -313,7 +313,16 @@ sPlanPaths sMultirobotSolver_Refining::copy_Plan()
 bool sMultirobotSolver_Refining::is_Settled()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_paths.get_Cost().m_makespan <= m_bound;
+    return m_options.m_objective == sCostObjective::SUM_OF_COSTS ? m_paths.get_Cost().m_sum_of_Costs <= m_distance_Sum
+                                                                 : m_paths.get_Cost().m_makespan <= m_bound;
+}
+
+sNeighbourhoodOptions sMultirobotSolver_Refining::neighbourhood_Options(sUInt_64 seed) const
+{
+    sNeighbourhoodOptions options;
+    options.m_seed = seed;
+    options.m_objective = m_options.m_objective;
+    return options;
 }
 
 } // namespace sMovra
