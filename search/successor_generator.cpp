@@ -123,10 +123,13 @@ void sSuccessorGenerator::push_Candidates(sInt_32 robot, sInt_32 requester)
     // Two robots bound into one aisle enter it deeper goal first.
     auto in_Way = [&](sInt_32 vertex)
     {
+        if (requester < 0)
+        {
+            return static_cast<sUInt_64>(0);
+        }
         bool leads = distances[vertex] < distances[here] && distances[vertex] > requester_distances[vertex];
-        return requester >= 0 && requester_distances[vertex] < requester_distances[here] && !leads
-                   ? static_cast<sUInt_64>(1) << 32
-                   : 0;
+        return requester_distances[vertex] < requester_distances[here] && !leads ? static_cast<sUInt_64>(1) << 32
+                                                                                 : 0;
     };
 
     if (m_following)

@@ -17,6 +17,10 @@ namespace sMovra
 // enters a vertex vacant at the start of the step. A robot asked for room
 // that has no vacant neighbour asks on in turn: the robot next to a vacancy
 // moves, the others wait, and the vacancy travels back one vertex a step.
+// A robot whose ways on are all held by robots that stay goes round that jam
+// instead of waiting. A robot asked for room steps out of the requester's
+// way, unless it goes that way too and further on: then it leads, so robots
+// bound into one aisle enter it deeper goal first.
 // Under the following rule a robot may also enter the vertex another leaves
 // in the same step (never around a cycle, so no swaps or rotations): whole
 // chains move at once, which takes several steps of the toolkit's model once
