@@ -37,6 +37,7 @@ struct sLowerBoundProver::Family
     sInt_32 m_centre = -1;        // the robot it grows around, -1 for none
     std::vector<sInt_32> m_order; // subsets are prefixes of it; around a robot made when first asked
     size_t m_size = 0;
+    size_t m_satisfiable_Size = 0; // its prefixes up to this size are satisfiable
     bool m_alive = true;
     // At the current bound.
     bool m_settled = false; // a corridor refuted: nothing more to ask until the bound rises
@@ -145,8 +146,12 @@ sLowerBoundProver::Progress sLowerBoundProver::advance(sInt_32 makespan, const s
             }
             continue;
         }
+        // A formula that took long to build (again, after it made room for
+        // another) is asked long enough to pay for that.
+        const double built = sGet_WC_Seconds() - began;
         sSATLimits limits;
-        limits.m_deadline = sDeadline::after(std::max(FIRST_QUANTUM, family->m_seconds)).earliest(slice);
+        limits.m_deadline =
+            sDeadline::after(std::max({FIRST_QUANTUM, family->m_seconds, 2.0 * built})).earliest(slice);
         const sSATSolver::Answer answer = family->m_formula->solve({}, limits);
         family->m_seconds += sGet_WC_Seconds() - began;
         const Progress progress = take_Answer(*family, answer);
@@ -205,6 +210,14 @@ bool sLowerBoundProver::build_Formula(Family& family, const sDeadline& overall)
     }
     const sMultirobotInstance& instance = family.is_Whole() ? m_instance : m_subset;
     family.m_bytes = sDirectProber::estimate_FormulaBytes(instance, m_bound, corridor);
+    // Too large: the largest prefix that fits, above those known satisfiable.
+    while (family.m_bytes > m_options.m_memory_Budget && family.m_kind == sBoundQuestion::SUBSET &&
+           family.m_size > family.m_satisfiable_Size + 1)
+    {
+        family.m_size = (family.m_size + family.m_satisfiable_Size) / 2;
+        place_Subset(family);
+        family.m_bytes = sDirectProber::estimate_FormulaBytes(m_subset, m_bound, corridor);
+    }
     if (family.m_bytes > m_options.m_memory_Budget)
     {
         // Larger subsets and makespans only grow it.
@@ -303,6 +316,7 @@ sLowerBoundProver::Progress sLowerBoundProver::take_Answer(Family& family, sSATS
 void sLowerBoundProver::grow_Family(Family& family)
 {
     m_satisfiable.push_back(family.get_Robots());
+    family.m_satisfiable_Size = family.m_size;
     family.m_seconds = 0.0;
     // Prefixes inside a subset known satisfiable are so too: skipped.
     while (family.m_alive)
