@@ -12,11 +12,13 @@
 // of their step; a faulty plan ends the run with exit code 1.
 // scripts/bench-refine.sh runs the table.
 //
-// Run: build/release/bench/bench_refine_instance MAP SCENARIO N SECONDS [THREADS [SEED]]
+// Run: build/release/bench/bench_refine_instance MAP SCENARIO N SECONDS [THREADS [SEED [OBJECTIVE]]]
+// (OBJECTIVE: makespan, soc or makespan-then-soc, what a better plan betters first).
 //
 // A plain program: its own main keeps Google Benchmark's out.
 
 #include "bench/peak_memory.h"
+#include "cost/cost_objective.h"
 #include "foundation/file_access.h"
 #include "foundation/phase_statistics.h"
 #include "foundation/progress.h"
@@ -38,7 +40,7 @@ int main(int argc, char** argv)
 {
     if (argc < 5)
     {
-        std::fprintf(stderr, "usage: %s MAP SCENARIO AGENTS SECONDS [THREADS [SEED]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s MAP SCENARIO AGENTS SECONDS [THREADS [SEED [OBJECTIVE]]]\n", argv[0]);
         return 2;
     }
     const int agent_count = std::atoi(argv[3]);
@@ -46,6 +48,13 @@ int main(int argc, char** argv)
     sRefinementOptions options;
     options.m_thread_Count = argc > 5 ? std::max(1, std::atoi(argv[5])) : 1;
     options.m_seed = argc > 6 ? std::strtoull(argv[6], nullptr, 10) : 0;
+    const sNamedObjective* objective = sFind_CostObjective(argc > 7 ? argv[7] : "makespan");
+    if (objective == nullptr)
+    {
+        std::fprintf(stderr, "objective: one of %s\n", sJoin_ObjectiveNames(", ").c_str());
+        return 2;
+    }
+    options.m_objective = objective->m_objective;
 
     sGridMap map;
     std::vector<sScenarioAgent> agents;

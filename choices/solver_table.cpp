@@ -31,6 +31,7 @@ std::unique_ptr<sMultirobotSolver> make_LaCAM(const sSolveSettings& settings)
         sRefinementOptions options;
         options.m_seed = settings.m_seed;
         options.m_thread_Count = std::max(1, settings.m_thread_Count);
+        options.m_objective = settings.m_objective;
         refining->setup_Solver(options);
         return refining;
     }
@@ -85,8 +86,8 @@ const std::vector<sAlgorithm>& sAlgorithms()
 {
     static const std::vector<sAlgorithm> algorithms = {
         {"lacam", "complete configuration search; with refine, keeps improving the makespan, then the sum of "
-                  "costs, until the time limit",
-         &make_LaCAM},
+                  "costs (objective soc: the sum of costs first), until the time limit",
+         &make_LaCAM, false, true},
         {"astar", "A* over whole arrangements, one move per step (small instances only)",
          &with_Heuristic<sMultirobotSolver_Astar>},
         {"hcastar", "cooperative A*: robots planned one after another against a reservation table",

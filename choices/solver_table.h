@@ -9,6 +9,7 @@
 
 #include "compressor/compressor_choices.h"
 #include "compressor/solver_sat.h"
+#include "cost/cost_objective.h"
 #include "search/astar_heuristic.h"
 #include "search/multirobot_solver.h"
 
@@ -29,6 +30,7 @@ struct sSolveSettings
     sUInt_64 m_seed = 0;                    // lacam's tie-breaking
     bool m_refine = false;                  // lacam: keep improving until a limit
     sInt_32 m_thread_Count = 1;             // lacam's refinement: threads improving at once
+    sCostObjective m_objective = sCostObjective::MAKESPAN; // lacam's refinement: what a better plan betters
     sSATSolverOptions m_sat;                // sat: the solver, its folder and the search's options
 };
 
@@ -40,6 +42,8 @@ struct sAlgorithm
     // Asks a SAT solver: the caller fills m_sat, and the solver made is an
     // sMultirobotSolver_SAT.
     bool m_asks_SAT = false;
+    // Honours refine (sMultirobotSolver_Refining), and with it the objective.
+    bool m_refines = false;
 };
 
 struct sHeuristic

@@ -1,5 +1,6 @@
 #include "cnf/clause_writer.h"
 
+#include "cnf/dimacs_stream.h"
 #include "cnf/state_clause_generator.h"
 
 #include <cstring>
@@ -74,7 +75,7 @@ const sDigitText& sDigits_Of(sUInt_32 number)
 } // namespace
 
 sClauseWriter::sClauseWriter(FILE* fw, bool names)
-    : m_output(fw), m_names(names), m_clause_Count(0), m_length(0), m_flush_Count(0),
+    : m_output(fw), m_names(names), m_sink(sDimacsClauseStream::find_Sink(fw)), m_clause_Count(0), m_length(0), m_flush_Count(0),
       m_excluded_Operand(nullptr), m_excluded_Value(0), m_excluded_First(0), m_excluding_Length(0)
 {
 }
@@ -111,6 +112,11 @@ void sClauseWriter::add_Text(const char* text, size_t length)
 
 void sClauseWriter::add_Number(sInt_32 variable, bool positive)
 {
+    if (m_sink != nullptr)
+    {
+        m_literals.push_back(positive ? variable : -variable);
+        return;
+    }
     if (m_length + MAX_NUMBER_LENGTH > sizeof(m_text))
     {
         flush();
@@ -153,6 +159,14 @@ void sClauseWriter::add_ExcludingLiterals(const sSpecifiedStateIdentifier& ident
     {
         return;
     }
+    if (m_sink != nullptr)
+    {
+        for (int bit = 0; bit < bit_count; ++bit)
+        {
+            add_Literal(identifier, bit, sStateClauseGenerator::calc_Bit(bit, value) != 1);
+        }
+        return;
+    }
     sInt_32 first = identifier.calc_CNF(0);
     if (&identifier == m_excluded_Operand && value == m_excluded_Value && first == m_excluded_First)
     {
@@ -187,7 +201,7 @@ void sClauseWriter::add_ExcludingLiterals(const sSpecifiedStateIdentifier& ident
 
 void sClauseWriter::add_Literal(sInt_32 variable, const char* name, bool positive)
 {
-    if (m_names)
+    if (m_names && m_sink == nullptr)
     {
         add_Name(name, positive);
     }
@@ -199,7 +213,15 @@ void sClauseWriter::add_Literal(sInt_32 variable, const char* name, bool positiv
 
 void sClauseWriter::finish_Clause(const char* ending, size_t length)
 {
-    add_Text(ending, length);
+    if (m_sink != nullptr)
+    {
+        m_sink->add_Clause(m_literals.data(), sInt_32(m_literals.size()));
+        m_literals.clear();
+    }
+    else
+    {
+        add_Text(ending, length);
+    }
     ++m_clause_Count;
 }
 

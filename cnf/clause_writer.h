@@ -7,13 +7,19 @@
 // reaches the stream at the latest when the writer is destroyed, so one
 // generating operation uses one writer and calls no other generating
 // operation while that writer holds text.
+//
+// A writer on the stream of an sDimacsClauseStream hands its clauses to that
+// stream's sink as numbers instead, with no text to write and read back; in
+// the names form as well, whose text the stream could not read anyway.
 
+#include "cnf/clause_sink.h"
 #include "cnf/identifiers.h"
 #include "cnf/state_clause_generator.h"
 #include "foundation/definitions.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace sMovra
 {
@@ -31,7 +37,7 @@ public:
     // Bit of a state variable.
     void add_Literal(const sSpecifiedStateIdentifier& identifier, int bit, bool positive)
     {
-        if (m_names)
+        if (m_names && m_sink == nullptr)
         {
             add_Name(identifier.calc_String(bit), positive);
         }
@@ -54,7 +60,7 @@ public:
     // number and name follow from that layout directly, without a scope walk.
     void add_Literal(const sIndexableIdentifier& auxiliary, int member, bool positive)
     {
-        if (m_names)
+        if (m_names && m_sink == nullptr)
         {
             add_Name(auxiliary.get_Name() + "_" + std::to_string(member), positive);
         }
@@ -88,6 +94,9 @@ private:
 
     FILE* m_output;
     bool m_names;
+    // The stream's sink, null for text; the literals of the clause being written.
+    sClauseSink* m_sink;
+    std::vector<sInt_32> m_literals;
     sInt_32 m_clause_Count;
     size_t m_length;
     sInt_32 m_flush_Count;

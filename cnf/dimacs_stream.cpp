@@ -1,6 +1,9 @@
 #include "cnf/dimacs_stream.h"
 
+#include <algorithm>
 #include <climits>
+#include <mutex>
+#include <utility>
 
 namespace sMovra
 {
@@ -14,6 +17,19 @@ ssize_t sTake_Written(void* cookie, const char* text, size_t length)
 {
     static_cast<sDimacsClauseStream*>(cookie)->take_Text(text, length);
     return static_cast<ssize_t>(length);
+}
+
+// The open streams and their sinks, for every thread.
+std::mutex s_open_Mutex;
+std::vector<std::pair<FILE*, sClauseSink*>> s_open_Streams;
+
+void sForget_Stream(FILE* stream)
+{
+    std::lock_guard<std::mutex> lock(s_open_Mutex);
+    s_open_Streams.erase(std::remove_if(s_open_Streams.begin(), s_open_Streams.end(),
+                                        [stream](const std::pair<FILE*, sClauseSink*>& open)
+                                        { return open.first == stream; }),
+                         s_open_Streams.end());
 }
 
 bool sIs_Blank(char c)
@@ -33,13 +49,29 @@ sDimacsClauseStream::sDimacsClauseStream(sClauseSink& sink)
     if (m_stream != nullptr)
     {
         setvbuf(m_stream, nullptr, _IOFBF, STREAM_BUFFER_SIZE);
+        std::lock_guard<std::mutex> lock(s_open_Mutex);
+        s_open_Streams.emplace_back(m_stream, &m_sink);
     }
+}
+
+sClauseSink* sDimacsClauseStream::find_Sink(FILE* stream)
+{
+    std::lock_guard<std::mutex> lock(s_open_Mutex);
+    for (const auto& open : s_open_Streams)
+    {
+        if (open.first == stream)
+        {
+            return open.second;
+        }
+    }
+    return nullptr;
 }
 
 sDimacsClauseStream::~sDimacsClauseStream()
 {
     if (m_stream != nullptr)
     {
+        sForget_Stream(m_stream);
         fclose(m_stream);
     }
 }
@@ -50,6 +82,7 @@ bool sDimacsClauseStream::finish()
     {
         return false;
     }
+    sForget_Stream(m_stream);
     fclose(m_stream);
     m_stream = nullptr;
     if (m_state == IN_NUMBER)

@@ -28,6 +28,10 @@ public:
     // The stream to write to; null when none could be made.
     FILE* get_Stream() const { return m_stream; }
 
+    // The sink of the open stream of such an object, null for any other
+    // stream: sClauseWriter hands its clauses straight to it.
+    static sClauseSink* find_Sink(FILE* stream);
+
     // Flushes what is buffered and closes the stream. False when the stream
     // could not be made, a word was no number, or the last clause lacks its 0.
     bool finish();

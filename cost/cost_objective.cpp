@@ -47,4 +47,14 @@ std::string sJoin_ObjectiveNames(const char* separator)
     return names;
 }
 
+bool sIs_Better(const sScheduleCost& cost, const sScheduleCost& other, sCostObjective objective)
+{
+    if (objective == sCostObjective::SUM_OF_COSTS && cost.m_sum_of_Costs != other.m_sum_of_Costs)
+    {
+        return cost.m_sum_of_Costs < other.m_sum_of_Costs;
+    }
+    return cost.m_makespan < other.m_makespan ||
+           (cost.m_makespan == other.m_makespan && cost.m_sum_of_Costs < other.m_sum_of_Costs);
+}
+
 } // namespace sMovra

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 #include "sat/linked_sat_solver.h"
@@ -24,9 +25,9 @@ namespace
 // the makespan search measured it; the counter adds little beside it.
 const sUInt_64 BYTES_PER_VISIBLE = 2048;
 
-// Excesses a formula covers at first beyond the smallest one in question; a
-// formula that runs out is built anew for twice as many.
-const sInt_32 FIRST_EXCESS_SPAN = 4;
+// Seconds that make one refuted set of assumptions smaller.
+const double CORE_SECONDS = 1.0;
+
 
 // The robots' distances to their goals: the largest and the sum.
 struct sCostBounds
@@ -160,6 +161,57 @@ public:
 
     // After INFEASIBLE: whether the refutation used that assumption.
     bool is_Failed(sInt_32 literal) const { return m_solver->is_FailedAssumption(literal); }
+
+    // After INFEASIBLE, the assumptions the refutation used (of those
+    // given): made smaller by asking the solver about parts of them, each
+    // question cut short after a little time, within seconds in all. A
+    // smaller refuted set lets fewer robots be late in the next bound.
+    void shrink_Core(std::vector<sInt_32>& core, double seconds)
+    {
+        const sDeadline budget = sDeadline::after(seconds);
+        auto keep_Failed = [&](std::vector<sInt_32>& part)
+        {
+            part.erase(std::remove_if(part.begin(), part.end(), [&](sInt_32 literal) { return !is_Failed(literal); }),
+                       part.end());
+        };
+        // The core alone, while it shrinks; then each literal left out in turn.
+        for (size_t before = core.size() + 1; core.size() > 2 && core.size() < before && !budget.has_Passed();)
+        {
+            before = core.size();
+            if (!is_Refuted(core, budget))
+            {
+                return;
+            }
+            keep_Failed(core);
+        }
+        for (size_t k = core.size(); k-- > 0 && core.size() > 1 && !budget.has_Passed();)
+        {
+            if (k >= core.size())
+            {
+                continue;
+            }
+            std::vector<sInt_32> part = core;
+            part.erase(part.begin() + sInt_32(k));
+            if (is_Refuted(part, sDeadline::after(std::max(0.02, seconds / 8)).earliest(budget)))
+            {
+                keep_Failed(part);
+                core = part;
+            }
+        }
+    }
+
+    // Whether the solver refutes the assumptions by the deadline (and the
+    // search's); is_Failed then tells which it used.
+    bool is_Refuted(const std::vector<sInt_32>& assumptions, const sDeadline& deadline)
+    {
+        sSATLimits limits;
+        limits.m_deadline = deadline.earliest(m_options.m_deadline);
+        return m_solver->solve(limits, assumptions) == sLinkedSATSolver::UNSATISFIABLE;
+    }
+
+    sInt_64 get_LowerBound() const { return m_result.m_cost_Lower_Bound; }
+    sInt_64 get_BestCost() const { return m_result.m_sum_Of_Costs; }
+
     sSumOfCostsFormula& get_Formula() { return *m_formula; }
     sClauseSink& get_Solver() { return *m_solver; }
 
@@ -191,13 +243,29 @@ void sStart_Result(const sMultirobotInstance& instance, const sMultirobotSolutio
     result.m_proven_Optimal = result.m_sum_Of_Costs <= result.m_cost_Lower_Bound;
 }
 
+// A robot asked to be at most level - 1 steps late, or a counter asked for
+// at most level.
+struct sSoft
+{
+    sInt_32 m_robot_id; // or 0 for a counter
+    sInt_32 m_counter;
+    sInt_32 m_level;
+};
+
+// The refuted sets of one search in the order found, each as the softs it
+// held: a wider formula asks them again, alone, before it asks anything new.
+typedef std::vector<std::vector<sSoft>> sRefutedSets;
+
 // The least excess of the prober's formula by its refutations: every robot
-// is first asked to be on time; each refutation (the assumptions it used)
-// raises the lower bound by one, lets each robot in it be one step later and
-// lets one of them be late at no further cost (a counter over their late
-// literals, asked for at most one, then two, ...). Conflicts between few
-// robots are refuted one by one, in small formulas' time, however many there
-// are: the first plan found is the cheapest.
+// is first asked to be on time; each refutation (the assumptions it used,
+// made smaller by shrink_Core) raises the lower bound by one, lets each
+// robot in it be one step later and lets one of them be late at no further
+// cost (a counter over their late literals, asked for at most one, then
+// two, ...). Conflicts between few robots are refuted one by one, in small
+// formulas' time, however many there are: the first plan found is the
+// cheapest. The sets refuted in narrower formulas are asked first, each
+// alone and briefly: most hold again, and take a fraction of the time that
+// finding them took.
 enum class sRefutation
 {
     // The cheapest plan is the best one now (found, or none cheaper exists).
@@ -210,34 +278,28 @@ enum class sRefutation
 
 // Pre: the formula holds every plan of excess up to ceiling, which is below
 // the best plan's.
-sRefutation sMinimise_ByRefutations(sBoundProber& prober, sInt_32 ceiling)
+sRefutation sMinimise_ByRefutations(sBoundProber& prober, sInt_32 ceiling, sRefutedSets& refuted_sets)
 {
-    struct Soft
-    {
-        sInt_32 m_robot_id; // or 0 for a counter
-        sInt_32 m_counter;
-        sInt_32 m_level;
-    };
     sSumOfCostsFormula& formula = prober.get_Formula();
     std::vector<std::unique_ptr<sCostCounter>> counters;
-    auto literal_Of = [&](const Soft& soft)
+    auto literal_Of = [&](const sSoft& soft)
     {
         return soft.m_robot_id > 0 ? -formula.get_LateLiteral(soft.m_robot_id, soft.m_level)
                                    : counters[size_t(soft.m_counter)]->calc_AtMost(soft.m_level);
     };
-    std::vector<Soft> softs;
+    std::vector<sSoft> softs;
     for (sInt_32 robot_id = 1; robot_id <= formula.get_RobotCount(); ++robot_id)
     {
         softs.push_back({robot_id, -1, 1});
     }
-    sInt_32 lower_bound = 0;
-    while (lower_bound <= ceiling)
+    // The assumptions of the softs that still ask something (a robot that
+    // cannot be that late, or a counter of everything, asks nothing).
+    auto assume = [&]()
     {
         std::vector<sInt_32> assumptions;
-        std::vector<Soft> kept;
-        for (const Soft& soft : softs)
+        std::vector<sSoft> kept;
+        for (const sSoft& soft : softs)
         {
-            // A robot that cannot be that late, or a counter of everything, asks nothing.
             if (literal_Of(soft) != 0)
             {
                 assumptions.push_back(literal_Of(soft));
@@ -245,6 +307,56 @@ sRefutation sMinimise_ByRefutations(sBoundProber& prober, sInt_32 ceiling)
             }
         }
         softs.swap(kept);
+        return assumptions;
+    };
+    // Relaxes the refuted set (false when it is empty: no plan at all).
+    auto relax = [&](const std::unordered_set<sInt_32>& refuted)
+    {
+        std::vector<sCostCounter::Unary> violated;
+        std::vector<sSoft> next, held;
+        for (sSoft soft : softs)
+        {
+            if (refuted.count(literal_Of(soft)) > 0)
+            {
+                violated.push_back({-literal_Of(soft)});
+                held.push_back(soft);
+                ++soft.m_level;
+            }
+            next.push_back(soft);
+        }
+        if (violated.size() > 1)
+        {
+            counters.push_back(formula.add_Counter(violated, sInt_32(violated.size()), prober.get_Solver()));
+            next.push_back({0, sInt_32(counters.size()) - 1, 1});
+        }
+        softs.swap(next);
+        return held;
+    };
+    sInt_32 lower_bound = 0;
+    size_t replayed = 0;
+    for (; replayed < refuted_sets.size() && lower_bound <= ceiling; ++replayed, ++lower_bound)
+    {
+        const std::vector<sInt_32> assumptions = assume();
+        const std::unordered_set<sInt_32> asked(assumptions.begin(), assumptions.end());
+        std::vector<sInt_32> part;
+        for (const sSoft& soft : refuted_sets[replayed])
+        {
+            part.push_back(literal_Of(soft));
+        }
+        // A set of softs this formula no longer has as they were, or one
+        // that no longer holds: the sets from here on are found anew.
+        if (std::any_of(part.begin(), part.end(), [&](sInt_32 literal) { return asked.count(literal) == 0; }) ||
+            !prober.is_Refuted(part, sDeadline::after(CORE_SECONDS)))
+        {
+            break;
+        }
+        relax(std::unordered_set<sInt_32>(part.begin(), part.end()));
+        sReport_Bound(prober.get_LowerBound() + lower_bound, "unsatisfiable", prober.get_BestCost());
+    }
+    refuted_sets.resize(replayed);
+    while (lower_bound <= ceiling)
+    {
+        const std::vector<sInt_32> assumptions = assume();
         const sBoundProber::Verdict verdict = prober.ask(assumptions, lower_bound);
         if (verdict == sBoundProber::FEASIBLE)
         {
@@ -254,28 +366,22 @@ sRefutation sMinimise_ByRefutations(sBoundProber& prober, sInt_32 ceiling)
         {
             return sRefutation::ENDED;
         }
-        std::vector<sCostCounter::Unary> violated;
-        std::vector<Soft> next;
-        for (Soft soft : softs)
+        std::vector<sInt_32> core;
+        for (sInt_32 literal : assumptions)
         {
-            if (prober.is_Failed(literal_Of(soft)))
+            if (prober.is_Failed(literal))
             {
-                violated.push_back({-literal_Of(soft)});
-                ++soft.m_level;
+                core.push_back(literal);
             }
-            next.push_back(soft);
         }
-        if (violated.empty())
+        prober.shrink_Core(core, CORE_SECONDS);
+        const std::vector<sSoft> held = relax(std::unordered_set<sInt_32>(core.begin(), core.end()));
+        if (held.empty())
         {
             // No plan in the formula at all, so none up to the ceiling.
             break;
         }
-        if (violated.size() > 1)
-        {
-            counters.push_back(formula.add_Counter(violated, sInt_32(violated.size()), prober.get_Solver()));
-            next.push_back({0, sInt_32(counters.size()) - 1, 1});
-        }
-        softs.swap(next);
+        refuted_sets.push_back(held);
         ++lower_bound;
     }
     return ceiling + 1 >= prober.get_BestExcess() ? sRefutation::PROVEN : sRefutation::ABOVE_CEILING;
@@ -315,6 +421,7 @@ void sSumOfCostsSearch::search_Widening(const sMultirobotInstance& instance, con
     sStart_Result(instance, plan, result);
     const sInt_32 largest_distance = sCalc_CostBounds(instance).m_makespan;
     sBoundProber prober(m_options, result, m_stop_Reason);
+    sRefutedSets refuted_sets;
     while (excess < prober.get_BestExcess())
     {
         // A plan of excess at most cap keeps its robots within cap extra
@@ -323,12 +430,12 @@ void sSumOfCostsSearch::search_Widening(const sMultirobotInstance& instance, con
         // while the excesses are small: most optima lie close to the bound,
         // and a wide formula is slow to build and decide.
         const sInt_32 cap =
-            std::min(prober.get_BestExcess() - 1, excess + std::max(FIRST_EXCESS_SPAN, excess) - 1);
+            std::min(prober.get_BestExcess() - 1, excess + std::max(std::max(1, m_options.m_first_Span), excess) - 1);
         if (!prober.build(instance, fixed_makespan >= 0 ? fixed_makespan : largest_distance + cap, cap))
         {
             return;
         }
-        const sRefutation refutation = sMinimise_ByRefutations(prober, cap);
+        const sRefutation refutation = sMinimise_ByRefutations(prober, cap, refuted_sets);
         if (refutation != sRefutation::ABOVE_CEILING)
         {
             result.m_proven_Optimal = refutation == sRefutation::PROVEN;

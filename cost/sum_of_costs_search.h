@@ -41,6 +41,9 @@ struct sCostSearchOptions
     // Bytes one formula may take with its solver; a formula estimated larger
     // is not built. 0: three quarters of what the process may use.
     sUInt_64 m_memory_Budget = 0;
+    // Excesses the first formula covers; a formula that runs out is built
+    // anew for twice as many (and asks the sets refuted so far first).
+    sInt_32 m_first_Span = 4;
 };
 
 struct sCostSearchResult

@@ -59,8 +59,8 @@ private:
         sink.add_Clause(literals.begin(), sInt_32(literals.size()));
     }
 
-    // At least one candidate vertex, then x_i -> s_i, s_{i-1} -> s_i and
-    // s_{i-1} -> not x_i along the chain s_1 ... s_{m-1}.
+    // At least one candidate vertex, then (exactly one) x_i -> s_i,
+    // s_{i-1} -> s_i and s_{i-1} -> not x_i along the chain s_1 ... s_{m-1}.
     void emit_ExactlyOne(sClauseSink& sink, sInt_32 robot_id, sInt_32 layer)
     {
         const sInt_32 begin = m_layout.get_GroupBegin(robot_id, layer);
@@ -71,6 +71,10 @@ private:
             m_clause.push_back(m_layout.get_Variable(begin + k));
         }
         sink.add_Clause(m_clause.data(), size);
+        if (m_layout.get_Positions() != sDirectPositions::EXACTLY_ONE)
+        {
+            return;
+        }
         for (sInt_32 k = 0; k + 1 < size; ++k)
         {
             const sInt_32 x = m_layout.get_Variable(begin + k);
@@ -162,7 +166,7 @@ private:
     }
 
     // The chain s_1 ... s_m over the possible occupants x_1 ... x_m: x_i ->
-    // s_i, s_{i-1} -> s_i, s_{i-1} -> not x_i; s_m is o(v, t).
+    // s_i (but where s_1 is x_1), s_{i-1} -> s_i, s_{i-1} -> not x_i; s_m is o(v, t).
     void emit_Occupancy(sClauseSink& sink, sInt_32 vertex_id, sInt_32 layer)
     {
         const sInt_32 begin = m_layout.get_OccupantBegin(vertex_id, layer);
@@ -171,7 +175,10 @@ private:
         {
             const sInt_32 x = m_layout.get_Variable(m_layout.get_Occupant(begin + k));
             const sInt_32 chain = m_layout.get_OccupancyChain(vertex_id, layer, k);
-            add(sink, {-x, chain});
+            if (k >= m_layout.get_SharedMembers())
+            {
+                add(sink, {-x, chain});
+            }
             if (k > 0)
             {
                 const sInt_32 previous = m_layout.get_OccupancyChain(vertex_id, layer, k - 1);
@@ -214,10 +221,11 @@ private:
 };
 
 const sDirectLayout& sLay_Out(const sMultirobotInstance& instance, sMultirobotEncodingContext_CNFsat& context,
-                              sInt_32 corridor, const sCellFilter* filter = nullptr)
+                              sInt_32 corridor, const sCellFilter* filter = nullptr,
+                              sDirectPositions positions = sDirectPositions::EXACTLY_ONE)
 {
-    auto layout =
-        std::make_shared<sDirectLayout>(instance, context.m_N_Layers, corridor, context.m_variable_Store, filter);
+    auto layout = std::make_shared<sDirectLayout>(instance, context.m_N_Layers, corridor, context.m_variable_Store,
+                                                  filter, positions);
     context.m_direct_Layout = layout;
     return *layout;
 }
@@ -230,7 +238,8 @@ void sCount_Produced(sInt_64 clause_count)
 } // namespace
 
 sInt_64 sEmit_DirectCNFsat(const sMultirobotInstance& instance, sMultirobotEncodingContext_CNFsat& context,
-                           sInt_32 corridor, sClauseSink& sink, const sCellFilter* filter)
+                           sInt_32 corridor, sClauseSink& sink, const sCellFilter* filter,
+                           sDirectPositions positions)
 {
     if (context.m_N_Layers < 1)
     {
@@ -238,7 +247,7 @@ sInt_64 sEmit_DirectCNFsat(const sMultirobotInstance& instance, sMultirobotEncod
         sCount_Produced(1);
         return 1;
     }
-    const sDirectLayout& layout = sLay_Out(instance, context, corridor, filter);
+    const sDirectLayout& layout = sLay_Out(instance, context, corridor, filter, positions);
     context.m_variable_Store.alloc_CNFVariables(layout.get_HiddenCount());
 
     sClauseCounter counter;

@@ -6,7 +6,8 @@
 // of linear size in those variables:
 //
 // - each robot stands on exactly one of its candidate vertices per layer
-//   (one clause, and a sequential at-most-one);
+//   (one clause, and a sequential at-most-one that AT_LEAST_ONE positions
+//   leave out: sDirectPositions);
 // - a robot on v at t stands on v or a neighbour of v at t + 1, and (implied,
 //   but it helps the solver) a robot on v at t + 1 stood on v or a neighbour;
 // - at most one robot stands on a vertex per layer (a sequential
@@ -27,6 +28,7 @@
 
 #include "cnf/clause_sink.h"
 #include "encoding/cell_filter.h"
+#include "encoding/direct_layout.h"
 #include "encoding/encoding_context.h"
 #include "multirobot/multirobot_instance.h"
 
@@ -42,7 +44,8 @@ extern const char* const sCNF_DIRECT_TITLE;
 // Fewer than one layer give the single empty clause and lay nothing out.
 // A filter keeps robots out of the cells it refuses (sDirectLayout).
 sInt_64 sEmit_DirectCNFsat(const sMultirobotInstance& instance, sMultirobotEncodingContext_CNFsat& context,
-                           sInt_32 corridor, sClauseSink& sink, const sCellFilter* filter = nullptr);
+                           sInt_32 corridor, sClauseSink& sink, const sCellFilter* filter = nullptr,
+                           sDirectPositions positions = sDirectPositions::EXACTLY_ONE);
 
 // The same as DIMACS text: the header of every encoding, then the clauses;
 // with names set the literals are variable names (sDirectLayout::calc_Name).

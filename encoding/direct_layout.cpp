@@ -53,11 +53,13 @@ std::string sName(const char* base, sInt_32 first, sInt_32 second, sInt_32 third
 } // namespace
 
 sDirectLayout::sDirectLayout(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor,
-                             sVariableStore_CNF& store, const sCellFilter* filter)
+                             sVariableStore_CNF& store, const sCellFilter* filter, sDirectPositions positions)
     : sDirectLayout(instance, N_Layers, corridor, filter)
 {
+    m_positions = positions;
     build_Groups(instance);
     build_Occupants();
+    m_hidden_Count = m_occupancy_Chain_Offsets.back() + m_chain_Offsets.back();
     m_first_Variable = store.alloc_CNFVariables(get_VisibleCount());
     m_filter = nullptr;
 }
@@ -90,7 +92,8 @@ void sDirectLayout::build_Neighbors(const sUndirectedGraph& graph)
 sDirectLayout::sDirectLayout(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor,
                              const sCellFilter* filter)
     : m_N_Layers(N_Layers), m_N_Robots(std::max(instance.m_initial_arrangement.get_RobotCount(), 0)),
-      m_N_Vertices(instance.m_environment.get_VertexCount()), m_corridor(corridor), m_first_Variable(0),
+      m_N_Vertices(instance.m_environment.get_VertexCount()), m_corridor(corridor),
+      m_positions(sDirectPositions::EXACTLY_ONE), m_first_Variable(0),
       m_hidden_Count(0), m_filter(filter)
 {
     build_Neighbors(instance.m_environment);
@@ -204,12 +207,14 @@ void sDirectLayout::build_Groups(const sMultirobotInstance& instance)
             }
         }
     }
-    for (size_t group = 0; group + 1 < m_groups.size(); ++group)
+    if (m_positions == sDirectPositions::EXACTLY_ONE)
     {
-        sInt_32 size = m_groups[group + 1] - m_groups[group];
-        m_chain_Offsets[group + 1] = m_chain_Offsets[group] + std::max(size - 1, 0);
+        for (size_t group = 0; group + 1 < m_groups.size(); ++group)
+        {
+            sInt_32 size = m_groups[group + 1] - m_groups[group];
+            m_chain_Offsets[group + 1] = m_chain_Offsets[group] + std::max(size - 1, 0);
+        }
     }
-    m_hidden_Count = get_VisibleCount() + m_chain_Offsets.back();
 }
 
 void sDirectLayout::build_Occupants()
@@ -232,8 +237,10 @@ void sDirectLayout::build_Occupants()
             }
         }
     }
+    m_occupancy_Chain_Offsets.assign(m_occupant_Offsets.size(), 0);
     for (size_t k = 1; k < m_occupant_Offsets.size(); ++k)
     {
+        m_occupancy_Chain_Offsets[k] = m_occupancy_Chain_Offsets[k - 1] + std::max(m_occupant_Offsets[k] - get_SharedMembers(), 0);
         m_occupant_Offsets[k] += m_occupant_Offsets[k - 1];
     }
     std::vector<sInt_32> cursors(m_occupant_Offsets.begin(), m_occupant_Offsets.end() - 1);
@@ -322,18 +329,18 @@ std::string sDirectLayout::calc_Name(sInt_32 variable) const
         return sName("robot_at", sInt_32(group / m_N_Layers) + 1, m_vertices[index], sInt_32(group % m_N_Layers));
     }
     index -= get_VisibleCount();
-    if (index < get_VisibleCount())
+    if (index < m_occupancy_Chain_Offsets.back())
     {
-        size_t cell = sRange_Of(m_occupant_Offsets, index);
+        size_t cell = sRange_Of(m_occupancy_Chain_Offsets, index);
         sInt_32 layer = sInt_32(cell / (m_N_Vertices + 1)), vertex_id = sInt_32(cell % (m_N_Vertices + 1));
-        sInt_32 member = index - m_occupant_Offsets[cell];
+        sInt_32 member = index - m_occupancy_Chain_Offsets[cell] + get_SharedMembers();
         if (member == m_occupant_Offsets[cell + 1] - m_occupant_Offsets[cell] - 1)
         {
             return sName("occupied", vertex_id, layer);
         }
         return sName("occupancy_chain", vertex_id, layer, member);
     }
-    index -= get_VisibleCount();
+    index -= m_occupancy_Chain_Offsets.back();
     size_t group = sRange_Of(m_chain_Offsets, index);
     return sName("robot_chain", sInt_32(group / m_N_Layers) + 1, sInt_32(group % m_N_Layers),
                  index - m_chain_Offsets[group]);

@@ -12,9 +12,13 @@
 //
 // Hidden variables follow them, numbered here but reserved by the writer:
 // for every layer t and vertex v that m robots may occupy, a chain of m
-// variables whose last one is the occupancy o(v, t) ("some robot stands on v
-// at t"); then for every robot and layer with m candidate vertices a chain of
-// m - 1 variables (its sequential at-most-one).
+// members whose last one is the occupancy o(v, t) ("some robot stands on v
+// at t"); then, with EXACTLY_ONE positions, for every robot and layer with m
+// candidate vertices a chain of m - 1 variables (its sequential at-most-one).
+// With AT_LEAST_ONE positions the first member of an occupancy chain is the
+// first occupant's own variable, so o(v, t) is that variable where only one
+// robot may stand. (In the one-hot formula the same sharing made the wide
+// corridor of room-32-32-4 with 100 robots eight times slower to solve.)
 //
 // Distances come from one breadth-first search from each start and each goal.
 
@@ -31,6 +35,20 @@
 namespace sMovra
 {
 
+// What a formula says of a robot's positions at a layer. EXACTLY_ONE: a
+// model is one-hot, so its true variables are the plan (as costs and walks
+// read them). AT_LEAST_ONE leaves the robots' at-most-one out, a third of the
+// variables and clauses: a model may then put a robot on several vertices at
+// once, yet the walk decode_Solution follows through them is a plan all the
+// same (no two robots share a vertex, and a robot enters only vertices that
+// no other robot stood on), so the formula has a model exactly when a plan of
+// the makespan exists.
+enum class sDirectPositions
+{
+    EXACTLY_ONE,
+    AT_LEAST_ONE
+};
+
 class sDirectLayout
 {
 public:
@@ -42,7 +60,8 @@ public:
     // whose table of layers by vertices would be. A filter (the caller's,
     // used during construction only) leaves out the cells it refuses.
     sDirectLayout(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor,
-                  sVariableStore_CNF& store, const sCellFilter* filter = nullptr);
+                  sVariableStore_CNF& store, const sCellFilter* filter = nullptr,
+                  sDirectPositions positions = sDirectPositions::EXACTLY_ONE);
 
     // The visible variables such a layout would have, counted without storing
     // them: two breadth-first searches per robot.
@@ -53,6 +72,7 @@ public:
     sInt_32 get_RobotCount() const { return m_N_Robots; }
     sInt_32 get_VertexCount() const { return m_N_Vertices; }
     sInt_32 get_Corridor() const { return m_corridor; }
+    sDirectPositions get_Positions() const { return m_positions; }
 
     // Visible variables, and all variables once the writer reserved the hidden ones.
     sInt_32 get_VisibleCount() const { return sInt_32(m_vertices.size()); }
@@ -79,17 +99,28 @@ public:
         return m_occupant_Offsets[size_t(layer) * (m_N_Vertices + 1) + vertex_id + 1];
     }
     sInt_32 get_Occupant(sInt_32 index) const { return m_occupants[index]; }
-    // Member j (0 ...) of the occupancy chain of (v, t); the last is o(v, t).
+    // Member j (0 ...) of the occupancy chain of (v, t), a hidden variable
+    // or, for the shared first member, the first occupant's own; the last is
+    // o(v, t).
     sInt_32 get_OccupancyChain(sInt_32 vertex_id, sInt_32 layer, sInt_32 member) const
     {
-        return m_first_Variable + get_VisibleCount() + get_OccupantBegin(vertex_id, layer) + member;
+        if (member < get_SharedMembers())
+        {
+            return get_Variable(m_occupants[get_OccupantBegin(vertex_id, layer)]);
+        }
+        return m_first_Variable + get_VisibleCount() + m_occupancy_Chain_Offsets[cell_Of(vertex_id, layer)] + member -
+               get_SharedMembers();
     }
+    // Leading members of an occupancy chain that are occupants' variables (0 or 1).
+    sInt_32 get_SharedMembers() const { return m_positions == sDirectPositions::AT_LEAST_ONE ? 1 : 0; }
     // o(v, t), or 0 when no robot can stand on v at t.
     sInt_32 get_Occupancy(sInt_32 vertex_id, sInt_32 layer) const;
     // Member j (0 ... m - 2) of robot r's at-most-one chain at layer t.
+    // Pre: EXACTLY_ONE positions.
     sInt_32 get_RobotChain(sInt_32 robot_id, sInt_32 layer, sInt_32 member) const
     {
-        return m_first_Variable + 2 * get_VisibleCount() + m_chain_Offsets[group_Of(robot_id, layer)] + member;
+        return m_first_Variable + get_VisibleCount() + m_occupancy_Chain_Offsets.back() +
+               m_chain_Offsets[group_Of(robot_id, layer)] + member;
     }
 
     // The neighbours of a vertex in neighbour order, without loops and repeats.
@@ -121,6 +152,7 @@ private:
     sDirectLayout(const sMultirobotInstance& instance, sInt_32 N_Layers, sInt_32 corridor, const sCellFilter* filter);
 
     size_t group_Of(sInt_32 robot_id, sInt_32 layer) const { return size_t(robot_id - 1) * m_N_Layers + layer; }
+    size_t cell_Of(sInt_32 vertex_id, sInt_32 layer) const { return size_t(layer) * (m_N_Vertices + 1) + vertex_id; }
     // The robot's candidate vertices, their distances and their count per
     // layer into scratch; returns the count over all layers.
     sInt_64 count_Candidates(const sMultirobotInstance& instance, sInt_32 robot_id, Scratch& scratch) const;
@@ -133,6 +165,7 @@ private:
     sInt_32 m_N_Robots;
     sInt_32 m_N_Vertices;
     sInt_32 m_corridor;
+    sDirectPositions m_positions;
     sInt_32 m_first_Variable;
     sInt_32 m_hidden_Count;
     const sCellFilter* m_filter; // during construction only
@@ -149,6 +182,9 @@ private:
     // Positions by (layer, vertex), robots increasing within each.
     std::vector<sInt_32> m_occupant_Offsets;
     std::vector<sInt_32> m_occupants;
+    // First hidden member of every (layer, vertex) occupancy chain, by the
+    // same index as m_occupant_Offsets.
+    std::vector<sInt_32> m_occupancy_Chain_Offsets;
 };
 
 } // namespace sMovra

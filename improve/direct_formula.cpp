@@ -13,6 +13,7 @@ sDirectFormula::sDirectFormula(const sMultirobotInstance& instance, sInt_32 laye
     m_solver.watch_Intake(intake);
     sEmit_DirectCNFsat(instance, context, corridor, m_solver, filter);
     m_layout = context.m_direct_Layout;
+    m_variables = context.m_variable_Store;
     m_solver.reserve_Variables(m_layout->get_LastVariable());
 }
 
@@ -29,6 +30,63 @@ bool sDirectFormula::assume_Arrival(sInt_32 robot_id, sInt_32 goal_id, sInt_32 l
             return false;
         }
         assumptions.push_back(variable);
+    }
+    return true;
+}
+
+sInt_32 sDirectFormula::add_ArrivalCounter(const std::vector<sInt_32>& robot_ids,
+                                           const std::vector<sInt_32>& goal_ids, sInt_32 cap)
+{
+    const sInt_32 last = m_layout->get_LayerCount() - 1;
+    std::vector<sCostCounter::Unary> numbers;
+    m_least_Sum = 0;
+    for (size_t k = 0; k < robot_ids.size(); ++k)
+    {
+        sInt_32 first = last;
+        while (first > 0 && m_layout->find_Variable(robot_ids[k], goal_ids[k], first - 1) != 0)
+        {
+            --first;
+        }
+        m_least_Sum += first;
+        if (first == last)
+        {
+            continue;
+        }
+        // home[t - first]: "on its goal from layer t on", implied one way,
+        // which is all an upper bound needs; its negations count the layers late.
+        const sInt_32 home = m_variables.alloc_CNFVariables(last - first);
+        sCostCounter::Unary late;
+        for (sInt_32 layer = first; layer < last; ++layer)
+        {
+            const sInt_32 variable = home + layer - first;
+            const sInt_32 on_Goal[] = {-variable, m_layout->find_Variable(robot_ids[k], goal_ids[k], layer)};
+            m_solver.add_Clause(on_Goal, 2);
+            if (layer + 1 < last)
+            {
+                const sInt_32 stays[] = {-variable, variable + 1};
+                m_solver.add_Clause(stays, 2);
+            }
+            late.push_back(-variable);
+        }
+        numbers.push_back(late);
+    }
+    if (!numbers.empty())
+    {
+        m_arrivals.reset(new sCostCounter(numbers, std::max(0, cap), m_variables, m_solver));
+    }
+    return m_least_Sum;
+}
+
+bool sDirectFormula::assume_ArrivalSum(sInt_32 sum, std::vector<sInt_32>& assumptions) const
+{
+    if (sum < m_least_Sum)
+    {
+        return false;
+    }
+    const sInt_32 literal = m_arrivals ? m_arrivals->calc_AtMost(sum - m_least_Sum) : 0;
+    if (literal != 0)
+    {
+        assumptions.push_back(literal);
     }
     return true;
 }

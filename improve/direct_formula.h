@@ -2,11 +2,14 @@
 #define MOVRA_IMPROVE_DIRECT_FORMULA_H
 
 // One direct formula of an instance in the linked SAT solver, asked again
-// and again: under assumptions that robots have arrived by some layer, and
-// across calls cut short by a deadline (the solver keeps what it learnt, so
-// a later call goes on where the last one stopped).
+// and again: under assumptions that robots have arrived by some layer, or
+// that their arrivals add up to at most a sum, and across calls cut short
+// by a deadline (the solver keeps what it learnt, so a later call goes on
+// where the last one stopped).
 
+#include "cnf/variable_store.h"
 #include "encoding/cell_filter.h"
+#include "encoding/cost_counter.h"
 #include "encoding/direct_layout.h"
 #include "multirobot/multirobot_instance.h"
 #include "sat/linked_sat_solver.h"
@@ -38,6 +41,18 @@ public:
     // such cell, so that no plan can have it arrive so early.
     bool assume_Arrival(sInt_32 robot_id, sInt_32 goal_id, sInt_32 layer, std::vector<sInt_32>& assumptions) const;
 
+    // Adds a counter over the arrivals of the robots (robot_ids[k], 1 ... R,
+    // stands on goal_ids[k] at the last layer; a robot's arrival is the
+    // first layer from which it stays there) that allows sums up to the
+    // least they can be plus cap. Returns that least sum (each robot's
+    // earliest layer on its goal by the layout). Once per formula.
+    sInt_32 add_ArrivalCounter(const std::vector<sInt_32>& robot_ids, const std::vector<sInt_32>& goal_ids,
+                               sInt_32 cap);
+    // After add_ArrivalCounter: appends the literal "the arrivals add up to
+    // at most sum"; false (nothing appended) when sum is below the least.
+    // Pre: sum is at most the least plus cap.
+    bool assume_ArrivalSum(sInt_32 sum, std::vector<sInt_32>& assumptions) const;
+
     sSATSolver::Answer solve(const std::vector<sInt_32>& assumptions, const sSATLimits& limits);
 
     // After SATISFIABLE: robot r's vertex at every layer, at index r - 1.
@@ -46,6 +61,9 @@ public:
 private:
     sLinkedSATSolver m_solver;
     std::shared_ptr<const sDirectLayout> m_layout;
+    sVariableStore_CNF m_variables; // numbers beyond the layout's, for counters
+    std::unique_ptr<sCostCounter> m_arrivals;
+    sInt_32 m_least_Sum = 0;
 };
 
 } // namespace sMovra

@@ -6,6 +6,7 @@
 #include "improve/direct_formula.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
 namespace sMovra
@@ -76,10 +77,19 @@ bool sNeighbourhoodImprover::find_Change(const sPlanPaths& plan, const sDeadline
     m_group.clear();
     m_in_Group.assign(plan.get_RobotCount(), 0);
     Window window;
-    // The late robots decide the makespan: they go first, crowds less often.
+    // The late robots decide the makespan, the delayed ones the sum of
+    // costs: they go first, crowds less often.
+    const bool costs_First = m_options.m_objective == sCostObjective::SUM_OF_COSTS;
     if (sSplitMix64(++m_random).next_Below(3) != 0)
     {
-        choose_LateGroup(plan, makespan, window);
+        if (costs_First)
+        {
+            choose_DelayedGroup(plan, window);
+        }
+        else
+        {
+            choose_LateGroup(plan, makespan, window);
+        }
     }
     else
     {
@@ -132,6 +142,52 @@ void sNeighbourhoodImprover::choose_LateGroup(const sPlanPaths& plan, sInt_32 ma
         m_in_Group[m_group[drop]] = 0;
         m_group[drop] = m_group.back();
         m_group.pop_back();
+    }
+    spread_From(sources);
+    add_Nearest(plan, window);
+}
+
+void sNeighbourhoodImprover::choose_DelayedGroup(const sPlanPaths& plan, Window& window)
+{
+    std::vector<double> delays(plan.get_RobotCount());
+    double total = 0.0;
+    for (sInt_32 robot = 0; robot < plan.get_RobotCount(); ++robot)
+    {
+        delays[robot] = plan.get_Arrival(robot) - m_goal_Rows[robot][plan.get_Position(robot, 0)];
+        total += delays[robot];
+    }
+    if (total <= 0.0)
+    {
+        window = {0, 0}; // every robot on time: nothing to gain
+        return;
+    }
+    const sInt_32 seed = sInt_32(sDraw_Weighted(delays, sSplitMix64(++m_random).next_Value()));
+    // The window goes on a little past the seed's arrival, so that it may
+    // let others pass first and still gain, even beyond the makespan.
+    window.m_last = plan.get_Arrival(seed) + m_window_Length / 4;
+    window.m_first = std::max(0, window.m_last - m_window_Length);
+    // The most delayed robots arriving within the window fill half the group.
+    std::vector<std::pair<double, sInt_32>> delayed;
+    for (sInt_32 robot = 0; robot < plan.get_RobotCount(); ++robot)
+    {
+        const sInt_32 arrival = plan.get_Arrival(robot);
+        if (robot == seed || (delays[robot] > 0.0 && arrival > window.m_first && arrival <= window.m_last))
+        {
+            delayed.emplace_back(robot == seed ? -1e18 : -delays[robot], robot);
+        }
+    }
+    const size_t wanted = std::min(delayed.size(), size_t(std::max(1, m_group_Size / 2)));
+    std::partial_sort(delayed.begin(), delayed.begin() + wanted, delayed.end());
+    std::vector<sInt_32> sources;
+    for (size_t k = 0; k < wanted; ++k)
+    {
+        const sInt_32 robot = delayed[k].second;
+        m_group.push_back(robot);
+        m_in_Group[robot] = 1;
+        for (sInt_32 step = window.m_first; step <= window.m_last; ++step)
+        {
+            sources.push_back(plan.get_Position(robot, step));
+        }
     }
     spread_From(sources);
     add_Nearest(plan, window);
@@ -270,8 +326,16 @@ bool sNeighbourhoodImprover::search_Window(const sPlanPaths& plan, const Window&
         limits.m_deadline = deadline.earliest(sDeadline::after(m_options.m_call_Seconds));
         return formula->solve(assumptions, limits) == sSATSolver::SATISFIABLE;
     };
-    std::vector<sInt_32> assumptions;
     std::vector<std::vector<sInt_32>> walks;
+    if (m_options.m_objective == sCostObjective::SUM_OF_COSTS)
+    {
+        if (!lessen_Arrivals(plan, window, ends, *formula, ask, walks))
+        {
+            return false;
+        }
+        return offer_Walks(plan, window, walks, change);
+    }
+    std::vector<sInt_32> assumptions;
     // The makespan: every group robot home earlier, while that can be.
     const bool holds_Late = window.m_last == cost.m_makespan && kept_Arrival < cost.m_makespan;
     for (sInt_32 home = cost.m_makespan - 1; holds_Late && home >= home_Bound && !deadline.has_Passed(); --home)
@@ -323,13 +387,57 @@ bool sNeighbourhoodImprover::search_Window(const sPlanPaths& plan, const Window&
             walks = formula->get_Walks();
         }
     }
+    return offer_Walks(plan, window, walks, change);
+}
+
+bool sNeighbourhoodImprover::lessen_Arrivals(const sPlanPaths& plan, const Window& window,
+                                             const std::vector<sInt_32>& ends, sDirectFormula& formula,
+                                             const std::function<bool(const std::vector<sInt_32>&)>& ask,
+                                             std::vector<std::vector<sInt_32>>& walks)
+{
+    // Only robots home within the window can arrive earlier in it; the
+    // plan's own walks bound what the counter need allow.
+    std::vector<sInt_32> robot_ids, goal_ids;
+    sInt_32 sum = 0;
+    for (size_t k = 0; k < m_group.size(); ++k)
+    {
+        const sInt_32 arrival = plan.get_Arrival(m_group[k]);
+        if (arrival <= window.m_last)
+        {
+            robot_ids.push_back(sInt_32(k) + 1);
+            goal_ids.push_back(ends[k]);
+            sum += std::max(0, arrival - window.m_first);
+        }
+    }
+    const sInt_32 least = formula.add_ArrivalCounter(robot_ids, goal_ids, sum - 1);
+    for (sInt_32 bound = sum - 1; bound >= least; )
+    {
+        std::vector<sInt_32> assumptions;
+        if (!formula.assume_ArrivalSum(bound, assumptions) || !ask(assumptions))
+        {
+            break;
+        }
+        walks = formula.get_Walks();
+        sInt_32 found = 0;
+        for (sInt_32 robot_id : robot_ids)
+        {
+            found += sArrival_Of(walks[robot_id - 1]);
+        }
+        bound = found - 1;
+    }
+    return !walks.empty();
+}
+
+bool sNeighbourhoodImprover::offer_Walks(const sPlanPaths& plan, const Window& window,
+                                         const std::vector<std::vector<sInt_32>>& walks, sNeighbourhoodChange& change)
+{
     sPlanPaths changed = plan;
-    for (sInt_32 k = 0; k < group_Count; ++k)
+    for (size_t k = 0; k < m_group.size(); ++k)
     {
         changed.replace_Window(m_group[k], window.m_first, walks[k]);
     }
     change.m_cost = changed.get_Cost();
-    if (!sIs_Better(change.m_cost, cost))
+    if (!sIs_Better(change.m_cost, plan.get_Cost(), m_options.m_objective))
     {
         return false;
     }

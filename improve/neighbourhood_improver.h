@@ -5,24 +5,33 @@
 // to 200 robots over a window of steps [first, last] of a plan; every other
 // robot keeps its moves and so blocks its cells (sFixedCells, the vacancy
 // rule both ways). The group's moves within the window come from the direct
-// formula of the window in the linked solver: first the earliest step by
-// which the whole group can be home, where the window reaches the plan's
-// end and holds every robot arriving at it, then, robot after robot, the
-// earliest arrival each can have with the others' arrivals kept. A change
-// is offered only when the plan gets better, the makespan first and then
-// the sum of costs.
+// formula of the window in the linked solver. Makespan first (the
+// objectives makespan and makespan-then-soc): the earliest step by which
+// the whole group can be home, where the window reaches the plan's end and
+// holds every robot arriving at it, then, robot after robot, the earliest
+// arrival each can have with the others' arrivals kept. Cost first (soc):
+// the least sum of the arrivals of the group's robots home within the
+// window, by a counter over their "not home yet" literals, bound after
+// bound below the plan's. A change is offered only when the plan gets
+// better in the objective's order (sIs_Better).
 //
-// Groups: the robots arriving last with those nearest their ways, or the
-// robots crowding a vertex at some step. Group sizes and window lengths that
-// paid lately are drawn more often; a formula larger than the variable cap
-// is not built, and the group shrinks next time.
+// Groups: makespan first, the robots arriving last with those nearest their
+// ways; cost first, a robot drawn by its delay over its distance, over a
+// window that ends a little after its arrival (past the makespan, too),
+// with the most delayed robots arriving in it and those nearest; or else
+// the robots crowding a vertex at some step. Group sizes and window lengths
+// that paid lately are drawn more often; a formula larger than the variable
+// cap is not built, and the group shrinks next time.
 
+#include "cost/cost_objective.h"
 #include "encoding/fixed_cells.h"
 #include "foundation/run_control.h"
 #include "graph/neighbor_table.h"
+#include "improve/direct_formula.h"
 #include "improve/plan_paths.h"
 #include "multirobot/multirobot_instance.h"
 
+#include <functional>
 #include <vector>
 
 namespace sMovra
@@ -37,6 +46,8 @@ struct sNeighbourhoodOptions
     // Longest single SAT call, and longest search of one neighbourhood.
     double m_call_Seconds = 1.0;
     double m_neighbourhood_Seconds = 4.0;
+    // What a change must better (sIs_Better's order).
+    sCostObjective m_objective = sCostObjective::MAKESPAN;
 };
 
 // New moves for some robots over a window of steps.
@@ -75,6 +86,9 @@ private:
     void choose_Shape();
     void choose_LateGroup(const sPlanPaths& plan, sInt_32 makespan, Window& window);
     void choose_CrowdGroup(const sPlanPaths& plan, sInt_32 makespan, Window& window);
+    // A robot drawn by its delay over its distance, with the most delayed
+    // of those arriving in its window and the robots nearest their ways.
+    void choose_DelayedGroup(const sPlanPaths& plan, Window& window);
     // Adds robots by increasing hops from the marked sources (m_distances
     // after a search from them) to their vertices over the window, until
     // the group has m_group_Size robots.
@@ -82,6 +96,14 @@ private:
     void spread_From(const std::vector<sInt_32>& sources);
     bool search_Window(const sPlanPaths& plan, const Window& window, const sDeadline& deadline,
                        sNeighbourhoodChange& change);
+    // The least sum of arrivals of the group's robots home within the
+    // window, bound after bound below the plan's; false when none below it.
+    bool lessen_Arrivals(const sPlanPaths& plan, const Window& window, const std::vector<sInt_32>& ends,
+                         sDirectFormula& formula, const std::function<bool(const std::vector<sInt_32>&)>& ask,
+                         std::vector<std::vector<sInt_32>>& walks);
+    // The change of the walks, when it makes the plan better.
+    bool offer_Walks(const sPlanPaths& plan, const Window& window, const std::vector<std::vector<sInt_32>>& walks,
+                     sNeighbourhoodChange& change);
     void reward_Shape(bool paid);
 
     const sNeighborTable& m_neighbors;

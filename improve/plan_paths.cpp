@@ -1,5 +1,7 @@
 #include "improve/plan_paths.h"
 
+#include "cost/cost_objective.h"
+
 #include <algorithm>
 
 namespace sMovra
@@ -64,8 +66,7 @@ sMultirobotSolution sPlanPaths::make_Plan() const
 
 bool sIs_Better(const sScheduleCost& cost, const sScheduleCost& other)
 {
-    return cost.m_makespan < other.m_makespan ||
-           (cost.m_makespan == other.m_makespan && cost.m_sum_of_Costs < other.m_sum_of_Costs);
+    return sIs_Better(cost, other, sCostObjective::MAKESPAN);
 }
 
 } // namespace sMovra

@@ -4,6 +4,7 @@
 #include "foundation/progress.h"
 #include "multirobot/vacancy_check.h"
 #include "search/plan_improver.h"
+#include "search/prioritized_planner.h"
 #include "search/solver_lacam.h"
 
 #include <algorithm>
@@ -15,8 +16,12 @@ namespace sMovra
 namespace
 {
 
-// The planner's own refinement gets this share of the time after its first plan.
+// The planner's own refinement gets this share of the time after its first
+// plan, and prioritized planning this share of what is left then; on the
+// dense instances both paid (without the first, 10 s ended worse; a larger
+// second share did not pay).
 const double PLANNER_SHARE = 0.3;
+const double PRIORITIZED_SHARE = 0.2;
 // Shares of a round alone: neighbourhoods 1, the improver and the prover
 // these; the prover more while the whole instance's formulas fit, for those
 // also give optimal plans.
@@ -63,6 +68,7 @@ bool sMultirobotSolver_Refining::solve_Instance(sMultirobotSolution& solution)
     }
     prepare_Tables();
     m_paths = sPlanPaths(m_starts, first);
+    seed_Prioritized(m_limits.m_deadline);
     m_bound = 0;
     for (sInt_32 distance : m_distances)
     {
@@ -90,6 +96,7 @@ void sMultirobotSolver_Refining::prepare_Tables()
     m_starts.clear();
     m_goals.clear();
     m_distances.clear();
+    m_distance_Sum = 0;
     m_goal_Rows.clear();
     for (sInt_32 robot_id = 1; robot_id <= robots; ++robot_id)
     {
@@ -98,14 +105,14 @@ void sMultirobotSolver_Refining::prepare_Tables()
         // Rows are made here, before threads read them.
         m_goal_Rows.push_back(m_distance_Table[m_goals.back()].data());
         m_distances.push_back(m_goal_Rows.back()[m_starts.back()]);
+        m_distance_Sum += m_distances.back();
     }
 }
 
 void sMultirobotSolver_Refining::improve_Alone(const sDeadline& deadline)
 {
-    sNeighbourhoodOptions options;
-    options.m_seed = m_options.m_seed;
-    sNeighbourhoodImprover neighbourhoods(m_instance, m_neighbor_Table, m_goal_Rows, options);
+    sNeighbourhoodImprover neighbourhoods(m_instance, m_neighbor_Table, m_goal_Rows,
+                                          neighbourhood_Options(m_options.m_seed));
     sLowerBoundProver prover(m_instance, m_distances, m_options.m_bounds);
     sInt_32 failures = 0;
     double prover_Idle = 0.0;
@@ -158,9 +165,8 @@ void sMultirobotSolver_Refining::improve_Together(const sDeadline& deadline)
 
 void sMultirobotSolver_Refining::search_Neighbourhoods(sInt_32 worker, const sDeadline& deadline)
 {
-    sNeighbourhoodOptions options;
-    options.m_seed = m_options.m_seed + 0x9E3779B97F4A7C15ULL * sUInt_64(worker);
-    sNeighbourhoodImprover neighbourhoods(m_instance, m_neighbor_Table, m_goal_Rows, options);
+    sNeighbourhoodImprover neighbourhoods(m_instance, m_neighbor_Table, m_goal_Rows,
+                                          neighbourhood_Options(m_options.m_seed + 0x9E3779B97F4A7C15ULL * sUInt_64(worker)));
     sInt_32 failures = 0;
     while (!sIs_Over(deadline) && (deadline.is_Set() || failures < m_options.m_neighbourhood_Patience))
     {
@@ -225,6 +231,25 @@ bool sMultirobotSolver_Refining::take_Progress(sLowerBoundProver& prover, sLower
     return false;
 }
 
+void sMultirobotSolver_Refining::seed_Prioritized(const sDeadline& deadline)
+{
+    sPrioritizedOptions options;
+    options.m_seed = m_options.m_seed;
+    // Without a deadline one order, repaired until it stops paying.
+    options.m_attempt_Limit = deadline.is_Set() ? 0 : 1;
+    sPrioritizedPlanner planner;
+    planner.setup_Planner(m_neighbor_Table, m_starts, m_goals, m_goal_Rows, options);
+    sMultirobotSolution plan;
+    sScheduleCost cost = m_paths.get_Cost();
+    const sDeadline slice = deadline.is_Set()
+                                ? sDeadline::after(PRIORITIZED_SHARE * deadline.seconds_Left()).earliest(deadline)
+                                : sDeadline();
+    if (planner.plan_Robots(slice, plan, cost))
+    {
+        offer_Plan(plan);
+    }
+}
+
 bool sMultirobotSolver_Refining::run_PlanImprover(const sDeadline& deadline)
 {
     sPlanPaths paths = copy_Plan();
@@ -235,7 +260,7 @@ bool sMultirobotSolver_Refining::run_PlanImprover(const sDeadline& deadline)
     sPlanImprover improver;
     improver.setup_Improver(m_neighbor_Table, m_goals, m_goal_Rows, options);
     const sScheduleCost better = improver.improve_Plan(m_starts, plan, cost, deadline, [](const sScheduleCost&) {});
-    return sIs_Better(better, cost) && offer_Plan(plan);
+    return sIs_Better(better, cost, m_options.m_objective) && offer_Plan(plan);
 }
 
 bool sMultirobotSolver_Refining::merge_Change(const sNeighbourhoodChange& change)
@@ -256,7 +281,7 @@ bool sMultirobotSolver_Refining::merge_Change(const sNeighbourhoodChange& change
         merged.replace_Window(robot, change.m_first_Step, walk);
     }
     const sScheduleCost cost = merged.get_Cost();
-    if (!sIs_Better(cost, m_paths.get_Cost()) ||
+    if (!sIs_Better(cost, m_paths.get_Cost(), m_options.m_objective) ||
         !sFind_FollowingMove(m_instance.m_initial_arrangement, merged.make_Plan()).empty())
     {
         return false;
@@ -270,7 +295,7 @@ bool sMultirobotSolver_Refining::offer_Plan(const sMultirobotSolution& plan)
 {
     sPlanPaths offered(m_starts, plan);
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!sIs_Better(offered.get_Cost(), m_paths.get_Cost()))
+    if (!sIs_Better(offered.get_Cost(), m_paths.get_Cost(), m_options.m_objective))
     {
         return false;
     }
@@ -288,7 +313,16 @@ sPlanPaths sMultirobotSolver_Refining::copy_Plan()
 bool sMultirobotSolver_Refining::is_Settled()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_paths.get_Cost().m_makespan <= m_bound;
+    return m_options.m_objective == sCostObjective::SUM_OF_COSTS ? m_paths.get_Cost().m_sum_of_Costs <= m_distance_Sum
+                                                                 : m_paths.get_Cost().m_makespan <= m_bound;
+}
+
+sNeighbourhoodOptions sMultirobotSolver_Refining::neighbourhood_Options(sUInt_64 seed) const
+{
+    sNeighbourhoodOptions options;
+    options.m_seed = seed;
+    options.m_objective = m_options.m_objective;
+    return options;
 }
 
 } // namespace sMovra

@@ -2,7 +2,9 @@
 #define MOVRA_IMPROVE_REFINEMENT_H
 
 // Refinement under one deadline: the configuration planner's first plan and
-// its own refinement (a share of the time), then, until the deadline, SAT
+// its own refinement (a share of the time), prioritized plans
+// (sPrioritizedPlanner, a share of what is left) in place of it when one is
+// better, then, until the deadline, SAT
 // neighbourhoods (sNeighbourhoodImprover) and the search-based improver
 // (sPlanImprover) on the best plan, while a share of the time goes to
 // proving lower bounds (sLowerBoundProver); a plan the prover finds at its
@@ -14,8 +16,11 @@
 // Without a deadline refinement ends once neighbourhoods and the improver
 // stop finding better plans and the prover has nothing left or has gone a
 // while without raising its bound. Better plans and raised bounds are
-// reported through the progress hook (stage "refine").
+// reported through the progress hook (stage "refine"). A plan is better in
+// the order of the objective; with soc refinement is settled only at the sum
+// of the distances.
 
+#include "cost/cost_objective.h"
 #include "graph/distance_table.h"
 #include "graph/neighbor_table.h"
 #include "improve/lower_bound_prover.h"
@@ -40,6 +45,9 @@ struct sRefinementOptions
     // they stop, and seconds the prover may go without raising its bound.
     sInt_32 m_neighbourhood_Patience = 60;
     double m_prover_Patience = 30.0;
+    // What a better plan must better: makespan and makespan-then-soc the
+    // makespan first, soc the sum of costs first (sIs_Better).
+    sCostObjective m_objective = sCostObjective::MAKESPAN;
 };
 
 class sMultirobotSolver_Refining : public sMultirobotSolver
@@ -66,6 +74,8 @@ private:
     void search_Neighbourhoods(sInt_32 worker, const sDeadline& deadline);
     // Bounds until the deadline, the optimum or, without a deadline, a while without progress.
     void prove_Bounds(const sDeadline& deadline);
+    // Prioritized plans for a share of the time; the best one replaces the plan when better.
+    void seed_Prioritized(const sDeadline& deadline);
     // One run of the search-based improver on a copy of the plan; true when it paid.
     bool run_PlanImprover(const sDeadline& deadline);
     // Handles one answer of the prover; false once it has nothing more to do.
@@ -77,9 +87,12 @@ private:
     // The best plan as it stands (a copy), its cost and whether it is proven optimal.
     sPlanPaths copy_Plan();
     bool is_Settled();
+    // The neighbourhoods' options for a seed.
+    sNeighbourhoodOptions neighbourhood_Options(sUInt_64 seed) const;
 
     sRefinementOptions m_options;
     std::vector<sInt_32> m_starts, m_goals, m_distances;
+    sInt_64 m_distance_Sum = 0;
     sNeighborTable m_neighbor_Table;
     sDistanceTable m_distance_Table;
     std::vector<const sInt_32*> m_goal_Rows;

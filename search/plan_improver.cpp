@@ -80,7 +80,7 @@ sScheduleCost sPlanImprover::improve_Plan(
     }
     if (improved)
     {
-        plan = make_Plan();
+        plan = sMake_PathPlan(m_Paths);
     }
     return cost;
 }
@@ -113,23 +113,6 @@ void sPlanImprover::load_Paths(const std::vector<sInt_32>& starts, const sMultir
     }
 }
 
-sMultirobotSolution sPlanImprover::make_Plan() const
-{
-    sMultirobotSolution plan;
-    for (sInt_32 step = 0; step < m_horizon; ++step)
-    {
-        for (sInt_32 robot = 0; robot < m_robot_Count; ++robot)
-        {
-            if (m_Paths[robot][step] != m_Paths[robot][step + 1])
-            {
-                plan.add_Move(step, sMultirobotSolution::Move(robot + 1, m_Paths[robot][step],
-                                                              m_Paths[robot][step + 1]));
-            }
-        }
-    }
-    return plan;
-}
-
 void sPlanImprover::build_Occupancy(sInt_32 makespan)
 {
     m_horizon = makespan;
@@ -144,7 +127,6 @@ void sPlanImprover::build_Occupancy(sInt_32 makespan)
         m_start_Occupants[m_Paths[robot][0]] = robot + 1;
         mark_Path(robot, robot + 1);
     }
-    m_reached_Bits.assign((static_cast<size_t>(makespan + 1) * m_vertex_Count + 63) / 64, 0);
 }
 
 void sPlanImprover::mark_Path(sInt_32 robot, sInt_32 mark)
@@ -161,28 +143,9 @@ void sPlanImprover::mark_Path(sInt_32 robot, sInt_32 mark)
     }
 }
 
-sInt_32 sPlanImprover::find_LastOther(sInt_32 robot, sInt_32 vertex) const
-{
-    sInt_32 last = -1;
-    m_occupancy.visit_StaysBackwards(vertex,
-                                     [&](sInt_32 other, sInt_32, sInt_32 to)
-                                     {
-                                         if (last < 0 && other != robot)
-                                         {
-                                             last = std::min(to, m_horizon);
-                                         }
-                                     });
-    if (last < 0 && m_start_Occupants[vertex] != 0 && m_start_Occupants[vertex] != robot + 1)
-    {
-        last = 0;
-    }
-    return last;
-}
-
 sUInt_64 sPlanImprover::get_MemoryBytes() const
 {
-    return m_occupancy.get_MemoryBytes() + m_Reached.capacity() * sizeof(Reached) +
-           m_reached_Bits.capacity() * sizeof(sUInt_64) +
+    return m_occupancy.get_MemoryBytes() + m_search.get_MemoryBytes() +
            static_cast<sUInt_64>(m_robot_Count) * (m_horizon + 1) * sizeof(sInt_32);
 }
 
@@ -363,85 +326,15 @@ void sPlanImprover::choose_GroupSize()
 
 bool sPlanImprover::find_Path(sInt_32 robot, sInt_32 bound)
 {
-    const sInt_32 start = m_Paths[robot][0];
-    const sInt_32 goal = m_Goals[robot];
-    const sInt_32* row = m_goal_Rows[robot];
-    if (row[start] > bound)
+    const sPlacedRobotsModel placed(m_occupancy, m_start_Occupants, robot, m_Goals[robot], m_horizon);
+    const sInt_32 arrival = m_search.find_Path(*m_neighbor_Table, placed, m_Paths[robot][0], m_Goals[robot],
+                                               m_goal_Rows[robot], bound, 0, m_Paths[robot]);
+    if (arrival < 0)
     {
         return false;
     }
-    // The goal must stay free from the arrival on.
-    const sInt_32 last_Busy = find_LastOther(robot, goal);
-    // No arrival before the goal is left for good.
-    const sInt_32 earliest = last_Busy + 1;
-    if (earliest > bound)
-    {
-        return false;
-    }
-    m_Buckets.resize(std::max<size_t>(m_Buckets.size(), bound + 1));
-    for (sInt_32 estimate = 0; estimate <= bound; ++estimate)
-    {
-        m_Buckets[estimate].clear();
-    }
-    m_Reached.clear();
-    auto reach = [&](sUInt_64 node, sInt_32 came, sInt_32 arrival)
-    {
-        sUInt_64& word = m_reached_Bits[node >> 6];
-        sUInt_64 bit = static_cast<sUInt_64>(1) << (node & 63);
-        if ((word & bit) == 0)
-        {
-            word |= bit;
-            m_Buckets[arrival].push_back(static_cast<sInt_32>(m_Reached.size()));
-            m_Reached.push_back(Reached{node, came});
-        }
-    };
-    reach(start, -1, std::max(row[start], earliest));
-    bool found = false;
-    for (sInt_32 estimate = std::max(row[start], earliest); estimate <= bound && !found; ++estimate)
-    {
-        std::vector<sInt_32>& bucket = m_Buckets[estimate];
-        while (!bucket.empty() && !found)
-        {
-            sInt_32 index = bucket.back();
-            bucket.pop_back();
-            sUInt_64 node = m_Reached[index].m_node;
-            sInt_32 step = static_cast<sInt_32>(node / m_vertex_Count);
-            sInt_32 vertex = static_cast<sInt_32>(node % m_vertex_Count);
-            if (vertex == goal && step > last_Busy)
-            {
-                std::vector<sInt_32>& path = m_Paths[robot];
-                std::fill(path.begin() + step, path.end(), goal);
-                for (sInt_32 back = m_Reached[index].m_came; back >= 0; back = m_Reached[back].m_came)
-                {
-                    path[m_Reached[back].m_node / m_vertex_Count] =
-                        static_cast<sInt_32>(m_Reached[back].m_node % m_vertex_Count);
-                }
-                m_Arrivals[robot] = step;
-                found = true;
-                break;
-            }
-            // Nobody may enter the vertex while the robot stands on it at the start of the step.
-            if (step == bound || is_Occupied(step + 1, vertex))
-            {
-                continue;
-            }
-            auto visit = [&](sInt_32 next)
-            {
-                sInt_32 arrival = std::max(step + 1 + row[next], earliest);
-                if (arrival <= bound && !is_Occupied(step + 1, next) && (next == vertex || !is_Occupied(step, next)))
-                {
-                    reach(static_cast<sUInt_64>(step + 1) * m_vertex_Count + next, index, arrival);
-                }
-            };
-            visit(vertex);
-            m_neighbor_Table->visit_Neighbors(vertex, visit);
-        }
-    }
-    for (const Reached& reached : m_Reached)
-    {
-        m_reached_Bits[reached.m_node >> 6] &= ~(static_cast<sUInt_64>(1) << (reached.m_node & 63));
-    }
-    return found;
+    m_Arrivals[robot] = arrival;
+    return true;
 }
 
 sUInt_64 sPlanImprover::draw_Random()

@@ -6,6 +6,7 @@
 #include "multirobot/multirobot_solution.h"
 #include "search/move_schedule.h"
 #include "search/space_time_occupancy.h"
+#include "search/space_time_path_search.h"
 
 #include <functional>
 #include <vector>
@@ -65,7 +66,6 @@ private:
     };
 
     void load_Paths(const std::vector<sInt_32>& starts, const sMultirobotSolution& plan, sInt_32 makespan);
-    sMultirobotSolution make_Plan() const;
     // Makes the occupancy table hold every path over steps 0 ... makespan.
     void build_Occupancy(sInt_32 makespan);
     void mark_Path(sInt_32 robot, sInt_32 mark);
@@ -79,13 +79,6 @@ private:
     // The robot's earliest path arriving by step `bound` past the placed
     // robots into m_Paths[robot]; false when there is none.
     bool find_Path(sInt_32 robot, sInt_32 bound);
-    // Whether a robot stands on the vertex at the step.
-    bool is_Occupied(sInt_32 step, sInt_32 vertex) const
-    {
-        return step == 0 ? m_start_Occupants[vertex] != 0 : m_occupancy.is_Occupied(step, vertex);
-    }
-    // The last step up to the horizon at which a robot other than this one stands on the vertex, -1 for none.
-    sInt_32 find_LastOther(sInt_32 robot, sInt_32 vertex) const;
     sUInt_64 get_MemoryBytes() const;
     sUInt_64 draw_Random();
 
@@ -111,17 +104,7 @@ private:
     std::vector<std::vector<sInt_32>> m_old_Paths;
     std::vector<sInt_32> m_old_Arrivals;
 
-    // The search over (vertex, step): node step * V + vertex. Every node it
-    // reaches is kept with the one it came from (an index into the same
-    // list); the bits mark the reached nodes and are cleared after the search.
-    struct Reached
-    {
-        sUInt_64 m_node;
-        sInt_32 m_came;
-    };
-    std::vector<Reached> m_Reached;
-    std::vector<sUInt_64> m_reached_Bits;
-    std::vector<std::vector<sInt_32>> m_Buckets; // open nodes (indices into m_Reached) by estimated arrival
+    sSpaceTimePathSearch m_search;
 };
 
 } // namespace sMovra

@@ -118,27 +118,37 @@ void sSuccessorGenerator::push_Candidates(sInt_32 robot, sInt_32 requester)
         m_Candidates[base + count++] = Candidate{(rank << 16) | (draw_Random() & 0xFFFF), vertex};
     };
     auto distance = [distances](sInt_32 vertex) { return static_cast<sUInt_64>(distances[vertex]); };
+    // A vertex on the requester's way, unless the robot asked for room goes
+    // that way too and further on: then it leads, and the requester follows.
+    // Two robots bound into one aisle enter it deeper goal first.
+    auto in_Way = [&](sInt_32 vertex)
+    {
+        if (requester < 0)
+        {
+            return static_cast<sUInt_64>(0);
+        }
+        bool leads = distances[vertex] < distances[here] && distances[vertex] > requester_distances[vertex];
+        return requester_distances[vertex] < requester_distances[here] && !leads ? static_cast<sUInt_64>(1) << 32
+                                                                                 : 0;
+    };
 
     if (m_following)
     {
         // A robot asked for room tries the vertices out of the requester's way first.
-        auto in_Way = [&](sInt_32 vertex)
-        {
-            return requester >= 0 && requester_distances[vertex] < requester_distances[here]
-                       ? static_cast<sUInt_64>(1) << 32
-                       : 0;
-        };
         add(here, distance(here));
         m_neighbor_Table->visit_Neighbors(here, [&](sInt_32 vertex) { add(vertex, in_Way(vertex) + distance(vertex)); });
     }
     else
     {
         // Waiting ranks after a vacant neighbour as near to the goal and before
-        // an occupied one. A robot asked for room tries vacant vertices first,
-        // and those out of the requester's way before those in it.
+        // an occupied one, and after every neighbour when nothing nearer can
+        // open in this step or the next: the robot goes round the jam. Among
+        // vacant neighbours as near, the one fewer other robots need goes
+        // first. A robot asked for room tries vacant vertices first, and those
+        // out of the requester's way before those in it.
         if (requester < 0)
         {
-            add(here, 4 * distance(here) + 1);
+            add(here, 8 * (is_Jammed(robot) ? 4 * distance(here) + 7 : 4 * distance(here) + 1));
         }
         m_neighbor_Table->visit_Neighbors(
             here,
@@ -151,13 +161,12 @@ void sSuccessorGenerator::push_Candidates(sInt_32 robot, sInt_32 requester)
                 }
                 if (requester < 0)
                 {
-                    add(vertex, 4 * distance(vertex) + (occupant < 0 ? 0 : 2));
+                    add(vertex, occupant < 0 ? 8 * (4 * distance(vertex)) + count_Contenders(robot, vertex)
+                                             : 8 * (4 * distance(vertex) + 2));
                 }
                 else
                 {
-                    bool in_way = requester_distances[vertex] < requester_distances[here];
-                    add(vertex, (occupant < 0 ? 0 : static_cast<sUInt_64>(1) << 40) +
-                                    (in_way ? static_cast<sUInt_64>(1) << 32 : 0) + distance(vertex));
+                    add(vertex, (occupant < 0 ? 0 : static_cast<sUInt_64>(1) << 40) + in_Way(vertex) + distance(vertex));
                 }
             });
     }
@@ -173,6 +182,45 @@ void sSuccessorGenerator::push_Candidates(sInt_32 robot, sInt_32 requester)
         m_Candidates[j] = candidate;
     }
     m_candidate_Top = base + count;
+}
+
+bool sSuccessorGenerator::is_Jammed(sInt_32 robot) const
+{
+    const sInt_32 here = m_from[robot];
+    const sInt_32* distances = m_goal_Rows[robot];
+    bool jammed = true;
+    m_neighbor_Table->visit_Neighbors(here,
+                                      [&](sInt_32 vertex)
+                                      {
+                                          if (distances[vertex] >= distances[here])
+                                          {
+                                              return;
+                                          }
+                                          sInt_32 occupant = m_Occupants[vertex] - 1;
+                                          // Vacant and free, its robot still to be asked, or leaving (it opens next step).
+                                          if (occupant < 0 ? m_Holders[vertex] == 0
+                                                           : m_Next[occupant] != m_from[occupant])
+                                          {
+                                              jammed = false;
+                                          }
+                                      });
+    return jammed;
+}
+
+sUInt_64 sSuccessorGenerator::count_Contenders(sInt_32 robot, sInt_32 vertex) const
+{
+    sUInt_64 count = 0;
+    m_neighbor_Table->visit_Neighbors(vertex,
+                                      [&](sInt_32 next)
+                                      {
+                                          sInt_32 occupant = m_Occupants[next] - 1;
+                                          if (occupant >= 0 && occupant != robot && m_Next[occupant] < 0 &&
+                                              m_goal_Rows[occupant][vertex] < m_goal_Rows[occupant][next])
+                                          {
+                                              ++count;
+                                          }
+                                      });
+    return std::min<sUInt_64>(count, 7);
 }
 
 void sSuccessorGenerator::take_Vertex(sInt_32 robot, sInt_32 vertex)

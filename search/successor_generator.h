@@ -17,6 +17,10 @@ namespace sMovra
 // enters a vertex vacant at the start of the step. A robot asked for room
 // that has no vacant neighbour asks on in turn: the robot next to a vacancy
 // moves, the others wait, and the vacancy travels back one vertex a step.
+// A robot whose ways on are all held by robots that stay goes round that jam
+// instead of waiting. A robot asked for room steps out of the requester's
+// way, unless it goes that way too and further on: then it leads, so robots
+// bound into one aisle enter it deeper goal first.
 // Under the following rule a robot may also enter the vertex another leaves
 // in the same step (never around a cycle, so no swaps or rotations): whole
 // chains move at once, which takes several steps of the toolkit's model once
@@ -72,6 +76,12 @@ private:
     // Pushes the robot's candidate vertices, best first, above m_candidate_Top.
     void push_Candidates(sInt_32 robot, sInt_32 requester);
     void take_Vertex(sInt_32 robot, sInt_32 vertex);
+    // No neighbour nearer to the robot's goal is free, held by a robot that
+    // may still be asked, or left in this step: the robot stands in a jam.
+    bool is_Jammed(sInt_32 robot) const;
+    // Robots not decided yet that would come nearer to their goals on the
+    // vertex, the robot aside (at most 7).
+    sUInt_64 count_Contenders(sInt_32 robot, sInt_32 vertex) const;
     // The robot to pull behind this one instead of pushing it the wrong way,
     // -1 for none; pull_vertex receives where it goes.
     sInt_32 find_Swap(sInt_32 robot, sInt_32 best, sInt_32& pull_vertex) const;

@@ -18,9 +18,24 @@ sCostObjective sParse_Objective(const std::string& name, bool applies)
     }
     if (!applies && row->m_objective != sCostObjective::MAKESPAN)
     {
-        raise_ValueError("objective " + name + " needs the SAT search (solve's sat, optimize's optimal)");
+        raise_ValueError("objective " + name + " needs the SAT search or refinement (solve's sat or lacam with "
+                         "refine, optimize's optimal)");
     }
     return row->m_objective;
+}
+
+void sNote_RefinedCost(sCostObjective objective, const sMultirobotInstance& instance,
+                       const sMultirobotSolution& solution, sInt_32& proven, sPlanCostFacts& facts)
+{
+    if (objective == sCostObjective::MAKESPAN)
+    {
+        return;
+    }
+    facts.m_objective = sName_Of(objective);
+    facts.m_cost_Lower_Bound = sCalc_SumOfCostsLowerBound(instance);
+    const sInt_64 cost = sCalc_SumOfCosts(solution);
+    proven = cost <= facts.m_cost_Lower_Bound ? 1 : 0;
+    facts.m_proven_Cost = proven ? cost : -1;
 }
 
 void sRun_CostStage(sCostObjective objective, const sMultirobotInstance& instance, sMultirobotSolution& solution,

@@ -141,11 +141,13 @@ std::shared_ptr<sPyPlan> solve(const std::shared_ptr<sPyInstance>& instance, con
         raise_ValueError("unknown heuristic '" + request.m_heuristic + "' (one of " + sList_Names(sHeuristics()) + ")");
     }
     check_Request(request);
-    const sCostObjective objective = sParse_Objective(request.m_objective, algorithm->m_asks_SAT);
+    const bool refines = request.m_settings.m_refine && algorithm->m_refines;
+    const sCostObjective objective = sParse_Objective(request.m_objective, algorithm->m_asks_SAT || refines);
 
     std::unique_ptr<sAstarHeuristic> heuristic = heuristic_row->m_make();
     sSolveSettings settings = request.m_settings;
     settings.m_heuristic = heuristic.get();
+    settings.m_objective = objective;
     std::unique_ptr<sPrivateFolder> folder;
     if (algorithm->m_asks_SAT)
     {
@@ -189,6 +191,10 @@ std::shared_ptr<sPyPlan> solve(const std::shared_ptr<sPyInstance>& instance, con
     if (bound >= 0 && solution.get_StepCount() <= bound)
     {
         proven_optimal = 1;
+    }
+    if (refining != nullptr)
+    {
+        sNote_RefinedCost(objective, instance->get_Instance(), solution, proven_optimal, facts);
     }
     std::shared_ptr<sPyPlan> plan = sMake_CheckedPlan(instance, std::move(solution), algorithm->m_name, proven_optimal);
     plan->m_cost_Facts = facts;

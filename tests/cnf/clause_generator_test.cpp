@@ -1,5 +1,6 @@
 #include "cnf/advanced_clause_generator.h"
 #include "cnf/cnf_testing.h"
+#include "cnf/dimacs_stream.h"
 #include "cnf/state_clause_generator.h"
 #include "foundation/phase_statistics.h"
 #include "support/stream_capture.h"
@@ -217,6 +218,50 @@ TEST(ClauseGenerators, CountingPredictsGeneration)
         }
     }
     s_GlobalPhaseStatistics.leave_Phase();
+}
+
+// On the stream of a clause stream the generators hand their clauses to its
+// sink as numbers, in the names form too: the same clauses as their text.
+TEST(ClauseGenerators, ClauseStreamsTakeTheClausesOfTheText)
+{
+    struct sCollected : public sClauseSink
+    {
+        void add_Clause(const sInt_32* literals, sInt_32 count) override
+        {
+            m_clauses.emplace_back(literals, literals + count);
+        }
+        cnf_testing::Clauses m_clauses;
+    };
+    for (bool advanced : {false, true})
+    {
+        for (int states : {1, 3, 8, 9})
+        {
+            for (bool names : {false, true})
+            {
+                // The same operands and auxiliaries twice: once written, once handed over.
+                sVariableStore_CNF written_Store, handed_Store;
+                OperandSet written_Operands(written_Store, 3, states), handed_Operands(handed_Store, 3, states);
+                std::unique_ptr<sStateClauseGenerator> written = make_Generator(advanced, &written_Store);
+                std::unique_ptr<sStateClauseGenerator> handed = make_Generator(advanced, &handed_Store);
+                const std::vector<Constraint> written_Constraints = all_Constraints(written_Operands);
+                const std::vector<Constraint> handed_Constraints = all_Constraints(handed_Operands);
+                for (size_t k = 0; k < written_Constraints.size(); ++k)
+                {
+                    SCOPED_TRACE(written_Constraints[k].m_name + (advanced ? " advanced" : " standard") +
+                                 " |X|=" + std::to_string(states) + (names ? " names" : ""));
+                    const std::string text = sCapture_Stream(
+                        [&](FILE* fw) { written_Constraints[k].m_generate(*written, fw, false); });
+                    sCollected sink;
+                    sDimacsClauseStream stream(sink);
+                    ASSERT_NE(stream.get_Stream(), nullptr);
+                    EXPECT_EQ(sDimacsClauseStream::find_Sink(stream.get_Stream()), &sink);
+                    handed_Constraints[k].m_generate(*handed, stream.get_Stream(), names);
+                    EXPECT_TRUE(stream.finish());
+                    EXPECT_EQ(sink.m_clauses, cnf_testing::parse_Clauses(text));
+                }
+            }
+        }
+    }
 }
 
 namespace

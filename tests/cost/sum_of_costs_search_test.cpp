@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "compressor/optimal_makespan_search.h"
@@ -172,31 +173,39 @@ TEST(SumOfCostsSearch, MeetsTheBreadthFirstOptimaAtTheOptimalMakespanAndOverall)
         longer_pays += reference.m_overall < reference.m_at_Makespan;
         above_bound += reference.m_overall > distance_sum;
 
-        sSumOfCostsSearch search{sCostSearchOptions()};
-        sCostSearchResult at_makespan, overall, from_bound;
-        search.minimise_AtMakespan(instance, plan, at_makespan);
-        search.minimise_Overall(instance, plan, plan.get_StepCount(), overall);
-        search.minimise_Overall(instance, at_makespan.m_solution, largest_distance, from_bound);
-        const struct
+        // A span of one widens the formula at every excess, so that the
+        // sets refuted in narrower formulas are asked again in wider ones.
+        for (sInt_32 span : {sCostSearchOptions().m_first_Span, 1})
         {
-            const char* m_name;
-            const sCostSearchResult& m_result;
-            int m_expected;
-        } rows[] = {{"at the optimal makespan", at_makespan, reference.m_at_Makespan},
-                    {"overall", overall, reference.m_overall},
-                    {"overall from the lower bound", from_bound, reference.m_overall}};
-        for (const auto& row : rows)
-        {
-            SCOPED_TRACE(row.m_name);
-            EXPECT_EQ(row.m_result.m_sum_Of_Costs, row.m_expected);
-            EXPECT_EQ(sCalc_SumOfCosts(row.m_result.m_solution), row.m_expected);
-            EXPECT_TRUE(row.m_result.m_proven_Optimal);
-            EXPECT_EQ(row.m_result.m_cost_Lower_Bound, distance_sum);
-            EXPECT_TRUE(row.m_result.m_shortfall.empty());
-            EXPECT_TRUE(sIs_StrictPlan(instance, row.m_result.m_solution));
+            SCOPED_TRACE("first span " + std::to_string(span));
+            sCostSearchOptions options;
+            options.m_first_Span = span;
+            sSumOfCostsSearch search{options};
+            sCostSearchResult at_makespan, overall, from_bound;
+            search.minimise_AtMakespan(instance, plan, at_makespan);
+            search.minimise_Overall(instance, plan, plan.get_StepCount(), overall);
+            search.minimise_Overall(instance, at_makespan.m_solution, largest_distance, from_bound);
+            const struct
+            {
+                const char* m_name;
+                const sCostSearchResult& m_result;
+                int m_expected;
+            } rows[] = {{"at the optimal makespan", at_makespan, reference.m_at_Makespan},
+                        {"overall", overall, reference.m_overall},
+                        {"overall from the lower bound", from_bound, reference.m_overall}};
+            for (const auto& row : rows)
+            {
+                SCOPED_TRACE(row.m_name);
+                EXPECT_EQ(row.m_result.m_sum_Of_Costs, row.m_expected);
+                EXPECT_EQ(sCalc_SumOfCosts(row.m_result.m_solution), row.m_expected);
+                EXPECT_TRUE(row.m_result.m_proven_Optimal);
+                EXPECT_EQ(row.m_result.m_cost_Lower_Bound, distance_sum);
+                EXPECT_TRUE(row.m_result.m_shortfall.empty());
+                EXPECT_TRUE(sIs_StrictPlan(instance, row.m_result.m_solution));
+            }
+            EXPECT_EQ(at_makespan.m_solution.get_StepCount(), reference.m_optimal_Makespan);
+            EXPECT_EQ(search.get_StopReason(), sStopReason::NONE);
         }
-        EXPECT_EQ(at_makespan.m_solution.get_StepCount(), reference.m_optimal_Makespan);
-        EXPECT_EQ(search.get_StopReason(), sStopReason::NONE);
     }
     // Both proofs must be exercised: excesses refuted, and makespans raised
     // because a longer plan costs less.

@@ -10,7 +10,10 @@
 #include "encoding/direct_encoding.h"
 #include "encoding/direct_layout.h"
 #include "foundation/phase_statistics.h"
+#include "multirobot/plan_check.h"
+#include "sat/linked_sat_solver.h"
 #include "support/encoding_cases.h"
+#include "support/random_instances.h"
 #include "support/stream_capture.h"
 
 namespace sMovra
@@ -158,6 +161,96 @@ TEST(DirectEncoding, NamesFlagWritesReadableClauses)
     for (const char* name : {"robot_at_2^2/2 ", "occupied_1^1 ", "occupancy_chain_1^1/0 ", "robot_chain_1^1/0 "})
     {
         EXPECT_NE(text.find(name), std::string::npos) << name;
+    }
+}
+
+// Without the robots' at-most-one a model may put a robot on several vertices
+// at once; the formula must still have a model exactly when the one-hot one
+// does, and the walk read from it must be a plan of the makespan.
+TEST(DirectEncoding, AtLeastOnePositionFormulasDecideAsTheExactOnes)
+{
+    sInstanceMaker maker(29);
+    int satisfiable = 0, unsatisfiable = 0;
+    for (int k = 0; k < 24; ++k)
+    {
+        sRandomInstance random =
+            k % 2 == 0 ? maker.make_Grid(sFor_ParallelSuccessors) : maker.make_RandomGraph(sFor_ParallelSuccessors);
+        const sMultirobotInstance instance =
+            sMake_Instance(sMake_Graph(random.m_vertex_Count, random.m_edges), random.m_initial, random.m_goal);
+        const int optimum = sCalc_OptimalMakespan(random, sFor_ParallelSuccessors, 7);
+        for (int makespan = 1; makespan <= 6; ++makespan)
+        {
+            SCOPED_TRACE(random.m_label + ", makespan " + std::to_string(makespan));
+            sSATSolver::Answer answers[2];
+            const sDirectPositions shapes[] = {sDirectPositions::EXACTLY_ONE, sDirectPositions::AT_LEAST_ONE};
+            for (int shape = 0; shape < 2; ++shape)
+            {
+                sMultirobotEncodingContext_CNFsat context(makespan + 1);
+                sLinkedSATSolver solver;
+                sEmit_DirectCNFsat(instance, context, -1, solver, nullptr, shapes[shape]);
+                answers[shape] = solver.solve(sSATLimits());
+                if (answers[shape] != sSATSolver::SATISFIABLE)
+                {
+                    continue;
+                }
+                const std::vector<sInt_32> model = solver.get_Model(context.m_variable_Store.get_Last_CNFVariable() - 1);
+                std::vector<bool> values(model.size() + 1, false);
+                for (sInt_32 literal : model)
+                {
+                    values[size_t(std::abs(literal))] = literal > 0;
+                }
+                sMultirobotSolution plan;
+                ASSERT_TRUE(context.m_direct_Layout->decode_Solution(values, plan));
+                EXPECT_EQ(sFind_PlanFault(instance.m_environment, instance.m_initial_arrangement,
+                                          instance.m_goal_arrangement, plan),
+                          "");
+                EXPECT_LE(plan.get_StepCount(), makespan);
+            }
+            EXPECT_EQ(answers[1], answers[0]);
+            EXPECT_EQ(answers[0] == sSATSolver::SATISFIABLE, optimum >= 0 && optimum <= makespan);
+            ++(answers[0] == sSATSolver::SATISFIABLE ? satisfiable : unsatisfiable);
+        }
+    }
+    EXPECT_GE(satisfiable, 10);
+    EXPECT_GE(unsatisfiable, 10);
+}
+
+// Where one robot alone may stand, the occupancy is its own variable: a
+// single robot's lean formula has no hidden variable at all.
+TEST(DirectEncoding, AtLeastOnePositionsShareLoneOccupants)
+{
+    const sMultirobotInstance instance = sMake_Instance(sMake_Spur(), {0, 4}, {3, 2});
+    for (sDirectPositions positions : {sDirectPositions::EXACTLY_ONE, sDirectPositions::AT_LEAST_ONE})
+    {
+        sVariableStore_CNF store;
+        const sDirectLayout layout(instance, 6, -1, store, nullptr, positions);
+        sInt_32 hidden_occupancies = 0;
+        for (int layer = 0; layer < 6; ++layer)
+        {
+            for (int vertex = 0; vertex < 5; ++vertex)
+            {
+                const int occupants = layout.get_OccupantEnd(vertex, layer) - layout.get_OccupantBegin(vertex, layer);
+                const bool shared = positions == sDirectPositions::AT_LEAST_ONE && occupants == 1;
+                if (occupants > 0)
+                {
+                    const sInt_32 occupant = layout.get_Variable(layout.get_Occupant(layout.get_OccupantBegin(vertex, layer)));
+                    EXPECT_EQ(layout.get_Occupancy(vertex, layer) == occupant, shared);
+                    EXPECT_EQ(layout.calc_Name(layout.get_Occupancy(vertex, layer)),
+                              shared ? layout.calc_Name(occupant)
+                                     : "occupied_" + std::to_string(vertex) + "^" + std::to_string(layer));
+                }
+                hidden_occupancies += std::max(occupants - (positions == sDirectPositions::AT_LEAST_ONE), 0);
+            }
+        }
+        sInt_32 robot_chains = 0;
+        for (int robot = 1; positions == sDirectPositions::EXACTLY_ONE && robot <= 2; ++robot)
+        {
+            for (int layer = 0; layer < 6; ++layer)
+            {
+                robot_chains += std::max(layout.get_GroupEnd(robot, layer) - layout.get_GroupBegin(robot, layer) - 1, 0);
+            }
+        }
+        EXPECT_EQ(layout.get_HiddenCount(), hidden_occupancies + robot_chains);
     }
 }
 

@@ -1,7 +1,7 @@
 """objective= of solve(..., "sat") and optimize(..., "optimal"): the proven
 sums of costs on an instance where waiting pays, what the plan tells of
-them, the order of the three objectives on small grids, and the arguments
-refused."""
+them, the order of the three objectives on small grids, refinement's order
+of plans by objective, and the arguments refused."""
 
 import pytest
 
@@ -41,6 +41,17 @@ def test_objectives_order_their_plans_on_small_grids(private_tmp):
         assert plans["makespan-then-soc"].makespan == plans["makespan"].makespan, seed
         assert plans["makespan-then-soc"].sum_of_costs <= plans["makespan"].sum_of_costs, seed
         assert plans["soc"].sum_of_costs <= plans["makespan-then-soc"].sum_of_costs, seed
+
+
+@pytest.mark.parametrize("objective, makespan, cost", [("makespan", 4, 8), ("makespan-then-soc", 4, 8), ("soc", 5, 7)])
+def test_refinement_orders_plans_by_the_objective(private_tmp, objective, makespan, cost):
+    # Refinement by its own rules: the planner's plan of makespan 4, or with
+    # the sum of costs first the longer one where robot 0 waits.
+    plan = movra.solve(crossing(), "lacam", refine=True, objective=objective)
+    movra.verify(crossing(), plan)
+    assert (plan.makespan, plan.sum_of_costs, plan.proven_optimal) == (makespan, cost, objective == "makespan")
+    if objective != "makespan":
+        assert (plan.objective, plan.sum_of_costs_lower_bound, plan.proven_sum_of_costs) == (objective, 6, None)
 
 
 @pytest.mark.parametrize("call, message", [

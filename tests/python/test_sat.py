@@ -139,7 +139,11 @@ def test_memory_limit_holds_the_searches_as_mrp_s_does(folder, mrp):
     line = mrp.error_line("solve", "inst.txt", "--algorithm", "sat", "--memory-limit", 1, "-q")
     assert error.value.outcome == "gave_up"
     assert str(error.value).split("no plan: ")[1] == line.split("no plan found: ")[1]
-    planned = movra.solve(instance, "lacam")
+    # A plan one step above the bound: lacam's, every move a step later.
+    movra.solve(instance, "lacam").to_file("plan.txt")
+    text = (folder / "plan.txt").read_text()
+    (folder / "late.txt").write_text(re.sub(r"\((\d+)\)$", lambda step: f"({int(step[1]) + 1})", text, flags=re.M))
+    planned = movra.Plan.from_file("late.txt", instance)
     assert planned.makespan > instance.lower_bound()
     kept = movra.optimize(instance, planned, "optimal", memory_limit=1)
     assert (kept.makespan, kept.proven_optimal) == (planned.makespan, False)

@@ -1,6 +1,7 @@
 // mrp's --objective end to end: the proven sums of costs of solve --algorithm
 // sat and optimize --method optimal on an instance where waiting pays, in
-// the JSON line and the final line, and plans that verify.
+// the JSON line and the final line, and plans that verify; refinement's
+// plans in the objective's order.
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,31 @@ TEST_F(MrpObjectiveTest, ProvesTheLeastSumOfCosts)
     sCommandRun wrong = mrp("solve cross.txt --algorithm sat --objective cost -o out.txt");
     EXPECT_EQ(2, wrong.m_exit_code);
     EXPECT_NE(std::string::npos, wrong.m_err.find("one of makespan|soc|makespan-then-soc")) << wrong.m_err;
+}
+
+TEST_F(MrpObjectiveTest, RefinementPutsTheObjectiveFirst)
+{
+    write_Crossing();
+    struct Case
+    {
+        const char* m_objective;
+        const char* m_json;
+        const char* m_line;
+    };
+    const Case cases[] = {
+        {"makespan", "\"makespan\":4,\"moves\":8,\"sum_of_costs\":8,\"lower_bound\":4", "proven lower bound 4 (proven optimal)\n"},
+        {"soc", "\"objective\":\"soc\",\"robots\":2,\"vertices\":10,\"makespan\":5,\"moves\":6,\"sum_of_costs\":7,"
+                "\"sum_of_costs_lower_bound\":6",
+         "proven lower bound 4 (gap 1.250), sum of costs 7 (lower bound 6)\n"},
+    };
+    for (const Case& c : cases)
+    {
+        sCommandRun run = mrp(std::string("solve cross.txt --refine --json -o out.txt --objective ") + c.m_objective);
+        ASSERT_EQ(0, run.m_exit_code) << c.m_objective << ": " << run.m_err;
+        EXPECT_NE(std::string::npos, run.m_out.find(c.m_json)) << c.m_objective << ": " << run.m_out;
+        EXPECT_NE(std::string::npos, run.m_err.find(c.m_line)) << run.m_err;
+        EXPECT_EQ(0, mrp("verify cross.txt out.txt").m_exit_code) << c.m_objective;
+    }
 }
 
 } // namespace

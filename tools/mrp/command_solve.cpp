@@ -2,7 +2,9 @@
 
 #include "choices/solver_table.h"
 #include "compressor/status_text.h"
+#include "cost/sum_of_costs_search.h"
 #include "improve/refinement.h"
+#include "tools/mrp/objective_search.h"
 #include "tools/mrp/output_file.h"
 #include "tools/mrp/run_session.h"
 #include "tools/mrp/sat_solving.h"
@@ -41,6 +43,7 @@ sSolveSettings read_Settings(const ParsedOptions& options, sAstarHeuristic* heur
     settings.m_seed = static_cast<sUInt_64>(options.get_Integer("seed"));
     settings.m_refine = options.get_Flag("refine");
     settings.m_thread_Count = static_cast<sInt_32>(options.get_Integer("threads"));
+    settings.m_objective = chosen_Objective(options);
     return settings;
 }
 
@@ -77,6 +80,25 @@ std::string note_ProvenBound(const sMultirobotSolver_Refining* refining)
     }
     return ", proven lower bound " + std::to_string(report.m_proven_lower_bound) + " (gap " +
            format_Gap(report.m_makespan, report.m_proven_lower_bound) + ")";
+}
+
+// Refinement's cost objective into the report (proven only at the sum of
+// the distances, which no plan undercuts); its words for the line on the plan.
+std::string note_RefinedCost(const ParsedOptions& options, const sMultirobotInstance& instance,
+                             const sMultirobotSolver_Refining* refining)
+{
+    if (refining == nullptr || chosen_Objective(options) == sCostObjective::MAKESPAN)
+    {
+        return "";
+    }
+    RunReport& report = current_Report();
+    report.m_objective = options.get_Text("objective");
+    report.m_sum_of_costs_lower_bound = sCalc_SumOfCostsLowerBound(instance);
+    const bool proven = report.m_sum_of_costs <= report.m_sum_of_costs_lower_bound;
+    report.m_proven_optimal = proven ? 1 : 0;
+    report.m_proven_sum_of_costs = proven ? report.m_sum_of_costs : -1;
+    return ", sum of costs " + std::to_string(report.m_sum_of_costs) + " (lower bound " +
+           std::to_string(report.m_sum_of_costs_lower_bound) + (proven ? ", proven optimal)" : ")");
 }
 
 int run_Solve(const ParsedOptions& options)
@@ -133,10 +155,12 @@ int run_Solve(const ParsedOptions& options)
         return EXIT_FAILED;
     }
     note_Plan(solution, calc_LowerBound(grid.m_instance));
+    const auto* refining = dynamic_cast<const sMultirobotSolver_Refining*>(solver.get());
+    const std::string bound_Words = note_ProvenBound(refining);
     report_Progress("wrote " + output + ": makespan " + std::to_string(solution.get_StepCount()) + ", " +
                     std::to_string(solution.get_MoveCount()) + " moves, lower bound " +
-                    std::to_string(current_Report().m_lower_bound) +
-                    note_ProvenBound(dynamic_cast<const sMultirobotSolver_Refining*>(solver.get())));
+                    std::to_string(current_Report().m_lower_bound) + bound_Words +
+                    note_RefinedCost(options, grid.m_instance, refining));
     if (options.get_Flag("refine") && command_Deadline().has_Passed())
     {
         note_DeadlineReached(options);
@@ -160,7 +184,8 @@ Command solve_Command()
                  {"max-states", 0, OptionKind::Integer, "0", 0, 1e15, nullptr,
                   "most states astar, hcastar, whcastar and lacam may store (0: no cap)"},
                  {"refine", 0, OptionKind::Flag, nullptr, 0, 0, nullptr,
-                  "lacam: keep improving the plan (makespan, then sum of costs) until the time limit"},
+                  "lacam: keep improving the plan (makespan, then sum of costs; --objective soc: sum of costs first) "
+                  "until the time limit"},
                  {"seed", 0, OptionKind::Integer, "0", 0, 9e15, nullptr, "lacam: seed of its tie-breaking"},
                  {"heuristic", 0, OptionKind::Choice, sDEFAULT_HEURISTIC, 0, 0, heuristic_Choices(),
                   "estimate of the A*-family searches"},

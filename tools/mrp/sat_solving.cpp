@@ -53,7 +53,8 @@ void add_SATSolveOptions(std::vector<OptionSpec>& options)
         {"max-makespan", 0, OptionKind::Integer, "1000", 0, 1000000, nullptr, "sat: largest makespan tried"},
         {"certify", 0, OptionKind::Flag, nullptr, 0, 0, nullptr,
          "sat: confirm the optimality proof by a second solver (minisat beside builtin, builtin beside a program)"},
-        objective_Option("sat: what to minimise (the sum of costs with the linked solver)"),
+        objective_Option("sat: what to minimise (the sum of costs with the linked solver); lacam --refine: what a "
+                         "better plan betters first (soc: the sum of costs, else the makespan)"),
     };
     options.insert(options.end(), rows.begin(), rows.end());
 }
