@@ -356,16 +356,20 @@ void sLowerBoundProver::grow_Family(Family& family)
 {
     m_satisfiable.push_back(family.get_Robots());
     family.m_satisfiable_Size = family.m_size;
-    // Prefixes inside a subset known satisfiable are so too: skipped; all
-    // robots are the whole instance's full formula, where that is asked.
+    // Prefixes inside a subset known satisfiable are so too: skipped. Where
+    // the whole instance's full formula fits, it is asked, and subsets of
+    // more than half the robots would only take its memory.
+    const size_t largest = !m_options.m_whole ? family.m_order.size()
+                           : fits_Whole()     ? family.m_order.size() / 2
+                                              : family.m_order.size() - 1;
     while (family.m_alive)
     {
-        if (family.m_size + (m_options.m_whole ? 1 : 0) >= family.m_order.size())
+        if (family.m_size >= largest)
         {
             family.m_alive = false;
             break;
         }
-        family.m_size = std::min(2 * family.m_size, family.m_order.size() - (m_options.m_whole ? 1 : 0));
+        family.m_size = std::min(2 * family.m_size, largest);
         const std::vector<sInt_32> robots = family.get_Robots();
         if (std::none_of(m_satisfiable.begin(), m_satisfiable.end(),
                          [&](const std::vector<sInt_32>& known)
@@ -374,6 +378,17 @@ void sLowerBoundProver::grow_Family(Family& family)
             break;
         }
     }
+}
+
+bool sLowerBoundProver::fits_Whole()
+{
+    if (m_whole_Fits_At != m_bound)
+    {
+        m_whole_Fits = sDirectProber::estimate_FormulaBytes(m_instance, m_bound, sDirectLayout::NO_CORRIDOR) <=
+                       m_options.m_memory_Budget;
+        m_whole_Fits_At = m_bound;
+    }
+    return m_whole_Fits;
 }
 
 void sLowerBoundProver::raise_Bound()

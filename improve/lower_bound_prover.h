@@ -119,6 +119,8 @@ private:
     Progress take_Answer(Family& family, sSATSolver::Answer answer);
     // A subset satisfiable at the bound: the family's next, larger one.
     void grow_Family(Family& family);
+    // Whether the whole instance's full formula fits the budget at the bound.
+    bool fits_Whole();
     void raise_Bound();
     sBoundQuestion describe(const Family& family, sSATSolver::Answer answer) const;
 
@@ -130,6 +132,8 @@ private:
     sLowerBoundOptions m_options;
     sInt_32 m_bound = 0;
     std::vector<sInt_32> m_corridors; // widths, narrowest first
+    sInt_32 m_whole_Fits_At = -1;     // the bound at which m_whole_Fits was found
+    bool m_whole_Fits = false;
     std::vector<Family> m_families;
     // Subsets found satisfiable (robots increasing): they stay so at every
     // larger bound, and so does every subset of them.
