@@ -214,6 +214,8 @@ std::string sDescribe_Outcome(sSearchOutcome outcome)
         return "time limit reached before a solution was found";
     case sSearchOutcome::STATE_LIMIT:
         return "state limit reached before a solution was found";
+    case sSearchOutcome::MEMORY_LIMIT:
+        return "memory limit reached before a solution was found";
     case sSearchOutcome::INTERRUPTED:
         return "interrupted before a solution was found";
     }

@@ -204,13 +204,17 @@ sProbeOutcome sDirectProber::decide(const sMultirobotInstance& instance, sInt_32
     solver->watch_Intake(limits);
     sMultirobotEncodingContext_CNFsat context(makespan + 1);
     const double build_start = sGet_WC_Seconds();
-    // A model is read as walks only, so a narrow corridor leaves the robots'
-    // at-most-one out: a third less memory where most plans are found
-    // (random-32-32-10 with 200 robots: 668 MB, before 911 MB). The widest
-    // corridor and the full formula keep it: without it the wide corridor of
-    // room-32-32-4 with 100 robots took 15 s instead of 3 s.
+    // A model is read as walks only, so the narrow corridors and the full
+    // formula leave the robots' at-most-one out: a third less memory where
+    // most plans are found (random-32-32-10 with 200 robots: 668 MB, before
+    // 911 MB), and proofs as fast or faster (its corridor of 2 steps at the
+    // lower bound with 300 robots: unsatisfiable in 1.5 s, one-hot undecided
+    // after 200 s). The widest corridor, where plans are found that the narrow
+    // ones miss, keeps the one-hot form: without it the one of room-32-32-4
+    // with 100 robots took 12-15 s instead of 3 s.
+    const bool widest = !narrow && corridor != sDirectLayout::NO_CORRIDOR;
     sEmit_DirectCNFsat(instance, context, corridor, *solver, nullptr,
-                       narrow ? sDirectPositions::AT_LEAST_ONE : sDirectPositions::EXACTLY_ONE);
+                       widest ? sDirectPositions::EXACTLY_ONE : sDirectPositions::AT_LEAST_ONE);
     const sInt_32 narrow_seconds = sInt_32(std::ceil(std::max(NARROW_CPU_SECONDS, sGet_WC_Seconds() - build_start)));
     const sInt_32 variable_count = context.m_variable_Store.get_Last_CNFVariable() - 1;
     solver->reserve_Variables(variable_count);

@@ -35,6 +35,12 @@ bool sMultirobotSolver::is_LimitReached(sUInt_64 stored_states)
     return m_limit_Reached;
 }
 
+void sMultirobotSolver::stop_Search(sSearchOutcome outcome)
+{
+    m_outcome = outcome;
+    m_limit_Reached = true;
+}
+
 bool sMultirobotSolver::end_Search(bool found, sSearchOutcome failure)
 {
     if (found)

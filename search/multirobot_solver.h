@@ -49,6 +49,8 @@ protected:
     // included), which costs nothing next to the expansions; the state cap
     // (stored_states against m_limits.m_max_States) every time.
     bool is_LimitReached(sUInt_64 stored_states);
+    // Ends the search for a limit of the solver's own: end_Search keeps the outcome.
+    void stop_Search(sSearchOutcome outcome);
     bool is_Stopped() const { return m_limit_Reached; }
     // What solve_Instance returns: sets m_outcome to SOLVED when found, keeps
     // the outcome of a limit that stopped the search, and else sets failure.

@@ -17,6 +17,7 @@ enum class sSearchOutcome
     GAVE_UP,     // an incomplete solver found nothing within its own rules
     TIME_LIMIT,  // the deadline passed first
     STATE_LIMIT, // the cap on stored states was reached first
+    MEMORY_LIMIT, // the search would have outgrown the process's memory limit (sGet_MemoryLimit)
     INTERRUPTED  // an interruption was requested
 };
 

@@ -1,5 +1,6 @@
 #include "search/solver_lacam.h"
 
+#include "foundation/memory_limit.h"
 #include "foundation/progress.h"
 
 #include <algorithm>
@@ -95,6 +96,7 @@ void sMultirobotSolver_LaCAM::reset_Search()
     m_has_Plan = false;
     m_search_Deadline = sDeadline();
     m_refine_Deadline = m_limits.m_deadline;
+    m_memory_Limit = sGet_MemoryLimit();
     begin_Search();
 }
 
@@ -127,6 +129,11 @@ void sMultirobotSolver_LaCAM::search_Plan()
         if (is_LimitReached(static_cast<sUInt_64>(m_configurations.get_Count())) || is_SearchOver() ||
             !expand_Node(node))
         {
+            return;
+        }
+        if (!m_has_Plan && is_MemoryFull())
+        {
+            stop_Search(sSearchOutcome::MEMORY_LIMIT);
             return;
         }
     }
@@ -425,8 +432,19 @@ bool sMultirobotSolver_LaCAM::is_SearchOver() const
 {
     // Summing the sizes costs little, but is still asked only now and then.
     return m_has_Plan && m_expansion_Count % CHECK_PERIOD == 0 &&
-           (m_search_Deadline.has_Passed() ||
-            (m_options.m_refine_Memory > 0 && get_MemoryBytes() > m_options.m_refine_Memory));
+           (m_search_Deadline.has_Passed() || get_MemoryBytes() > get_RefineMemory());
+}
+
+bool sMultirobotSolver_LaCAM::is_MemoryFull() const
+{
+    // Asked after every expansion: an array that doubles between two looks
+    // could otherwise pass the limit.
+    return get_MemoryBytes() > m_memory_Limit / 2;
+}
+
+sUInt_64 sMultirobotSolver_LaCAM::get_RefineMemory() const
+{
+    return m_options.m_refine_Memory == 0 ? m_memory_Limit / 2 : std::min(m_options.m_refine_Memory, m_memory_Limit / 2);
 }
 
 void sMultirobotSolver_LaCAM::improve_Plan()
@@ -435,9 +453,7 @@ void sMultirobotSolver_LaCAM::improve_Plan()
     options.m_seed = m_options.m_seed;
     // The search's structures stay: the improver gets what is left of the budget.
     sUInt_64 held = get_MemoryBytes();
-    options.m_memory_Limit = m_options.m_refine_Memory == 0            ? 0
-                             : m_options.m_refine_Memory > held + 1 ? m_options.m_refine_Memory - held
-                                                                    : 1;
+    options.m_memory_Limit = get_RefineMemory() > held + 1 ? get_RefineMemory() - held : 1;
     sPlanImprover improver;
     improver.setup_Improver(m_neighbor_Table, m_goal, m_goal_Rows, options);
     // The improver's plans only get better: the best one is taken at the end.

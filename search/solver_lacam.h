@@ -24,7 +24,7 @@ struct sLaCAMOptions
     // the sum of costs, until a limit stops it or nothing better is found.
     bool m_refine = false;
     // Refinement also stops, keeping its best plan, once the search holds
-    // this many bytes (0: no bound beyond the state cap).
+    // this many bytes (0: no bound beyond the memory limit's).
     sUInt_64 m_refine_Memory = static_cast<sUInt_64>(2) << 30;
     // Under a deadline, the share of the time left at the first plan that
     // refinement may use; the rest is left to the caller (who may go on
@@ -58,8 +58,12 @@ struct sLaCAMOptions
 // the makespan and the sum of costs.
 //
 // Limits (set_Limits): the deadline and interruptions are checked every 1024
-// successors, the state cap bounds the configurations stored. A limit that
-// stops refinement keeps the best plan found (outcome SOLVED).
+// successors, the state cap bounds the configurations stored. The process's
+// memory limit (sGet_MemoryLimit, read at the start of solve_Instance) bounds
+// the search's own structures (get_MemoryBytes): they stop at half of it, so
+// that the next doubling of their arrays still fits, and a search without a
+// plan then ends with outcome MEMORY_LIMIT. A limit that stops refinement
+// keeps the best plan found (outcome SOLVED).
 class sMultirobotSolver_LaCAM : public sMultirobotSolver
 {
 public:
@@ -122,6 +126,10 @@ private:
     // Refinement holds more memory than it may or has had its share of the
     // time (asked every 1024 expansions).
     bool is_SearchOver() const;
+    // The search's structures have reached their share of the memory limit.
+    bool is_MemoryFull() const;
+    // The bytes refinement's search and the improver may hold together.
+    sUInt_64 get_RefineMemory() const;
     // Refinement's second part: the best plan is improved a few robots at a time.
     void improve_Plan();
 
@@ -163,6 +171,7 @@ private:
     bool m_has_Plan = false;
     sDeadline m_search_Deadline; // refinement's search stops here, the improver goes on
     sDeadline m_refine_Deadline; // and the improver here
+    sUInt_64 m_memory_Limit = 0; // the process's limit at the start of the search
 };
 
 } // namespace sMovra

@@ -28,7 +28,8 @@ void check_MemoryLimit(const std::optional<long long>& mebibytes)
 
 std::string sDescribe_MemoryLimit()
 {
-    return "memory_limit: MiB the SAT searches' memory estimates are held to, as mrp's --memory-limit (" +
+    return "memory_limit: MiB the SAT searches' memory estimates and the configuration search are held to, as "
+           "mrp's --memory-limit (" +
            std::to_string(sMEMORY_LIMIT_MIN_MIB) + " to " + std::to_string(sMEMORY_LIMIT_MAX_MIB) +
            "), None for half of the memory available when first needed, at most " +
            std::to_string(sDEFAULT_MEMORY_CAP >> 20) + " MiB";
@@ -48,9 +49,13 @@ void sRun_WithinMemoryLimit(const std::optional<long long>& mebibytes, const std
     }
     catch (const std::bad_alloc&)
     {
-        raise_MemoryError("out of memory (limit " + std::to_string(sGet_MemoryLimit() >> 20) +
-                          " MiB, memory_limit)");
+        sRaise_OutOfMemory();
     }
+}
+
+void sRaise_OutOfMemory()
+{
+    raise_MemoryError("out of memory (limit " + std::to_string(sGet_MemoryLimit() >> 20) + " MiB, memory_limit)");
 }
 
 } // namespace python

@@ -23,6 +23,10 @@ std::string sDescribe_MemoryLimit();
 // ValueError for a limit out of bounds, before work. Needs the GIL.
 void sRun_WithinMemoryLimit(const std::optional<long long>& mebibytes, const std::function<void()>& work);
 
+// MemoryError naming the limit: for an allocation that failed, or a search
+// that would have outgrown the limit. Needs the GIL.
+[[noreturn]] void sRaise_OutOfMemory();
+
 } // namespace python
 } // namespace sMovra
 

@@ -90,6 +90,8 @@ void check_Request(const sSolveRequest& request)
         raise_NoSolution(algorithm + " reached the time limit without a plan", "time_limit");
     case sSearchOutcome::STATE_LIMIT:
         raise_NoSolution(algorithm + " reached the state limit without a plan", "state_limit");
+    case sSearchOutcome::MEMORY_LIMIT:
+        sRaise_OutOfMemory();
     default:
         raise_NoSolution(algorithm + " found no solution within its limits", "gave_up");
     }

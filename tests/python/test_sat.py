@@ -151,6 +151,19 @@ def test_memory_limit_holds_the_searches_as_mrp_s_does(folder, mrp):
     assert (best.makespan, best.proven_optimal) == (instance.lower_bound(), True)
 
 
+def test_memory_limit_stops_the_configuration_search_as_mrp_s_does(folder, mrp):
+    # Fifteen robots on the 4x4 grid, the first two exchanged: no plan, and too many arrangements to try.
+    edges = [(v, v + 1) for v in range(16) if v % 4 < 3] + [(v, v + 4) for v in range(12)]
+    goals = [1, 0] + list(range(2, 15))
+    puzzle = movra.Instance.from_graph(edges, starts=list(range(15)), goals=goals)
+    puzzle.to_file("inst.txt")
+    with pytest.raises(MemoryError) as error:
+        movra.solve(puzzle, "lacam", memory_limit=1)
+    assert str(error.value) == "out of memory (limit 1 MiB, memory_limit)"
+    line = mrp.error_line("solve", "inst.txt", "--algorithm", "lacam", "--memory-limit", 1, "-q")
+    assert line == "inst.txt: out of memory (limit 1 MiB, --memory-limit)"
+
+
 def same_but_for_the_command(message, expected):
     def general(line):
         return re.sub(r"cannot be read: '.*' wrote", "cannot be read: 'command' wrote", line.split(" (for cadical")[0])

@@ -1,3 +1,4 @@
+#include "foundation/memory_limit.h"
 #include "foundation/progress.h"
 #include "multirobot/grid_benchmark.h"
 #include "search/search_fixtures.h"
@@ -135,6 +136,37 @@ TEST(SolverLaCAM, NoSolutionOnlyWhenNoneExists)
     }
     EXPECT_GT(unreachable_count, 0);
     EXPECT_LT(unreachable_count, 16);
+}
+
+TEST(SolverLaCAM, SearchStopsAtHalfTheMemoryLimitWithoutAPlan)
+{
+    // Fifteen robots on the 4x4 grid, the first two exchanged: an odd
+    // permutation, which sliding into the hole never undoes, among 10^13
+    // reachable configurations.
+    std::vector<sInt_32> starts(15), goals(15);
+    for (sInt_32 vertex = 0; vertex < 15; ++vertex)
+    {
+        starts[vertex] = goals[vertex] = vertex;
+    }
+    std::swap(goals[0], goals[1]);
+    const sMultirobotInstance puzzle = sMake_Instance(16, sGrid_Edges(4, 4), starts, goals);
+    const sUInt_64 limit = static_cast<sUInt_64>(1) << 20;
+    for (bool refine : {false, true})
+    {
+        SCOPED_TRACE(refine ? "refining" : "first plan");
+        sMemoryLimitScope scope(limit);
+        sLaCAMOptions options;
+        options.m_refine = refine;
+        sMultirobotSolver_LaCAM solver;
+        solver.setup_Solver(options);
+        solver.setup_Instance(puzzle);
+        sMultirobotSolution solution;
+        EXPECT_FALSE(solver.solve_Instance(solution));
+        EXPECT_EQ(sSearchOutcome::MEMORY_LIMIT, solver.get_Outcome());
+        EXPECT_GT(solver.get_MemoryBytes(), limit / 2);
+        EXPECT_LE(solver.get_MemoryBytes(), limit);
+        EXPECT_EQ(0, solution.get_StepCount());
+    }
 }
 
 TEST(SolverLaCAM, SolvedStartNeedsNoMoves)

@@ -1,9 +1,11 @@
-// --memory-limit: the SAT searches' estimates are held to it, and a command
-// that runs out of memory says so with the limit, naming its input.
+// --memory-limit: the SAT searches' estimates and the configuration search
+// are held to it, and a command that runs out of memory says so with the
+// limit, naming its input.
 
 #include "support/command_run.h"
 #include "support/mrp_workspace.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -24,6 +26,47 @@ TEST_F(MrpMemoryTest, EstimatesAreHeldToTheLimit)
     EXPECT_NE(std::string::npos, tight.m_err.find("GB at hand")) << tight.m_err;
     const sMovra::sCommandRun ample = mrp("solve inst.txt --algorithm sat --memory-limit 2048 -q -o plan.txt");
     EXPECT_EQ(0, ample.m_exit_code) << ample.m_err;
+}
+
+// Fifteen robots on the 4x4 grid with the first two exchanged: no plan, and
+// far too many configurations to try them all.
+void write_OddPuzzle(const std::string& path)
+{
+    std::ofstream file(path);
+    file << "Multirobot instance\nGrid: 4 x 4\nV =\n";
+    for (int vertex = 0; vertex < 16; ++vertex)
+    {
+        const int robot = vertex < 15 ? vertex + 1 : 0;
+        const int goal = vertex == 0 ? 2 : vertex == 1 ? 1 : robot;
+        file << "(" << vertex << ":-1)[" << robot << ":" << goal << ":-1] @" << vertex % 4 << "," << vertex / 4
+             << "\n";
+    }
+    file << "E =\n";
+    for (int vertex = 0; vertex < 16; ++vertex)
+    {
+        if (vertex % 4 < 3)
+        {
+            file << "{" << vertex << "," << vertex + 1 << "} (-1)\n";
+        }
+        if (vertex < 12)
+        {
+            file << "{" << vertex << "," << vertex + 4 << "} (-1)\n";
+        }
+    }
+}
+
+TEST_F(MrpMemoryTest, ConfigurationSearchStopsAtTheLimit)
+{
+    write_OddPuzzle("inst.txt");
+    for (const char* refine : {"", " --refine"})
+    {
+        SCOPED_TRACE(refine);
+        const sMovra::sCommandRun run = mrp(std::string("solve inst.txt --algorithm lacam --memory-limit 1 -q -o plan.txt") +
+                                                refine,
+                                            "ulimit -v 4000000;");
+        EXPECT_EQ(1, run.m_exit_code) << run.m_err;
+        EXPECT_EQ("mrp: inst.txt: out of memory (limit 1 MiB, --memory-limit)\n", run.m_err);
+    }
 }
 
 #if !defined(__SANITIZE_ADDRESS__)

@@ -57,6 +57,10 @@ sDeadline search_Deadline(const ParsedOptions& options)
 // A search that ended without a plan: why, in one line.
 int report_Unsolved(const std::string& algorithm, sSearchOutcome outcome, const std::string& instance_file)
 {
+    if (outcome == sSearchOutcome::MEMORY_LIMIT)
+    {
+        return report_Error(instance_file, describe_OutOfMemory());
+    }
     const RunStatus status = outcome == sSearchOutcome::TIME_LIMIT    ? RunStatus::TIME_LIMIT
                              : outcome == sSearchOutcome::INTERRUPTED ? RunStatus::INTERRUPTED
                                                                       : RunStatus::NO_SOLUTION;

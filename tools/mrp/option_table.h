@@ -48,7 +48,7 @@ enum CommonOptions : unsigned
     COMMON_OUTPUT = 1u,
     // -t/--time-limit SECONDS: one wall-clock deadline for the whole command.
     COMMON_TIME_LIMIT = 2u,
-    // --memory-limit MIB: what the command's memory estimates are held to.
+    // --memory-limit MIB: what the command's memory estimates and searches are held to.
     COMMON_MEMORY_LIMIT = 4u
 };
 

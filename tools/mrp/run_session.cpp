@@ -351,8 +351,7 @@ int run_Command(const Command& command, const ParsedOptions& options)
     }
     catch (const std::bad_alloc&)
     {
-        return finish_Failure(input + "out of memory (limit " + std::to_string(sGet_MemoryLimit() >> 20) +
-                              " MiB, --memory-limit)");
+        return finish_Failure(input + describe_OutOfMemory());
     }
     catch (const std::exception& failure)
     {
@@ -371,6 +370,11 @@ int finish_UsageError(const std::string& command, const std::string& message, bo
     session.m_report.m_message = message;
     session.m_json = json;
     return finish(EXIT_USAGE);
+}
+
+std::string describe_OutOfMemory()
+{
+    return "out of memory (limit " + std::to_string(sGet_MemoryLimit() >> 20) + " MiB, --memory-limit)";
 }
 
 int finish_Failure(const std::string& message)
