@@ -237,14 +237,13 @@ void sMultirobotSolver_Refining::seed_Prioritized(const sDeadline& deadline)
 {
     sPrioritizedOptions options;
     options.m_seed = m_options.m_seed;
-    // Without a deadline one order, repaired until it stops paying.
-    options.m_attempt_Limit = deadline.is_Set() ? 0 : 1;
     sPrioritizedPlanner planner;
     planner.setup_Planner(m_neighbor_Table, m_starts, m_goals, m_goal_Rows, options);
     sMultirobotSolution plan;
     sScheduleCost cost = m_paths.get_Cost();
+    // Without a deadline (seconds_Left is huge then) the cap alone.
     const double seconds = std::min(PRIORITIZED_SECONDS, PRIORITIZED_SHARE * deadline.seconds_Left());
-    const sDeadline slice = deadline.is_Set() ? sDeadline::after(seconds).earliest(deadline) : sDeadline();
+    const sDeadline slice = sDeadline::after(seconds).earliest(deadline);
     if (planner.plan_Robots(slice, plan, cost))
     {
         offer_Plan(plan);

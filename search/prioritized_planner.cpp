@@ -16,6 +16,8 @@ const sInt_32 CONFLICT_CAP = 250;
 // Rounds of repairs (one per robot, at least 64) that do not lower the
 // conflicts before an order is given up.
 const sInt_32 IDLE_ROUNDS = 8;
+// Orders in a row that give no better plan before planning ends.
+const sInt_32 ORDER_PATIENCE = 16;
 
 } // namespace
 
@@ -38,17 +40,24 @@ bool sPrioritizedPlanner::plan_Robots(const sDeadline& deadline, sMultirobotSolu
     const sInt_32 robots = sInt_32(m_Starts.size());
     m_attempt_Count = 0;
     m_solved_Count = 0;
+    sScheduleCost least; // every robot on a shortest way
     for (sInt_32 robot = 0; robot < robots; ++robot)
     {
-        if (m_goal_Rows[robot][m_Starts[robot]] > cost.m_makespan)
+        const sInt_32 distance = m_goal_Rows[robot][m_Starts[robot]];
+        if (distance > cost.m_makespan)
         {
             return false;
         }
+        least.m_makespan = std::max(least.m_makespan, distance);
+        least.m_sum_of_Costs += distance;
     }
     make_FarthestFirst(false);
     bool found = false;
-    while (robots > 0 && (m_options.m_attempt_Limit == 0 || m_attempt_Count < m_options.m_attempt_Limit) &&
-           sCheck_Stop(deadline) == sStopReason::NONE)
+    for (sInt_32 idle = 0; robots > 0 && idle < ORDER_PATIENCE &&
+                           (m_options.m_attempt_Limit == 0 || m_attempt_Count < m_options.m_attempt_Limit) &&
+                           (cost.m_makespan > least.m_makespan || cost.m_sum_of_Costs > least.m_sum_of_Costs) &&
+                           sCheck_Stop(deadline) == sStopReason::NONE;
+         ++idle)
     {
         ++m_attempt_Count;
         const Outcome outcome = plan_Order(cost.m_makespan, deadline);
@@ -84,6 +93,7 @@ bool sPrioritizedPlanner::plan_Robots(const sDeadline& deadline, sMultirobotSolu
             plan = sMake_PathPlan(paths);
             cost = planned;
             found = true;
+            idle = -1;
         }
     }
     return found;

@@ -55,8 +55,9 @@ public:
                        const std::vector<sInt_32>& goals, const std::vector<const sInt_32*>& goal_rows,
                        const sPrioritizedOptions& options);
 
-    // Tries orders until the deadline, an interruption or the attempt limit,
-    // keeping the best plan (the makespan, then the sum of costs) better than
+    // Tries orders until the deadline, an interruption, the attempt limit,
+    // 16 orders in a row without a better plan or a plan at the distance
+    // bounds, keeping the best plan (the makespan, then the sum of costs) better than
     // `cost`; plans end by step cost.m_makespan. True with that plan in
     // `plan` and its cost in `cost`; false with both unchanged when no order
     // gave a better plan in time. Pre: starts distinct, goals distinct.
