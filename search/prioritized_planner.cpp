@@ -51,9 +51,13 @@ bool sPrioritizedPlanner::plan_Robots(const sDeadline& deadline, sMultirobotSolu
            sCheck_Stop(deadline) == sStopReason::NONE)
     {
         ++m_attempt_Count;
-        const bool solved = plan_Order(cost.m_makespan, deadline);
+        const Outcome outcome = plan_Order(cost.m_makespan, deadline);
         make_FarthestFirst(true);
-        if (!solved)
+        if (outcome == Outcome::CROWDED)
+        {
+            break;
+        }
+        if (outcome == Outcome::GIVEN_UP)
         {
             continue;
         }
@@ -85,7 +89,7 @@ bool sPrioritizedPlanner::plan_Robots(const sDeadline& deadline, sMultirobotSolu
     return found;
 }
 
-bool sPrioritizedPlanner::plan_Order(sInt_32 bound, const sDeadline& deadline)
+sPrioritizedPlanner::Outcome sPrioritizedPlanner::plan_Order(sInt_32 bound, const sDeadline& deadline)
 {
     const sInt_32 robots = sInt_32(m_Starts.size());
     m_counts.reset_Counts(m_neighbor_Table->get_VertexCount(), bound);
@@ -107,13 +111,22 @@ bool sPrioritizedPlanner::plan_Order(sInt_32 bound, const sDeadline& deadline)
         sInt_32 conflicts = 0;
         if (is_Over())
         {
-            return false;
+            return Outcome::GIVEN_UP;
         }
         if (!replan_Robot(robot, CONFLICT_CAP, conflicts) || conflicts > 0)
         {
             m_is_Conflicting[robot] = 1;
             m_Conflicting.push_back(robot);
         }
+    }
+    sInt_32 in_Conflict = 0;
+    for (sInt_32 robot : m_Conflicting)
+    {
+        in_Conflict += count_Own(robot) > 0;
+    }
+    if (in_Conflict > m_options.m_crowded_Share * robots)
+    {
+        return Outcome::CROWDED;
     }
     // The conflicts of all robots, counted every so many repairs: an order
     // whose count has not fallen for a while is given up.
@@ -123,11 +136,11 @@ bool sPrioritizedPlanner::plan_Order(sInt_32 bound, const sDeadline& deadline)
     {
         if (is_Over())
         {
-            return false;
+            return Outcome::GIVEN_UP;
         }
         if (!repair_Group())
         {
-            return true;
+            return Outcome::PLANNED;
         }
         if (repairs % round == round - 1)
         {
@@ -140,7 +153,7 @@ bool sPrioritizedPlanner::plan_Order(sInt_32 bound, const sDeadline& deadline)
             fewest = fewest < 0 ? conflicts : std::min(fewest, conflicts);
         }
     }
-    return false;
+    return Outcome::GIVEN_UP;
 }
 
 bool sPrioritizedPlanner::replan_Robot(sInt_32 robot, sInt_32 cap, sInt_32& conflicts)
