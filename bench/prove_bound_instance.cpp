@@ -8,9 +8,11 @@
 //
 // (KIND corridor, full or subset; ANSWER sat, unsat or open), then
 //
-//   map agents distance_bound proven_bound raised_s peak_mb seconds
+//   map agents distance_bound proven_bound optimal raised_s peak_mb seconds
 //
-// where raised_s is the second the bound last rose (-1: never).
+// where optimal is 1 when a plan at the bound was found (the bound is then
+// the optimum) and raised_s the second the bound last rose or the plan
+// was found (-1: neither).
 // scripts/bench-bounds.sh runs the table.
 //
 // Run: build/release/bench/bench_prove_bound_instance MAP SCENARIO N SECONDS [MAKESPAN [SUBSETS_ONLY]]
@@ -100,7 +102,7 @@ int main(int argc, char** argv)
                     static_cast<long long>(question.m_variable_Count), sAnswer_Name(question.m_answer),
                     question.m_seconds);
     }
-    std::printf("%s %d %d %d %.1f %.0f %.1f\n", sFile_Stem(argv[1]).c_str(), agent_count, distance_Bound,
-                prover.get_Bound(), raised_At, sRead_PeakMegabytes(), sGet_WC_Seconds() - start);
+    std::printf("%s %d %d %d %d %.1f %.0f %.1f\n", sFile_Stem(argv[1]).c_str(), agent_count, distance_Bound,
+                prover.get_Bound(), progress == sLowerBoundProver::PLAN ? 1 : 0, raised_At, sRead_PeakMegabytes(), sGet_WC_Seconds() - start);
     return 0;
 }

@@ -14,6 +14,9 @@
 #include "foundation/phase_statistics.h"
 #include "foundation/progress.h"
 #include "foundation/usable_memory.h"
+#include "graph/distance_table.h"
+#include "graph/neighbor_table.h"
+#include "search/plan_improver.h"
 
 namespace sMovra
 {
@@ -24,6 +27,13 @@ namespace
 // Memory per visible variable of a direct formula with the linked solver, as
 // the makespan search measured it; the counter adds little beside it.
 const sUInt_64 BYTES_PER_VISIBLE = 2048;
+
+// The share of the time left, and the most seconds, that the search-based
+// improver may take to make the given plan cheaper first.
+const double POLISH_SHARE = 0.05;
+const double POLISH_SECONDS = 3.0;
+// At most this long a slice of it; the polish ends after one that betters nothing.
+const double POLISH_SLICE_SECONDS = 0.25;
 
 // Seconds that make one refuted set of assumptions smaller.
 const double CORE_SECONDS = 1.0;
@@ -243,6 +253,47 @@ void sStart_Result(const sMultirobotInstance& instance, const sMultirobotSolutio
     result.m_proven_Optimal = result.m_sum_Of_Costs <= result.m_cost_Lower_Bound;
 }
 
+// The plan made cheaper by the search-based improver, which keeps its
+// makespan: a plan of the makespan search lets its robots wander until the
+// last step, and a tighter best plan ends the widening sooner and leaves a
+// better plan where the search stops short of a proof.
+void sPolish_Plan(const sMultirobotInstance& instance, const sDeadline& deadline, sCostSearchResult& result)
+{
+    const double seconds =
+        deadline.is_Set() ? std::min(POLISH_SECONDS, deadline.seconds_Left() * POLISH_SHARE) : POLISH_SECONDS;
+    sNeighborTable neighbors;
+    neighbors.build_Table(instance.m_environment);
+    sDistanceTable distances;
+    distances.setup_Graph(instance.m_environment);
+    std::vector<sInt_32> starts, goals;
+    std::vector<const sInt_32*> goal_rows;
+    for (sInt_32 robot_id = 1; robot_id <= instance.m_initial_arrangement.get_RobotCount(); ++robot_id)
+    {
+        starts.push_back(instance.m_initial_arrangement.get_RobotLocation(robot_id));
+        goals.push_back(instance.m_goal_arrangement.get_RobotLocation(robot_id));
+        goal_rows.push_back(distances[goals.back()].data());
+    }
+    sPlanImprover improver;
+    improver.setup_Improver(neighbors, goals, goal_rows, sPlanImproverOptions());
+    // Slices that grow with the plan, until one betters nothing.
+    const double slice = std::min(POLISH_SLICE_SECONDS, 0.002 * double(starts.size()) * result.m_solution.get_StepCount());
+    const sDeadline end = sDeadline::after(seconds);
+    sMultirobotSolution plan = result.m_solution;
+    sScheduleCost cost{plan.get_StepCount(), result.m_sum_Of_Costs};
+    while (!end.has_Passed() && !sIs_Interrupted())
+    {
+        const sScheduleCost better =
+            improver.improve_Plan(starts, plan, cost, sDeadline::after(slice).earliest(end), [](const sScheduleCost&) {});
+        if (better.m_makespan > cost.m_makespan || better.m_sum_of_Costs >= cost.m_sum_of_Costs)
+        {
+            break;
+        }
+        cost = better;
+        result.m_solution = plan;
+        result.m_sum_Of_Costs = sCalc_SumOfCosts(plan);
+    }
+}
+
 // A robot asked to be at most level - 1 steps late, or a counter asked for
 // at most level.
 struct sSoft
@@ -419,6 +470,10 @@ void sSumOfCostsSearch::search_Widening(const sMultirobotInstance& instance, con
     sPhaseGuard phase("cost_search", true);
     m_stop_Reason = sStopReason::NONE;
     sStart_Result(instance, plan, result);
+    if (!result.m_proven_Optimal)
+    {
+        sPolish_Plan(instance, m_options.m_deadline, result);
+    }
     const sInt_32 largest_distance = sCalc_CostBounds(instance).m_makespan;
     sBoundProber prober(m_options, result, m_stop_Reason);
     sRefutedSets refuted_sets;

@@ -14,6 +14,13 @@
 // the makespan it implies. The makespan grows with the excess tried until a
 // longer plan can no longer pay.
 //
+// The given plan is first made cheaper by the search-based improver
+// (sPlanImprover, at its makespan) for a few seconds: a tighter best plan
+// ends the widening of the formulas sooner, and is what a search that stops
+// short of a proof returns. Refuted sets of assumptions are made smaller
+// before they are relaxed, and a wider formula asks the sets refuted in
+// narrower ones again first.
+//
 // The deadline and the process-wide interruption end a search with the best
 // plan so far (get_StopReason tells); so does the CPU limit of a call, and a
 // formula too large for the memory budget (m_shortfall tells). SAT calls go

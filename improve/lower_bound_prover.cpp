@@ -26,7 +26,11 @@ const size_t FIRST_LONGEST_SIZE = 4;
 // Seconds of the first quantum of a formula; later ones double.
 const double FIRST_QUANTUM = 0.1;
 // The whole instance's time counts this much less, as it also finds plans.
-const double WHOLE_WEIGHT = 2.0;
+const double WHOLE_WEIGHT = 4.0;
+// A corridor narrower than the widest is a gamble on a plan near the
+// shortest paths, whose refutation can be as hard as the full formula's:
+// it is given up after as many seconds as it took to build and these.
+const double NARROW_SECONDS = 1.0;
 
 } // namespace
 
@@ -37,10 +41,14 @@ struct sLowerBoundProver::Family
     sInt_32 m_centre = -1;        // the robot it grows around, -1 for none
     std::vector<sInt_32> m_order; // subsets are prefixes of it; around a robot made when first asked
     size_t m_size = 0;
+    size_t m_satisfiable_Size = 0; // its prefixes up to this size are satisfiable
     bool m_alive = true;
     // At the current bound.
-    bool m_settled = false; // a corridor refuted: nothing more to ask until the bound rises
-    double m_seconds = 0.0;
+    bool m_settled = false; // the widest corridor refuted: nothing more to ask until the bound rises
+    size_t m_corridor_Step = 0; // the corridor's width, from the narrowest
+    double m_build_Seconds = 0.0; // of the current formula
+    double m_seconds = 0.0;          // all its questions' at the current bound
+    double m_question_Seconds = 0.0; // the current question's
     sUInt_64 m_bytes = 0;
     std::unique_ptr<sDirectFormula> m_formula;
 
@@ -72,6 +80,13 @@ sLowerBoundProver::sLowerBoundProver(const sMultirobotInstance& instance, const 
     m_neighbors.build_Table(instance.m_environment);
     m_subset.m_environment = instance.m_environment;
     m_by_Distance = sOrder_ByDistance(distances);
+    for (sInt_32 width : {0, 2, m_options.m_corridor})
+    {
+        if (width <= m_options.m_corridor && (m_corridors.empty() || width > m_corridors.back()))
+        {
+            m_corridors.push_back(width);
+        }
+    }
     if (m_options.m_whole)
     {
         if (m_options.m_corridor >= 0)
@@ -145,10 +160,16 @@ sLowerBoundProver::Progress sLowerBoundProver::advance(sInt_32 makespan, const s
             }
             continue;
         }
+        // A formula that took long to build (again, after it made room for
+        // another) is asked long enough to pay for that.
+        const double built = sGet_WC_Seconds() - began;
+        family->m_build_Seconds = std::max(family->m_build_Seconds, built);
         sSATLimits limits;
-        limits.m_deadline = sDeadline::after(std::max(FIRST_QUANTUM, family->m_seconds)).earliest(slice);
+        limits.m_deadline =
+            sDeadline::after(std::max({FIRST_QUANTUM, family->m_question_Seconds, 2.0 * built})).earliest(slice);
         const sSATSolver::Answer answer = family->m_formula->solve({}, limits);
         family->m_seconds += sGet_WC_Seconds() - began;
+        family->m_question_Seconds += sGet_WC_Seconds() - began;
         const Progress progress = take_Answer(*family, answer);
         if (progress != STOPPED)
         {
@@ -161,10 +182,17 @@ sLowerBoundProver::Progress sLowerBoundProver::advance(sInt_32 makespan, const s
 sLowerBoundProver::Family* sLowerBoundProver::pick_Family()
 {
     add_Centres();
+    // The full formula of the whole instance waits for its corridors to be refuted.
+    const bool corridors_Open = std::any_of(m_families.begin(), m_families.end(), [](const Family& family)
+        { return family.m_kind == sBoundQuestion::WHOLE_CORRIDOR && family.m_alive && !family.m_settled; });
     Family* best = nullptr;
     double best_Seconds = 0.0;
     for (Family& family : m_families)
     {
+        if (corridors_Open && family.m_kind == sBoundQuestion::WHOLE_FULL)
+        {
+            continue;
+        }
         const double seconds = family.m_seconds / (family.is_Whole() ? WHOLE_WEIGHT : 1.0);
         if (family.m_alive && !family.m_settled && (best == nullptr || seconds < best_Seconds))
         {
@@ -192,8 +220,8 @@ void sLowerBoundProver::place_Subset(const Family& family)
 
 bool sLowerBoundProver::build_Formula(Family& family, const sDeadline& overall)
 {
-    const sInt_32 corridor =
-        family.m_kind == sBoundQuestion::WHOLE_CORRIDOR ? m_options.m_corridor : sInt_32(sDirectLayout::NO_CORRIDOR);
+    const sInt_32 corridor = family.m_kind == sBoundQuestion::WHOLE_CORRIDOR ? m_corridors[family.m_corridor_Step]
+                                                                             : sInt_32(sDirectLayout::NO_CORRIDOR);
     if (family.m_order.empty())
     {
         family.m_order = sOrder_AroundRobot(m_instance, m_neighbors, m_distances, family.m_centre, m_bound);
@@ -205,10 +233,20 @@ bool sLowerBoundProver::build_Formula(Family& family, const sDeadline& overall)
     }
     const sMultirobotInstance& instance = family.is_Whole() ? m_instance : m_subset;
     family.m_bytes = sDirectProber::estimate_FormulaBytes(instance, m_bound, corridor);
+    // Too large: the largest prefix that fits, above those known satisfiable.
+    while (family.m_bytes > m_options.m_memory_Budget && family.m_kind == sBoundQuestion::SUBSET &&
+           family.m_size > family.m_satisfiable_Size + 1)
+    {
+        family.m_size = (family.m_size + family.m_satisfiable_Size) / 2;
+        place_Subset(family);
+        family.m_bytes = sDirectProber::estimate_FormulaBytes(m_subset, m_bound, corridor);
+    }
     if (family.m_bytes > m_options.m_memory_Budget)
     {
-        // Larger subsets and makespans only grow it.
-        family.m_alive = false;
+        // Larger subsets and makespans only grow it; a corridor too wide
+        // for it may fit narrower at the next makespan.
+        family.m_settled = family.m_corridor_Step > 0;
+        family.m_alive = family.m_settled;
         return false;
     }
     free_MemoryFor(family);
@@ -234,31 +272,43 @@ bool sLowerBoundProver::build_Formula(Family& family, const sDeadline& overall)
 
 void sLowerBoundProver::free_MemoryFor(const Family& family)
 {
-    // The largest kept formulas go first; their families start them afresh.
+    // Subsets' formulas go first, the largest first, then the whole
+    // instance's (the dearest to build again); their families start them afresh.
+    auto goes_Before = [](const Family& a, const Family& b)
+    { return std::make_pair(!a.is_Whole(), a.m_bytes) > std::make_pair(!b.is_Whole(), b.m_bytes); };
     while (true)
     {
         sUInt_64 kept = family.m_bytes;
-        Family* largest = nullptr;
+        Family* first = nullptr;
         for (Family& other : m_families)
         {
             if (other.m_formula)
             {
                 kept += other.m_bytes;
-                largest = largest == nullptr || other.m_bytes > largest->m_bytes ? &other : largest;
+                first = first == nullptr || goes_Before(other, *first) ? &other : first;
             }
         }
-        if (kept <= m_options.m_memory_Budget || largest == nullptr)
+        if (kept <= m_options.m_memory_Budget || first == nullptr)
         {
             return;
         }
-        largest->m_formula.reset();
+        first->m_formula.reset();
     }
 }
 
 sLowerBoundProver::Progress sLowerBoundProver::take_Answer(Family& family, sSATSolver::Answer answer)
 {
+    const bool narrow = family.m_kind == sBoundQuestion::WHOLE_CORRIDOR && family.m_corridor_Step + 1 < m_corridors.size();
     if (answer != sSATSolver::SATISFIABLE && answer != sSATSolver::UNSATISFIABLE)
     {
+        if (narrow && family.m_question_Seconds >= family.m_build_Seconds + NARROW_SECONDS)
+        {
+            m_questions.push_back(describe(family, sSATSolver::UNDECIDED));
+            family.m_formula.reset();
+            family.m_build_Seconds = 0.0;
+            family.m_question_Seconds = 0.0;
+            ++family.m_corridor_Step;
+        }
         return STOPPED;
     }
     m_questions.push_back(describe(family, answer));
@@ -286,6 +336,8 @@ sLowerBoundProver::Progress sLowerBoundProver::take_Answer(Family& family, sSATS
         return PLAN;
     }
     family.m_formula.reset();
+    family.m_question_Seconds = 0.0;
+    family.m_build_Seconds = 0.0;
     if (answer == sSATSolver::SATISFIABLE)
     {
         grow_Family(family);
@@ -293,7 +345,7 @@ sLowerBoundProver::Progress sLowerBoundProver::take_Answer(Family& family, sSATS
     }
     if (family.m_kind == sBoundQuestion::WHOLE_CORRIDOR)
     {
-        family.m_settled = true;
+        family.m_settled = ++family.m_corridor_Step == m_corridors.size();
         return STOPPED;
     }
     raise_Bound();
@@ -303,16 +355,21 @@ sLowerBoundProver::Progress sLowerBoundProver::take_Answer(Family& family, sSATS
 void sLowerBoundProver::grow_Family(Family& family)
 {
     m_satisfiable.push_back(family.get_Robots());
-    family.m_seconds = 0.0;
-    // Prefixes inside a subset known satisfiable are so too: skipped.
+    family.m_satisfiable_Size = family.m_size;
+    // Prefixes inside a subset known satisfiable are so too: skipped. Where
+    // the whole instance's full formula fits, it is asked, and subsets of
+    // more than half the robots would only take its memory.
+    const size_t largest = !m_options.m_whole ? family.m_order.size()
+                           : fits_Whole()     ? family.m_order.size() / 2
+                                              : family.m_order.size() - 1;
     while (family.m_alive)
     {
-        if (family.m_size >= family.m_order.size())
+        if (family.m_size >= largest)
         {
             family.m_alive = false;
             break;
         }
-        family.m_size = std::min(2 * family.m_size, family.m_order.size());
+        family.m_size = std::min(2 * family.m_size, largest);
         const std::vector<sInt_32> robots = family.get_Robots();
         if (std::none_of(m_satisfiable.begin(), m_satisfiable.end(),
                          [&](const std::vector<sInt_32>& known)
@@ -321,6 +378,17 @@ void sLowerBoundProver::grow_Family(Family& family)
             break;
         }
     }
+}
+
+bool sLowerBoundProver::fits_Whole()
+{
+    if (m_whole_Fits_At != m_bound)
+    {
+        m_whole_Fits = sDirectProber::estimate_FormulaBytes(m_instance, m_bound, sDirectLayout::NO_CORRIDOR) <=
+                       m_options.m_memory_Budget;
+        m_whole_Fits_At = m_bound;
+    }
+    return m_whole_Fits;
 }
 
 void sLowerBoundProver::raise_Bound()
@@ -333,6 +401,9 @@ void sLowerBoundProver::raise_Bound()
         }
         family.m_formula.reset();
         family.m_settled = false;
+        family.m_corridor_Step = 0;
+        family.m_build_Seconds = 0.0;
+        family.m_question_Seconds = 0.0;
         family.m_seconds = 0.0;
     }
     ++m_bound;
@@ -347,7 +418,7 @@ sBoundQuestion sLowerBoundProver::describe(const Family& family, sSATSolver::Ans
     question.m_makespan = m_bound;
     question.m_variable_Count = family.m_formula ? family.m_formula->get_VariableCount() : 0;
     question.m_answer = answer;
-    question.m_seconds = family.m_seconds;
+    question.m_seconds = family.m_question_Seconds;
     return question;
 }
 

@@ -9,15 +9,20 @@
 // restrictions: their models are plans, their refutations prove nothing).
 //
 // It asks several families of formulas side by side, each a growing row of
-// robot subsets: the whole instance (the corridor formula for plans, the
-// full one for the bound) while its formula fits the memory budget; around
-// a robot with one of the longest distances, it and the robots most in its
-// way (improve/bound_subsets.h), three such robots at a time, the next
-// taking the place of one whose family ended; and the robots with the
-// longest distances. A subset satisfiable at the bound gives way to one
-// twice as large. Time goes to the family that has had the least so far
-// (the whole instance's count half), in quanta that double, so that small
-// formulas decide first and a hard one cannot hold the others up.
+// robot subsets:
+// - the whole instance, while its formulas fit the memory budget: corridor
+//   formulas for plans (0, 2, then the option's extra steps; a narrow one is
+//   given up after a second beyond its building time), and once they are
+//   refuted the full formula for the bound;
+// - around a robot with one of the longest distances, it and the robots
+//   most in its way (improve/bound_subsets.h): three such robots at a time,
+//   the next by distance taking the place of one whose family ended;
+// - the robots with the longest distances.
+// A subset satisfiable at the bound gives way to one twice as large (or the
+// largest that fits the budget). Time goes to the family that has had the
+// least so far (the whole instance's counts a quarter), in quanta that
+// double per formula, so that small formulas decide first and a hard one
+// cannot hold the others up.
 //
 // Work goes in slices: a call stopped by its deadline keeps its formulas
 // and solvers (within the memory budget), and the next call goes on.
@@ -39,8 +44,8 @@ struct sLowerBoundOptions
     // Bytes the formulas kept at once may take with their solvers
     // (estimated beforehand); 0: a quarter of what the process may use.
     sUInt_64 m_memory_Budget = 0;
-    // Extra steps a robot may stray in the whole instance's corridor
-    // formula; -1: none asked.
+    // Extra steps a robot may stray in the whole instance's widest corridor
+    // formula (narrower ones, of 0 and 2 steps, go first); -1: none asked.
     sInt_32 m_corridor = 6;
     // Whether the whole instance's formulas are asked (where they fit).
     bool m_whole = true;
@@ -114,6 +119,8 @@ private:
     Progress take_Answer(Family& family, sSATSolver::Answer answer);
     // A subset satisfiable at the bound: the family's next, larger one.
     void grow_Family(Family& family);
+    // Whether the whole instance's full formula fits the budget at the bound.
+    bool fits_Whole();
     void raise_Bound();
     sBoundQuestion describe(const Family& family, sSATSolver::Answer answer) const;
 
@@ -124,6 +131,9 @@ private:
     sNeighborTable m_neighbors;
     sLowerBoundOptions m_options;
     sInt_32 m_bound = 0;
+    std::vector<sInt_32> m_corridors; // widths, narrowest first
+    sInt_32 m_whole_Fits_At = -1;     // the bound at which m_whole_Fits was found
+    bool m_whole_Fits = false;
     std::vector<Family> m_families;
     // Subsets found satisfiable (robots increasing): they stay so at every
     // larger bound, and so does every subset of them.

@@ -17,7 +17,7 @@ bench=${MOVRA_BOUND_BENCH:-"$root/build/release/bench/bench_prove_bound_instance
 data=${MOVRA_BENCHMARKS:-/work/shared/benchmarks/movingai}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-echo "# scen map agents distance_bound proven_bound raised_s peak_mb seconds (-t $seconds, subsets only: $subsets)"
+echo "# scen map agents distance_bound proven_bound optimal raised_s peak_mb seconds (-t $seconds, subsets only: $subsets)"
 running=0
 order=""
 for instance in maze-32-32-2:50 maze-32-32-2:100 room-32-32-4:100 room-32-32-4:150 room-32-32-4:200 \
