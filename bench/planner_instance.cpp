@@ -9,9 +9,10 @@
 // moves into vertices vacant at the start of their step; a faulty plan ends
 // the run with exit code 1. scripts/bench-planners.sh runs the table.
 //
-// The search is held to half of the address space allowed, when one is set
-// (the scripts' ulimit -v): a search that outgrows it ends with "no", as
-// under mrp's --memory-limit, instead of failing to allocate.
+// The memory limit is at most three quarters of the address space allowed,
+// when one is set (the scripts' ulimit -v), the rest left to the plan and
+// the tables: a search that outgrows it ends with "no", as under mrp's
+// --memory-limit, instead of failing to allocate.
 //
 // SCENARIO "random:K" draws N distinct starts and N distinct goals uniformly
 // from the cells of the map's largest connected part, with K seeding the draw.
@@ -148,7 +149,7 @@ int main(int argc, char** argv)
     rlimit address_space;
     if (getrlimit(RLIMIT_AS, &address_space) == 0 && address_space.rlim_cur != RLIM_INFINITY)
     {
-        sSet_MemoryLimit(std::min<sUInt_64>(sDefault_MemoryLimit(), address_space.rlim_cur / 2));
+        sSet_MemoryLimit(std::min<sUInt_64>(sDefault_MemoryLimit(), address_space.rlim_cur / 4 * 3));
     }
     sMultirobotSolver_LaCAM solver;
     solver.setup_Solver(options);

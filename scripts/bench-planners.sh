@@ -88,7 +88,7 @@ dense() {
     warehouse 20 40 10 55 >"$maps/warehouse-20-40-10-2-1.map"
     # map file, scenario, agents
     targets="den312d:500 den312d:200 room-32-32-4:200 random-32-32-10:400 empty-32-32:400
-             random-64-64-10:1000 random-32-32-10:900:random warehouse-20-40-10-2-1:1500:random
+             random-64-64-10:1000 random-32-32-10:880:random random-32-32-10:900:random warehouse-20-40-10-2-1:1500:random
              warehouse-20-40-10-2-1:4000:random"
     echo "| map | N | robots | solved | first plan (s) | first: makespan / LB | 10 s | 60 s | SoC / LB 60 s | peak MiB |"
     echo "|---|---:|---|---|---:|---:|---:|---:|---:|---:|"

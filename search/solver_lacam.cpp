@@ -38,6 +38,11 @@ const sInt_32 ARRIVED_STALL_LIMIT = 50;
 // faster; the search keeps finishing small instances.
 const double SEARCH_SHARE = 0.1;
 
+template <typename Item> void sRelease(std::vector<Item>& items)
+{
+    std::vector<Item>().swap(items);
+}
+
 void sReport_Plan(const sScheduleCost& cost)
 {
     sReport_BetterPlan("lacam", cost.m_makespan, cost.m_sum_of_Costs);
@@ -73,6 +78,7 @@ bool sMultirobotSolver_LaCAM::solve_Instance(sMultirobotSolution& solution)
     search_Plan();
     if (m_has_Plan && m_options.m_refine)
     {
+        release_Search();
         improve_Plan();
     }
     if (m_has_Plan)
@@ -472,13 +478,28 @@ sUInt_64 sMultirobotSolver_LaCAM::get_RefineMemory() const
     return m_options.m_refine_Memory == 0 ? m_memory_Limit / 3 : std::min(m_options.m_refine_Memory, m_memory_Limit / 3);
 }
 
+void sMultirobotSolver_LaCAM::release_Search()
+{
+    m_configurations = sConfigurationStore();
+    m_constraints = sConstraintTree();
+    m_arc_Keys = sKeyHashSet();
+    sRelease(m_Parents);
+    sRelease(m_Costs);
+    sRelease(m_Estimates);
+    sRelease(m_Waits);
+    sRelease(m_Headways);
+    sRelease(m_first_Arcs);
+    sRelease(m_Arcs);
+    sRelease(m_Open);
+    sRelease(m_rewire_Queue);
+}
+
 void sMultirobotSolver_LaCAM::improve_Plan()
 {
     sPlanImproverOptions options;
     options.m_seed = m_options.m_seed;
-    // The search's structures stay: the improver gets what is left of the budget.
-    sUInt_64 held = get_MemoryBytes();
-    options.m_memory_Limit = get_RefineMemory() > held + 1 ? get_RefineMemory() - held : 1;
+    // The search's structures are gone: the improver has the whole budget.
+    options.m_memory_Limit = get_RefineMemory();
     sPlanImprover improver;
     improver.setup_Improver(m_neighbor_Table, m_goal, m_goal_Rows, options);
     // The improver's plans only get better: the best one is taken at the end.

@@ -135,6 +135,8 @@ private:
     bool is_MemoryFull() const;
     // The bytes refinement's search and the improver may hold together.
     sUInt_64 get_RefineMemory() const;
+    // Frees the search's structures once refinement's search is over.
+    void release_Search();
     // Refinement's second part: the best plan is improved a few robots at a time.
     void improve_Plan();
 
