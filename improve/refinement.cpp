@@ -17,11 +17,13 @@ namespace
 {
 
 // The planner's own refinement gets this share of the time after its first
-// plan, and prioritized planning this share of what is left then; on the
-// dense instances both paid (without the first, 10 s ended worse; a larger
-// second share did not pay).
+// plan, and prioritized planning this share of what is left then, for at
+// most so many seconds. On the dense instances both paid (without the first,
+// 10 s ended worse; a larger second share did not pay); where prioritized
+// planning finds nothing, its time is lost to the improvers, hence the cap.
 const double PLANNER_SHARE = 0.3;
 const double PRIORITIZED_SHARE = 0.2;
+const double PRIORITIZED_SECONDS = 2.0;
 // Shares of a round alone: neighbourhoods 1, the improver and the prover
 // these; the prover more while the whole instance's formulas fit, for those
 // also give optimal plans.
@@ -235,15 +237,13 @@ void sMultirobotSolver_Refining::seed_Prioritized(const sDeadline& deadline)
 {
     sPrioritizedOptions options;
     options.m_seed = m_options.m_seed;
-    // Without a deadline one order, repaired until it stops paying.
-    options.m_attempt_Limit = deadline.is_Set() ? 0 : 1;
     sPrioritizedPlanner planner;
     planner.setup_Planner(m_neighbor_Table, m_starts, m_goals, m_goal_Rows, options);
     sMultirobotSolution plan;
     sScheduleCost cost = m_paths.get_Cost();
-    const sDeadline slice = deadline.is_Set()
-                                ? sDeadline::after(PRIORITIZED_SHARE * deadline.seconds_Left()).earliest(deadline)
-                                : sDeadline();
+    // Without a deadline (seconds_Left is huge then) the cap alone.
+    const double seconds = std::min(PRIORITIZED_SECONDS, PRIORITIZED_SHARE * deadline.seconds_Left());
+    const sDeadline slice = sDeadline::after(seconds).earliest(deadline);
     if (planner.plan_Robots(slice, plan, cost))
     {
         offer_Plan(plan);

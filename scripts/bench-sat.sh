@@ -11,8 +11,9 @@
 #   scripts/bench-sat.sh --reach MAP AGENTS THREADS [SCENARIOS]
 #
 # mrp solve --algorithm sat on the first AGENTS of MAP's scenarios (default
-# 1 2 3 4 5), one at a time under -t 300 and ulimit -v 12 GB: seconds, peak
-# memory, makespan, lower bound and whether it is proven.
+# 1 2 3 4 5), one at a time under -t 300 and ulimit -v 8 GB (the most a
+# benchmark process may take on the shared machines): seconds, peak memory,
+# makespan, lower bound and whether it is proven.
 #
 #   scripts/bench-sat.sh --stop MAP AGENTS [TRIALS]
 #
@@ -41,7 +42,7 @@ if [ "${1:-}" = "--reach" ]; then
     echo "|---|---|---|---|---|---|---|"
     for scenario in ${5:-1 2 3 4 5}; do
         instance=$(import "$2" "$3" "$scenario")
-        (ulimit -v $((12 * 1024 * 1024))
+        (ulimit -v $((8 * 1000 * 1000))
          /usr/bin/time -f "%e %M" -o "$work/time" timeout 340 "$mrp" solve "$instance" --algorithm sat -j "$4" \
              -t 300 --json -q -o "$work/plan.txt" >"$work/run.json" 2>/dev/null || true)
         read -r seconds kilobytes <"$work/time"

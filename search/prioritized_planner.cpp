@@ -16,6 +16,8 @@ const sInt_32 CONFLICT_CAP = 250;
 // Rounds of repairs (one per robot, at least 64) that do not lower the
 // conflicts before an order is given up.
 const sInt_32 IDLE_ROUNDS = 8;
+// Orders in a row that give no better plan before planning ends.
+const sInt_32 ORDER_PATIENCE = 16;
 
 } // namespace
 
@@ -38,22 +40,33 @@ bool sPrioritizedPlanner::plan_Robots(const sDeadline& deadline, sMultirobotSolu
     const sInt_32 robots = sInt_32(m_Starts.size());
     m_attempt_Count = 0;
     m_solved_Count = 0;
+    sScheduleCost least; // every robot on a shortest way
     for (sInt_32 robot = 0; robot < robots; ++robot)
     {
-        if (m_goal_Rows[robot][m_Starts[robot]] > cost.m_makespan)
+        const sInt_32 distance = m_goal_Rows[robot][m_Starts[robot]];
+        if (distance > cost.m_makespan)
         {
             return false;
         }
+        least.m_makespan = std::max(least.m_makespan, distance);
+        least.m_sum_of_Costs += distance;
     }
     make_FarthestFirst(false);
     bool found = false;
-    while (robots > 0 && (m_options.m_attempt_Limit == 0 || m_attempt_Count < m_options.m_attempt_Limit) &&
-           sCheck_Stop(deadline) == sStopReason::NONE)
+    for (sInt_32 idle = 0; robots > 0 && idle < ORDER_PATIENCE &&
+                           (m_options.m_attempt_Limit == 0 || m_attempt_Count < m_options.m_attempt_Limit) &&
+                           (cost.m_makespan > least.m_makespan || cost.m_sum_of_Costs > least.m_sum_of_Costs) &&
+                           sCheck_Stop(deadline) == sStopReason::NONE;
+         ++idle)
     {
         ++m_attempt_Count;
-        const bool solved = plan_Order(cost.m_makespan, deadline);
+        const Outcome outcome = plan_Order(cost.m_makespan, deadline);
         make_FarthestFirst(true);
-        if (!solved)
+        if (outcome == Outcome::CROWDED)
+        {
+            break;
+        }
+        if (outcome == Outcome::GIVEN_UP)
         {
             continue;
         }
@@ -80,12 +93,13 @@ bool sPrioritizedPlanner::plan_Robots(const sDeadline& deadline, sMultirobotSolu
             plan = sMake_PathPlan(paths);
             cost = planned;
             found = true;
+            idle = -1;
         }
     }
     return found;
 }
 
-bool sPrioritizedPlanner::plan_Order(sInt_32 bound, const sDeadline& deadline)
+sPrioritizedPlanner::Outcome sPrioritizedPlanner::plan_Order(sInt_32 bound, const sDeadline& deadline)
 {
     const sInt_32 robots = sInt_32(m_Starts.size());
     m_counts.reset_Counts(m_neighbor_Table->get_VertexCount(), bound);
@@ -107,13 +121,22 @@ bool sPrioritizedPlanner::plan_Order(sInt_32 bound, const sDeadline& deadline)
         sInt_32 conflicts = 0;
         if (is_Over())
         {
-            return false;
+            return Outcome::GIVEN_UP;
         }
         if (!replan_Robot(robot, CONFLICT_CAP, conflicts) || conflicts > 0)
         {
             m_is_Conflicting[robot] = 1;
             m_Conflicting.push_back(robot);
         }
+    }
+    sInt_32 in_Conflict = 0;
+    for (sInt_32 robot : m_Conflicting)
+    {
+        in_Conflict += count_Own(robot) > 0;
+    }
+    if (in_Conflict > m_options.m_crowded_Share * robots)
+    {
+        return Outcome::CROWDED;
     }
     // The conflicts of all robots, counted every so many repairs: an order
     // whose count has not fallen for a while is given up.
@@ -123,11 +146,11 @@ bool sPrioritizedPlanner::plan_Order(sInt_32 bound, const sDeadline& deadline)
     {
         if (is_Over())
         {
-            return false;
+            return Outcome::GIVEN_UP;
         }
         if (!repair_Group())
         {
-            return true;
+            return Outcome::PLANNED;
         }
         if (repairs % round == round - 1)
         {
@@ -140,7 +163,7 @@ bool sPrioritizedPlanner::plan_Order(sInt_32 bound, const sDeadline& deadline)
             fewest = fewest < 0 ? conflicts : std::min(fewest, conflicts);
         }
     }
-    return false;
+    return Outcome::GIVEN_UP;
 }
 
 bool sPrioritizedPlanner::replan_Robot(sInt_32 robot, sInt_32 cap, sInt_32& conflicts)

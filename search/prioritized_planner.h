@@ -24,6 +24,11 @@ struct sPrioritizedOptions
     sUInt_64 m_memory_Limit = static_cast<sUInt_64>(1) << 30;
     // Robots replanned together in one repair at most (the size is drawn from 1 on).
     sInt_32 m_group_Size = 4;
+    // When more than this share of the robots are in conflict after an
+    // order's first pass, planning ends: on the dense benchmark instances
+    // where that happened (a quarter to three quarters) repairs seldom or
+    // never ended, where it did not (a tenth at most) they mostly did.
+    double m_crowded_Share = 0.2;
 };
 
 // Plans of the toolkit's model by planning robots one at a time in an order
@@ -35,7 +40,8 @@ struct sPrioritizedOptions
 // robots at a time (a robot in conflict, the robots it meets and those
 // beside the meetings, up to a size drawn each time, in random order), a
 // change kept when the group's conflicts do not grow, until none is left or
-// a while passes without fewer conflicts. Like any planner of this kind it
+// a while passes without fewer conflicts; planning ends when too many
+// robots are in conflict after the first pass of an order. Like any planner of this kind it
 // is incomplete: a robot that must step aside into a dead end for another
 // and come back is often beyond it. A robot stays on its goal from its arrival on; every plan
 // returned keeps the vacancy rule. The first order takes the robots farthest
@@ -49,8 +55,9 @@ public:
                        const std::vector<sInt_32>& goals, const std::vector<const sInt_32*>& goal_rows,
                        const sPrioritizedOptions& options);
 
-    // Tries orders until the deadline, an interruption or the attempt limit,
-    // keeping the best plan (the makespan, then the sum of costs) better than
+    // Tries orders until the deadline, an interruption, the attempt limit,
+    // 16 orders in a row without a better plan or a plan at the distance
+    // bounds, keeping the best plan (the makespan, then the sum of costs) better than
     // `cost`; plans end by step cost.m_makespan. True with that plan in
     // `plan` and its cost in `cost`; false with both unchanged when no order
     // gave a better plan in time. Pre: starts distinct, goals distinct.
@@ -61,9 +68,14 @@ public:
     sInt_32 get_SolvedCount() const { return m_solved_Count; }
 
 private:
-    // Plans the robots in m_Order with arrivals by `bound`, then repairs;
-    // true once no conflict is left.
-    bool plan_Order(sInt_32 bound, const sDeadline& deadline);
+    enum class Outcome
+    {
+        PLANNED,  // no conflict left
+        GIVEN_UP, // the repair stopped paying, or the time or memory ran out
+        CROWDED   // too many robots in conflict after the first pass to repair
+    };
+    // Plans the robots in m_Order with arrivals by `bound`, then repairs.
+    Outcome plan_Order(sInt_32 bound, const sDeadline& deadline);
     // Replans the robot against those counted (itself not among them) with
     // at most `cap` conflicts; false, its path unchanged, when there is none.
     bool replan_Robot(sInt_32 robot, sInt_32 cap, sInt_32& conflicts);

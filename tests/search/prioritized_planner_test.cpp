@@ -22,9 +22,10 @@ struct PlannerRun
     sInt_64 m_distance_Sum = 0;
 };
 
-// Prioritized plans under `bound` steps (sum of costs bound too) for at most `attempts` orders.
+// Prioritized plans under `bound` steps (sum of costs bound too) for at most
+// `attempts` orders; by default no share of robots in conflict ends planning.
 PlannerRun sRun_Planner(const sMultirobotInstance& instance, sScheduleCost bound, sInt_32 attempts,
-                        sUInt_64 seed = 0)
+                        sUInt_64 seed = 0, double crowded_share = 1.0)
 {
     sNeighborTable neighbors;
     neighbors.build_Table(instance.m_environment);
@@ -44,6 +45,7 @@ PlannerRun sRun_Planner(const sMultirobotInstance& instance, sScheduleCost bound
     sPrioritizedOptions options;
     options.m_seed = seed;
     options.m_attempt_Limit = attempts;
+    options.m_crowded_Share = crowded_share;
     sPrioritizedPlanner planner;
     planner.setup_Planner(neighbors, starts, goals, goal_rows, options);
     run.m_cost = bound;
@@ -97,20 +99,23 @@ TEST(PrioritizedPlanner, FailsCleanlyWhereNoPlanFitsTheBound)
         const char* name;
         sMultirobotInstance instance;
         sScheduleCost bound;
+        double crowded_Share;
     };
     const Case cases[] = {
         // Two robots swapping in a corridor: no plan exists in this model.
-        {"corridor swap", sMake_Instance(4, sPath_Edges(4), {0, 3}, {3, 0}), {50, 1 << 30}},
+        {"corridor swap", sMake_Instance(4, sPath_Edges(4), {0, 3}, {3, 0}), {50, 1 << 30}, 1.0},
         // A plan exists (4 steps) but not within 3.
-        {"bound below the distance", sMake_Instance(5, sPath_Edges(5), {0}, {4}), {3, 1 << 30}},
+        {"bound below the distance", sMake_Instance(5, sPath_Edges(5), {0}, {4}), {3, 1 << 30}, 1.0},
         // Nothing better than an optimal plan given as the bound: one robot
         // crosses first, the other waits for it, 4 steps and a cost of 6.
-        {"optimal plan given", sMake_Instance(9, sGrid_Edges(3, 3), {3, 1}, {5, 7}), {4, 6}},
+        {"optimal plan given", sMake_Instance(9, sGrid_Edges(3, 3), {3, 1}, {5, 7}), {4, 6}, 1.0},
+        // Planned above with repairs; robots in conflict after the first pass end it here.
+        {"crowded, no conflict allowed", sMake_RandomGridInstance(5, 5, 12, 7), {200, 1 << 30}, 0.0},
     };
     for (const Case& test_case : cases)
     {
         SCOPED_TRACE(test_case.name);
-        PlannerRun run = sRun_Planner(test_case.instance, test_case.bound, 3);
+        PlannerRun run = sRun_Planner(test_case.instance, test_case.bound, 3, 0, test_case.crowded_Share);
         EXPECT_FALSE(run.m_found);
         EXPECT_EQ(test_case.bound.m_makespan, run.m_cost.m_makespan);
         EXPECT_EQ(test_case.bound.m_sum_of_Costs, run.m_cost.m_sum_of_Costs);
