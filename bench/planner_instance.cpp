@@ -9,6 +9,10 @@
 // moves into vertices vacant at the start of their step; a faulty plan ends
 // the run with exit code 1. scripts/bench-planners.sh runs the table.
 //
+// The search is held to half of the address space allowed, when one is set
+// (the scripts' ulimit -v): a search that outgrows it ends with "no", as
+// under mrp's --memory-limit, instead of failing to allocate.
+//
 // SCENARIO "random:K" draws N distinct starts and N distinct goals uniformly
 // from the cells of the map's largest connected part, with K seeding the draw.
 //
@@ -18,6 +22,7 @@
 
 #include "bench/peak_memory.h"
 #include "foundation/file_access.h"
+#include "foundation/memory_limit.h"
 #include "foundation/phase_statistics.h"
 #include "foundation/progress.h"
 #include "foundation/split_mix64.h"
@@ -32,6 +37,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 
 namespace
 {
@@ -139,6 +145,11 @@ int main(int argc, char** argv)
                 first_makespan = report.m_best_Makespan;
             }
         });
+    rlimit address_space;
+    if (getrlimit(RLIMIT_AS, &address_space) == 0 && address_space.rlim_cur != RLIM_INFINITY)
+    {
+        sSet_MemoryLimit(std::min<sUInt_64>(sDefault_MemoryLimit(), address_space.rlim_cur / 2));
+    }
     sMultirobotSolver_LaCAM solver;
     solver.setup_Solver(options);
     solver.set_Limits(sSearchLimits{sDeadline::after(seconds), 0});

@@ -23,6 +23,15 @@ const double RESTART_RATE = 0.001;
 // from trials on the community's grid benchmark (10 and 40 steps of either).
 const sInt_32 STALL_LIMIT = 10;
 const sInt_32 FOLLOWING_STEPS = 10;
+// Where no more robots stand on their goals at once than this many steps
+// ago, vacancies are too scarce for the vacant rule: robots a step from
+// their goals take each other's vacancies as these travel back along a
+// chain, one vertex a step, and the crowd is shuffled without converging.
+// The following rule then holds until the count rises: a chain moves at
+// once. Trials: random-32-32-10 with 880 random robots (42 vacancies) is
+// solved in about a second instead of 2 to 75, and the community's grid
+// benchmark never stalls this long (its plans stay the same).
+const sInt_32 ARRIVED_STALL_LIMIT = 50;
 
 // Share of the time left after the first plan that refinement's search gets
 // before the plan improver takes over, which betters congested plans much
@@ -144,7 +153,7 @@ bool sMultirobotSolver_LaCAM::expand_Node(sInt_32 node)
     ++m_expansion_Count;
     sInt_32 constraint = m_constraints.pop_Pending(node);
     order_Robots(node);
-    m_generator.begin_Successor(m_configurations.get_Configuration(node), m_Headways[node].m_following > 0);
+    m_generator.begin_Successor(m_configurations.get_Configuration(node), is_Following(node));
     m_constraints.visit_Fixed(constraint, [this](sInt_32 robot, sInt_32 vertex)
                               { m_generator.fix_Robot(robot, vertex); });
 
@@ -275,6 +284,11 @@ void sMultirobotSolver_LaCAM::set_Priorities(sInt_32 node, sInt_32 parent)
     }
 }
 
+bool sMultirobotSolver_LaCAM::is_Following(sInt_32 node) const
+{
+    return m_Headways[node].m_following > 0 || m_Headways[node].m_arrived_Stall >= ARRIVED_STALL_LIMIT;
+}
+
 bool sMultirobotSolver_LaCAM::goes_Before(sInt_32 node, sInt_32 robot, sInt_32 other) const
 {
     const sUInt_16* waits = m_Waits.data() + static_cast<size_t>(node) * m_robot_Count;
@@ -292,11 +306,22 @@ void sMultirobotSolver_LaCAM::set_Headway(sInt_32 node, sInt_32 parent)
     {
         leader = goes_Before(node, robot, leader) ? robot : leader;
     }
-    sInt_32 distance = m_goal_Rows[leader][m_configurations.get_Configuration(node)[leader]];
-    Headway headway{leader, distance, 0, 0};
+    const sInt_32* configuration = m_configurations.get_Configuration(node);
+    sInt_32 distance = m_goal_Rows[leader][configuration[leader]];
+    sInt_32 arrived = 0;
+    for (sInt_32 robot = 0; robot < m_robot_Count; ++robot)
+    {
+        arrived += configuration[robot] == m_goal[robot] ? 1 : 0;
+    }
+    Headway headway{leader, distance, 0, 0, arrived, 0};
     if (parent >= 0)
     {
         const Headway& before = m_Headways[parent];
+        if (arrived <= before.m_arrived_Best)
+        {
+            headway.m_arrived_Best = before.m_arrived_Best;
+            headway.m_arrived_Stall = before.m_arrived_Stall + 1;
+        }
         if (before.m_leader == leader && distance >= before.m_leader_Best)
         {
             headway.m_leader_Best = before.m_leader_Best;
@@ -437,14 +462,14 @@ bool sMultirobotSolver_LaCAM::is_SearchOver() const
 
 bool sMultirobotSolver_LaCAM::is_MemoryFull() const
 {
-    // Asked after every expansion: an array that doubles between two looks
-    // could otherwise pass the limit.
-    return get_MemoryBytes() > m_memory_Limit / 2;
+    // Asked after every expansion. The per-node arrays double together, and
+    // the largest is copied meanwhile: a third leaves room for both.
+    return get_MemoryBytes() > m_memory_Limit / 3;
 }
 
 sUInt_64 sMultirobotSolver_LaCAM::get_RefineMemory() const
 {
-    return m_options.m_refine_Memory == 0 ? m_memory_Limit / 2 : std::min(m_options.m_refine_Memory, m_memory_Limit / 2);
+    return m_options.m_refine_Memory == 0 ? m_memory_Limit / 3 : std::min(m_options.m_refine_Memory, m_memory_Limit / 3);
 }
 
 void sMultirobotSolver_LaCAM::improve_Plan()

@@ -42,7 +42,9 @@ struct sLaCAMOptions
 // Steps are those of the generator's vacant rule: a robot waits or moves to a
 // neighbour vacant at the start of the step. Where that makes no headway (the
 // robot that goes first has not come nearer to its goal for a while), a few
-// steps under the following rule move chains of robots at once. The plan
+// steps under the following rule move chains of robots at once, and so do
+// all steps while no more robots stand on their goals than 50 steps before
+// (vacancies too scarce for the vacant rule). The plan
 // returned places every move at the earliest step its robot and its
 // destination allow, which pulls chains apart: each step holds moves into
 // vertices vacant at its start only, so robots never follow each other.
@@ -60,9 +62,9 @@ struct sLaCAMOptions
 // Limits (set_Limits): the deadline and interruptions are checked every 1024
 // successors, the state cap bounds the configurations stored. The process's
 // memory limit (sGet_MemoryLimit, read at the start of solve_Instance) bounds
-// the search's own structures (get_MemoryBytes): they stop at half of it, so
-// that the next doubling of their arrays still fits, and a search without a
-// plan then ends with outcome MEMORY_LIMIT. A limit that stops refinement
+// the search's own structures (get_MemoryBytes): they stop at a third of it,
+// so that the next doubling of their arrays still fits, and a search without
+// a plan then ends with outcome MEMORY_LIMIT. A limit that stops refinement
 // keeps the best plan found (outcome SOLVED).
 class sMultirobotSolver_LaCAM : public sMultirobotSolver
 {
@@ -99,6 +101,8 @@ private:
         sInt_32 m_leader_Best; // its least distance to its goal since it leads
         sInt_32 m_stall;       // steps since that distance last fell
         sInt_32 m_following;   // steps still to take under the following rule
+        sInt_32 m_arrived_Best;  // the most robots on their goals at once along the path
+        sInt_32 m_arrived_Stall; // steps since that count last rose
     };
 
     void reset_Search();
@@ -114,6 +118,7 @@ private:
     // Whether robot goes before other at the node.
     bool goes_Before(sInt_32 node, sInt_32 robot, sInt_32 other) const;
     void set_Headway(sInt_32 node, sInt_32 parent);
+    bool is_Following(sInt_32 node) const;
     Cost calc_ArcCost(const sInt_32* from, const sInt_32* to, sInt_32 steps) const;
     void add_Arc(sInt_32 from, sInt_32 to, Cost cost);
     // Lowers costs from node on wherever its arcs make them cheaper.

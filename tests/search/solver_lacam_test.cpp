@@ -138,7 +138,7 @@ TEST(SolverLaCAM, NoSolutionOnlyWhenNoneExists)
     EXPECT_LT(unreachable_count, 16);
 }
 
-TEST(SolverLaCAM, SearchStopsAtHalfTheMemoryLimitWithoutAPlan)
+TEST(SolverLaCAM, SearchStopsAtAThirdOfTheMemoryLimitWithoutAPlan)
 {
     // Fifteen robots on the 4x4 grid, the first two exchanged: an odd
     // permutation, which sliding into the hole never undoes, among 10^13
@@ -163,9 +163,23 @@ TEST(SolverLaCAM, SearchStopsAtHalfTheMemoryLimitWithoutAPlan)
         sMultirobotSolution solution;
         EXPECT_FALSE(solver.solve_Instance(solution));
         EXPECT_EQ(sSearchOutcome::MEMORY_LIMIT, solver.get_Outcome());
-        EXPECT_GT(solver.get_MemoryBytes(), limit / 2);
+        EXPECT_GT(solver.get_MemoryBytes(), limit / 3);
         EXPECT_LE(solver.get_MemoryBytes(), limit);
         EXPECT_EQ(0, solution.get_StepCount());
+    }
+}
+
+TEST(SolverLaCAM, CrowdedGridsGiveStrictPlans)
+{
+    // Two vacancies among 36 vertices: robots a step from their goals take
+    // each other's vacancies, and the following rule moves chains at once.
+    for (sUInt_32 seed = 1; seed <= 4; ++seed)
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        sMultirobotInstance instance = sMake_RandomGridInstance(6, 6, 34, seed);
+        PlannerRun run = sRun_LaCAM(instance);
+        ASSERT_TRUE(run.m_solved);
+        EXPECT_TRUE(sIs_StrictPlan(instance, run.m_solution));
     }
 }
 

@@ -79,6 +79,19 @@ TEST_F(MrpObjectiveTest, ProvesTheLeastSumOfCosts)
     sCommandRun wrong = mrp("solve cross.txt --algorithm sat --objective cost -o out.txt");
     EXPECT_EQ(2, wrong.m_exit_code);
     EXPECT_NE(std::string::npos, wrong.m_err.find("one of makespan|soc|makespan-then-soc")) << wrong.m_err;
+    // A cost objective where nothing would honour it is refused, not ignored.
+    const std::pair<const char*, const char*> unheeded[] = {
+        {"solve cross.txt --objective soc", "--objective soc needs --algorithm sat, or lacam with --refine"},
+        {"solve cross.txt --algorithm hcastar --refine --objective soc", "needs --algorithm sat"},
+        {"optimize cross.txt fast.txt --method deflate --objective makespan-then-soc",
+         "--objective makespan-then-soc needs --method optimal"},
+    };
+    for (const auto& [arguments, message] : unheeded)
+    {
+        sCommandRun refused = mrp(std::string(arguments) + " -o out.txt");
+        EXPECT_EQ(2, refused.m_exit_code) << arguments;
+        EXPECT_NE(std::string::npos, refused.m_err.find(message)) << arguments << ": " << refused.m_err;
+    }
 }
 
 TEST_F(MrpObjectiveTest, RefinementPutsTheObjectiveFirst)

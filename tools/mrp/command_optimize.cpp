@@ -91,6 +91,10 @@ int run_Optimize(const ParsedOptions& options)
     const sOptimizationMethod& method_row = *sFind_OptimizationMethod(method);
     // The optimal search writes the direct formulas unless told otherwise.
     const bool optimal = method == "optimal";
+    if (!optimal && chosen_Objective(options) != sCostObjective::MAKESPAN)
+    {
+        return report_UsageError("--objective " + options.get_Text("objective") + " needs --method optimal");
+    }
     const std::string encoding = optimal && !options.is_Given("encoding") ? "direct" : options.get_Text("encoding");
     report.m_encoding = encoding;
     report.m_backend = options.get_Text("sat-solver");

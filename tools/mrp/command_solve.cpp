@@ -113,6 +113,12 @@ int run_Solve(const ParsedOptions& options)
     }
     // The option table accepts only the table's names.
     const sAlgorithm& algorithm = *sFind_Algorithm(options.get_Text("algorithm"));
+    const bool refines = options.get_Flag("refine") && algorithm.m_refines;
+    if (chosen_Objective(options) != sCostObjective::MAKESPAN && !algorithm.m_asks_SAT && !refines)
+    {
+        return report_UsageError("--objective " + options.get_Text("objective") +
+                                 " needs --algorithm sat, or lacam with --refine");
+    }
     if (algorithm.m_asks_SAT)
     {
         return run_SATSolve(options);
