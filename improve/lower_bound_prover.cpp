@@ -154,7 +154,7 @@ sLowerBoundProver::Progress sLowerBoundProver::advance(sInt_32 makespan, const s
         const double began = sGet_WC_Seconds();
         if (!family->m_formula && !build_Formula(*family, overall))
         {
-            if (family->m_alive)
+            if (family->m_alive && !family->m_settled)
             {
                 return STOPPED; // cut short by the deadline
             }

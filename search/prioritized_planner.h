@@ -34,18 +34,18 @@ struct sPrioritizedOptions
 // Plans of the toolkit's model by planning robots one at a time in an order
 // of priority, each by a search over (vertex, step) that meets as few robots
 // planned before it as it can against the vacancy rule and then arrives
-// earliest. A robot not planned yet counts as standing on its start for
-// ever, so the others keep off starts while they can. The plan left may
-// still have conflicts; they are repaired by replanning a few conflicting
-// robots at a time (a robot in conflict, the robots it meets and those
-// beside the meetings, up to a size drawn each time, in random order), a
-// change kept when the group's conflicts do not grow, until none is left or
-// a while passes without fewer conflicts; planning ends when too many
-// robots are in conflict after the first pass of an order. Like any planner of this kind it
-// is incomplete: a robot that must step aside into a dead end for another
-// and come back is often beyond it. A robot stays on its goal from its arrival on; every plan
-// returned keeps the vacancy rule. The first order takes the robots farthest
-// from their goals first, later ones a random shuffle of it.
+// earliest. A robot stays on its goal from its arrival on; a robot not
+// planned yet counts as standing on its start for ever, so the others keep
+// off starts while they can. The first order takes the robots farthest from
+// their goals first, later ones a random shuffle of it. The conflicts an
+// order leaves are repaired by replanning a few robots at a time (a robot in
+// conflict, the robots it meets and those beside the meetings, up to a size
+// drawn each time, in random order), a change kept when the group's
+// conflicts do not grow, until none is left or a while passes without fewer
+// conflicts; planning ends when too many robots are in conflict after an
+// order's first pass. Every plan returned keeps the vacancy rule. It is
+// incomplete: a robot that must step aside into a dead end for another and
+// come back is often beyond it.
 class sPrioritizedPlanner
 {
 public:
@@ -57,10 +57,11 @@ public:
 
     // Tries orders until the deadline, an interruption, the attempt limit,
     // 16 orders in a row without a better plan or a plan at the distance
-    // bounds, keeping the best plan (the makespan, then the sum of costs) better than
-    // `cost`; plans end by step cost.m_makespan. True with that plan in
-    // `plan` and its cost in `cost`; false with both unchanged when no order
-    // gave a better plan in time. Pre: starts distinct, goals distinct.
+    // bounds, keeping the best plan (the makespan, then the sum of costs)
+    // better than `cost`; plans end by step cost.m_makespan. True with that
+    // plan in `plan` and its cost in `cost`; false with both unchanged when
+    // no order gave a better plan in time. Pre: starts distinct, goals
+    // distinct, every robot's goal reachable from its start.
     bool plan_Robots(const sDeadline& deadline, sMultirobotSolution& plan, sScheduleCost& cost);
 
     // Of the last plan_Robots: orders tried, and of them those repaired into a plan.
