@@ -58,12 +58,19 @@ void write_OddPuzzle(const std::string& path)
 TEST_F(MrpMemoryTest, ConfigurationSearchStopsAtTheLimit)
 {
     write_OddPuzzle("inst.txt");
+    // A cap on the address space keeps a search that ignores the limit from
+    // taking the machine; the sanitizers need a far larger one.
+#if defined(__SANITIZE_ADDRESS__)
+    const char* const cap = "";
+#else
+    const char* const cap = "ulimit -v 4000000;";
+#endif
     for (const char* refine : {"", " --refine"})
     {
         SCOPED_TRACE(refine);
         const sMovra::sCommandRun run = mrp(std::string("solve inst.txt --algorithm lacam --memory-limit 1 -q -o plan.txt") +
                                                 refine,
-                                            "ulimit -v 4000000;");
+                                            cap);
         EXPECT_EQ(1, run.m_exit_code) << run.m_err;
         EXPECT_EQ("mrp: inst.txt: out of memory (limit 1 MiB, --memory-limit)\n", run.m_err);
     }
