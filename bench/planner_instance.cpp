@@ -21,6 +21,7 @@
 //
 // A plain program: its own main keeps Google Benchmark's out.
 
+#include "bench/benchmark_instance.h"
 #include "bench/peak_memory.h"
 #include "foundation/file_access.h"
 #include "foundation/memory_limit.h"
@@ -40,70 +41,7 @@
 #include <string>
 #include <sys/resource.h>
 
-namespace
-{
-
 using namespace sMovra;
-
-// The cells of the largest 4-connected part of the map's passable cells.
-std::vector<int> sFind_LargestPart(const sGridMap& map)
-{
-    std::vector<int> part_of(map.m_passable.size(), -1), largest, part;
-    for (int seed = 0; seed < static_cast<int>(map.m_passable.size()); ++seed)
-    {
-        if (!map.m_passable[seed] || part_of[seed] >= 0)
-        {
-            continue;
-        }
-        part.assign(1, seed);
-        part_of[seed] = seed;
-        for (size_t head = 0; head < part.size(); ++head)
-        {
-            int x = part[head] % map.m_width, y = part[head] / map.m_width;
-            const int next_x[4] = {x - 1, x + 1, x, x}, next_y[4] = {y, y, y - 1, y + 1};
-            for (int k = 0; k < 4; ++k)
-            {
-                int cell = next_y[k] * map.m_width + next_x[k];
-                if (map.is_Passable(next_x[k], next_y[k]) && part_of[cell] < 0)
-                {
-                    part_of[cell] = seed;
-                    part.push_back(cell);
-                }
-            }
-        }
-        largest = part.size() > largest.size() ? part : largest;
-    }
-    return largest;
-}
-
-// agent_count agents with distinct random starts and distinct random goals in the largest part.
-bool sDraw_Agents(const sGridMap& map, int agent_count, sUInt_64 seed, std::vector<sScenarioAgent>& agents)
-{
-    std::vector<int> cells = sFind_LargestPart(map);
-    if (agent_count > static_cast<int>(cells.size()))
-    {
-        return false;
-    }
-    sSplitMix64 random(seed);
-    auto draw = [&]()
-    {
-        for (int index = 0; index < agent_count; ++index)
-        {
-            std::swap(cells[index], cells[index + random.next_Below(cells.size() - index)]);
-        }
-        return std::vector<int>(cells.begin(), cells.begin() + agent_count);
-    };
-    std::vector<int> starts = draw(), goals = draw();
-    for (int index = 0; index < agent_count; ++index)
-    {
-        agents.push_back(sScenarioAgent{starts[index] % map.m_width, starts[index] / map.m_width,
-                                        goals[index] % map.m_width, goals[index] / map.m_width, index + 2, "",
-                                        map.m_width, map.m_height});
-    }
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -118,18 +56,9 @@ int main(int argc, char** argv)
     options.m_refine = argc > 5 && std::strcmp(argv[5], "refine") == 0;
     options.m_seed = argc > 6 ? std::strtoull(argv[6], nullptr, 10) : 0;
 
-    sGridMap map;
-    std::vector<sScenarioAgent> agents;
-    sGridReadError error;
     sGridInstance grid;
-    const std::string scenario = argv[2];
-    const bool random = scenario.compare(0, 7, "random:") == 0;
-    if (map.from_File(argv[1], error) != 0 ||
-        (random ? !sDraw_Agents(map, agent_count, std::strtoull(argv[2] + 7, nullptr, 10), agents)
-                : sRead_Scenario(argv[2], agents, error) != 0) ||
-        sImport_GridBenchmark(map, agents, agent_count, grid, error) != 0)
+    if (!sLoad_BenchmarkArguments(argv[1], argv[2], agent_count, grid))
     {
-        std::fprintf(stderr, "cannot import: line %d: %s\n", error.m_line, error.m_reason.c_str());
         return 2;
     }
     const sMultirobotInstance& instance = grid.m_instance;

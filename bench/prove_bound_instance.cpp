@@ -19,6 +19,7 @@
 //
 // A plain program: its own main keeps Google Benchmark's out.
 
+#include "bench/benchmark_instance.h"
 #include "bench/peak_memory.h"
 #include "foundation/file_access.h"
 #include "foundation/phase_statistics.h"
@@ -61,14 +62,9 @@ int main(int argc, char** argv)
     sLowerBoundOptions options;
     options.m_whole = !(argc > 6 && std::atoi(argv[6]) != 0);
 
-    sGridMap map;
-    std::vector<sScenarioAgent> agents;
-    sGridReadError error;
     sGridInstance grid;
-    if (map.from_File(argv[1], error) != 0 || sRead_Scenario(argv[2], agents, error) != 0 ||
-        sImport_GridBenchmark(map, agents, agent_count, grid, error) != 0)
+    if (!sLoad_BenchmarkArguments(argv[1], argv[2], agent_count, grid))
     {
-        std::fprintf(stderr, "cannot import: line %d: %s\n", error.m_line, error.m_reason.c_str());
         return 2;
     }
     const sMultirobotInstance& instance = grid.m_instance;

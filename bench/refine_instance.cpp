@@ -17,6 +17,7 @@
 //
 // A plain program: its own main keeps Google Benchmark's out.
 
+#include "bench/benchmark_instance.h"
 #include "bench/peak_memory.h"
 #include "cost/cost_objective.h"
 #include "foundation/file_access.h"
@@ -56,14 +57,9 @@ int main(int argc, char** argv)
     }
     options.m_objective = objective->m_objective;
 
-    sGridMap map;
-    std::vector<sScenarioAgent> agents;
-    sGridReadError error;
     sGridInstance grid;
-    if (map.from_File(argv[1], error) != 0 || sRead_Scenario(argv[2], agents, error) != 0 ||
-        sImport_GridBenchmark(map, agents, agent_count, grid, error) != 0)
+    if (!sLoad_BenchmarkArguments(argv[1], argv[2], agent_count, grid))
     {
-        std::fprintf(stderr, "cannot import: line %d: %s\n", error.m_line, error.m_reason.c_str());
         return 2;
     }
     const sMultirobotInstance& instance = grid.m_instance;

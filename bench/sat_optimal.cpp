@@ -17,6 +17,7 @@
 
 #include "foundation/output_redirect.h"
 #include "bench/bench_workspace.h"
+#include "bench/benchmark_instance.h"
 #include "optimal/optimal_search.h"
 #include "compressor/solution_compressor.h"
 #include "foundation/phase_statistics.h"
@@ -54,12 +55,6 @@ struct sBenchProblem
     bool m_planned = false;
 };
 
-std::string sBenchmark_Folder()
-{
-    const char* configured = std::getenv("MOVRA_BENCHMARK_DIR");
-    return configured != nullptr ? configured : std::string(MOVRA_SOURCE_DIR) + "/../shared/benchmarks/movingai";
-}
-
 double sCase_Seconds()
 {
     const char* configured = std::getenv("MOVRA_BENCH_SECONDS");
@@ -82,12 +77,9 @@ sBenchProblem sLoad(const std::string& map, int agents)
     else
     {
         const std::string folder = sBenchmark_Folder();
-        sGridMap grid_map;
-        std::vector<sScenarioAgent> scenario;
         sGridReadError error;
-        if (grid_map.from_File(folder + "/maps/" + map + ".map", error) != 0 ||
-            sRead_Scenario(folder + "/scens/" + map + "-random-1.scen", scenario, error) != 0 ||
-            sImport_GridBenchmark(grid_map, scenario, agents, grid, error) != 0)
+        if (!sLoad_BenchmarkInstance(folder + "/maps/" + map + ".map", folder + "/scens/" + map + "-random-1.scen",
+                                     agents, grid, error))
         {
             problem.m_error = "cannot import " + map + " from " + folder + ": " + error.m_reason;
             return problem;

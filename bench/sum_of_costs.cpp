@@ -20,6 +20,7 @@
 //
 // A plain program: its own main keeps Google Benchmark's out.
 
+#include "bench/benchmark_instance.h"
 #include "bench/peak_memory.h"
 #include "compressor/optimal_makespan_search.h"
 #include "cost/sum_of_costs_search.h"
@@ -45,15 +46,10 @@ bool sLoad(const std::string& map, int agents, sGridInstance& grid)
     {
         return sGenerate_GridInstance(32, 32, 0.1, 40, 4, grid) == 0;
     }
-    const char* configured = std::getenv("MOVRA_BENCHMARK_DIR");
-    const std::string folder =
-        configured != nullptr ? configured : std::string(MOVRA_SOURCE_DIR) + "/../shared/benchmarks/movingai";
-    sGridMap grid_map;
-    std::vector<sScenarioAgent> scenario;
+    const std::string folder = sBenchmark_Folder();
     sGridReadError error;
-    return grid_map.from_File(folder + "/maps/" + map + ".map", error) == 0 &&
-           sRead_Scenario(folder + "/scens/" + map + "-random-1.scen", scenario, error) == 0 &&
-           sImport_GridBenchmark(grid_map, scenario, agents, grid, error) == 0;
+    return sLoad_BenchmarkInstance(folder + "/maps/" + map + ".map", folder + "/scens/" + map + "-random-1.scen",
+                                   agents, grid, error);
 }
 
 bool sIs_Sound(const sMultirobotInstance& instance, const sMultirobotSolution& plan)
