@@ -22,6 +22,7 @@
 #include "multirobot/grid_benchmark.h"
 #include "multirobot/vacancy_check.h"
 #include "search/prioritized_planner.h"
+#include "search/robot_tables.h"
 #include "search/solver_lacam.h"
 
 #include <algorithm>
@@ -60,25 +61,14 @@ int main(int argc, char** argv)
     const double first_Seconds = sGet_WC_Seconds() - began;
     const sScheduleCost first_Cost = lacam.get_PlanCost();
 
-    sNeighborTable neighbors;
-    neighbors.build_Table(instance.m_environment);
-    sDistanceTable distances;
-    distances.setup_Graph(instance.m_environment);
-    std::vector<sInt_32> starts, goals;
-    std::vector<const sInt_32*> rows;
-    sInt_64 makespan_bound = 1, cost_bound = 0;
-    for (sInt_32 robot = 1; robot <= instance.m_initial_arrangement.get_RobotCount(); ++robot)
-    {
-        starts.push_back(instance.m_initial_arrangement.get_RobotLocation(robot));
-        goals.push_back(instance.m_goal_arrangement.get_RobotLocation(robot));
-        rows.push_back(distances[goals.back()].data());
-        makespan_bound = std::max<sInt_64>(makespan_bound, rows.back()[starts.back()]);
-        cost_bound += rows.back()[starts.back()];
-    }
+    sRobotTables tables;
+    tables.setup_Tables(instance);
+    const sInt_64 makespan_bound = std::max(1, tables.calc_LargestDistance());
+    const sInt_64 cost_bound = tables.calc_DistanceSum();
     sPrioritizedOptions options;
     options.m_seed = argc > 5 ? std::strtoull(argv[5], nullptr, 10) : 0;
     sPrioritizedPlanner planner;
-    planner.setup_Planner(neighbors, starts, goals, rows, options);
+    planner.setup_Planner(tables.m_neighbors, tables.m_starts, tables.m_goals, tables.m_goal_Rows, options);
     sMultirobotSolution plan;
     sScheduleCost cost = first_Cost;
     began = sGet_WC_Seconds();

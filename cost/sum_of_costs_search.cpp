@@ -7,7 +7,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "sat/linked_sat_solver.h"
 #include "compressor/shortening_support.h"
 #include "cost/sum_of_costs_formula.h"
 #include "encoding/direct_layout.h"
@@ -16,7 +15,9 @@
 #include "foundation/usable_memory.h"
 #include "graph/distance_table.h"
 #include "graph/neighbor_table.h"
+#include "sat/linked_sat_solver.h"
 #include "search/plan_improver.h"
+#include "search/robot_tables.h"
 
 namespace sMovra
 {
@@ -261,29 +262,20 @@ void sPolish_Plan(const sMultirobotInstance& instance, const sDeadline& deadline
 {
     const double seconds =
         deadline.is_Set() ? std::min(POLISH_SECONDS, deadline.seconds_Left() * POLISH_SHARE) : POLISH_SECONDS;
-    sNeighborTable neighbors;
-    neighbors.build_Table(instance.m_environment);
-    sDistanceTable distances;
-    distances.setup_Graph(instance.m_environment);
-    std::vector<sInt_32> starts, goals;
-    std::vector<const sInt_32*> goal_rows;
-    for (sInt_32 robot_id = 1; robot_id <= instance.m_initial_arrangement.get_RobotCount(); ++robot_id)
-    {
-        starts.push_back(instance.m_initial_arrangement.get_RobotLocation(robot_id));
-        goals.push_back(instance.m_goal_arrangement.get_RobotLocation(robot_id));
-        goal_rows.push_back(distances[goals.back()].data());
-    }
+    sRobotTables tables;
+    tables.setup_Tables(instance);
     sPlanImprover improver;
-    improver.setup_Improver(neighbors, goals, goal_rows, sPlanImproverOptions());
+    improver.setup_Improver(tables.m_neighbors, tables.m_goals, tables.m_goal_Rows, sPlanImproverOptions());
     // Slices that grow with the plan, until one betters nothing.
-    const double slice = std::min(POLISH_SLICE_SECONDS, 0.002 * double(starts.size()) * result.m_solution.get_StepCount());
+    const double slice =
+        std::min(POLISH_SLICE_SECONDS, 0.002 * double(tables.m_starts.size()) * result.m_solution.get_StepCount());
     const sDeadline end = sDeadline::after(seconds);
     sMultirobotSolution plan = result.m_solution;
     sScheduleCost cost{plan.get_StepCount(), result.m_sum_Of_Costs};
     while (!end.has_Passed() && !sIs_Interrupted())
     {
         const sScheduleCost better =
-            improver.improve_Plan(starts, plan, cost, sDeadline::after(slice).earliest(end), [](const sScheduleCost&) {});
+            improver.improve_Plan(tables.m_starts, plan, cost, sDeadline::after(slice).earliest(end), [](const sScheduleCost&) {});
         if (better.m_makespan > cost.m_makespan || better.m_sum_of_Costs >= cost.m_sum_of_Costs)
         {
             break;

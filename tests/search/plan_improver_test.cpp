@@ -1,5 +1,6 @@
 #include "graph/distance_table.h"
 #include "search/plan_improver.h"
+#include "search/robot_tables.h"
 #include "search/search_fixtures.h"
 #include "search/solver_lacam.h"
 #include "support/plan_check.h"
@@ -50,26 +51,16 @@ struct ImproverRun
 ImproverRun sRun_Improver(const sMultirobotInstance& instance, const sMultirobotSolution& plan,
                           const sDeadline& deadline = sDeadline(), sUInt_64 memory_limit = 0)
 {
-    sNeighborTable neighbors;
-    neighbors.build_Table(instance.m_environment);
-    sDistanceTable distances;
-    distances.setup_Graph(instance.m_environment);
-    std::vector<sInt_32> starts, goals;
-    std::vector<const sInt_32*> goal_rows;
-    for (sInt_32 robot = 1; robot <= instance.m_initial_arrangement.get_RobotCount(); ++robot)
-    {
-        starts.push_back(instance.m_initial_arrangement.get_RobotLocation(robot));
-        goals.push_back(instance.m_goal_arrangement.get_RobotLocation(robot));
-        goal_rows.push_back(distances[goals.back()].data());
-    }
+    sRobotTables tables;
+    tables.setup_Tables(instance);
     sPlanImproverOptions options;
     options.m_patience = 500; // enough here, and keeps the sanitizer runs short
     options.m_memory_Limit = memory_limit;
     sPlanImprover improver;
-    improver.setup_Improver(neighbors, goals, goal_rows, options);
+    improver.setup_Improver(tables.m_neighbors, tables.m_goals, tables.m_goal_Rows, options);
     ImproverRun run;
     run.m_plan = plan;
-    run.m_cost = improver.improve_Plan(starts, run.m_plan, sMeasure_Plan(instance, plan), deadline,
+    run.m_cost = improver.improve_Plan(tables.m_starts, run.m_plan, sMeasure_Plan(instance, plan), deadline,
                                        [&run](const sScheduleCost& cost) { run.m_reports.push_back(cost); });
     return run;
 }

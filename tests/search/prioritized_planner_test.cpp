@@ -2,6 +2,7 @@
 #include "improve/plan_paths.h"
 #include "multirobot/plan_cost.h"
 #include "search/prioritized_planner.h"
+#include "search/robot_tables.h"
 #include "search/search_fixtures.h"
 #include "search/solver_lacam.h"
 #include "support/plan_check.h"
@@ -27,27 +28,17 @@ struct PlannerRun
 PlannerRun sRun_Planner(const sMultirobotInstance& instance, sScheduleCost bound, sInt_32 attempts,
                         sUInt_64 seed = 0, double crowded_share = 1.0)
 {
-    sNeighborTable neighbors;
-    neighbors.build_Table(instance.m_environment);
-    sDistanceTable distances;
-    distances.setup_Graph(instance.m_environment);
-    std::vector<sInt_32> starts, goals;
-    std::vector<const sInt_32*> goal_rows;
+    sRobotTables tables;
+    tables.setup_Tables(instance);
     PlannerRun run;
-    for (sInt_32 robot = 1; robot <= instance.m_initial_arrangement.get_RobotCount(); ++robot)
-    {
-        starts.push_back(instance.m_initial_arrangement.get_RobotLocation(robot));
-        goals.push_back(instance.m_goal_arrangement.get_RobotLocation(robot));
-        goal_rows.push_back(distances[goals.back()].data());
-        run.m_largest_Distance = std::max(run.m_largest_Distance, goal_rows.back()[starts.back()]);
-        run.m_distance_Sum += goal_rows.back()[starts.back()];
-    }
+    run.m_largest_Distance = tables.calc_LargestDistance();
+    run.m_distance_Sum = tables.calc_DistanceSum();
     sPrioritizedOptions options;
     options.m_seed = seed;
     options.m_attempt_Limit = attempts;
     options.m_crowded_Share = crowded_share;
     sPrioritizedPlanner planner;
-    planner.setup_Planner(neighbors, starts, goals, goal_rows, options);
+    planner.setup_Planner(tables.m_neighbors, tables.m_starts, tables.m_goals, tables.m_goal_Rows, options);
     run.m_cost = bound;
     run.m_found = planner.plan_Robots(sDeadline(), run.m_plan, run.m_cost);
     return run;
