@@ -23,9 +23,9 @@
 #include "bench/peak_memory.h"
 #include "foundation/file_access.h"
 #include "foundation/phase_statistics.h"
-#include "graph/distance_table.h"
 #include "improve/lower_bound_prover.h"
 #include "multirobot/grid_benchmark.h"
+#include "multirobot/robot_distances.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -68,14 +68,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const sMultirobotInstance& instance = grid.m_instance;
-    sDistanceTable table;
-    table.setup_Graph(instance.m_environment);
-    std::vector<sInt_32> distances;
-    for (sInt_32 robot_id = 1; robot_id <= instance.m_initial_arrangement.get_RobotCount(); ++robot_id)
-    {
-        distances.push_back(table.get_Distance(instance.m_initial_arrangement.get_RobotLocation(robot_id),
-                                               instance.m_goal_arrangement.get_RobotLocation(robot_id)));
-    }
+    const std::vector<sInt_32> distances = sCalc_RobotDistances(instance);
     const sInt_32 distance_Bound = *std::max_element(distances.begin(), distances.end());
 
     const double start = sGet_WC_Seconds();

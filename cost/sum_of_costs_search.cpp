@@ -15,6 +15,7 @@
 #include "foundation/usable_memory.h"
 #include "graph/distance_table.h"
 #include "graph/neighbor_table.h"
+#include "multirobot/robot_distances.h"
 #include "sat/linked_sat_solver.h"
 #include "search/plan_improver.h"
 #include "search/robot_tables.h"
@@ -50,12 +51,8 @@ struct sCostBounds
 sCostBounds sCalc_CostBounds(const sMultirobotInstance& instance)
 {
     sCostBounds bounds;
-    std::vector<sInt_32> distances;
-    const sRobotArrangement& initial = instance.m_initial_arrangement;
-    for (sInt_32 robot_id = 1; robot_id <= initial.get_RobotCount(); ++robot_id)
+    for (sInt_32 distance : sCalc_RobotDistances(instance))
     {
-        instance.m_environment.calc_SingleSourceShortestPaths(initial.get_RobotLocation(robot_id), distances);
-        const sInt_32 distance = distances[instance.m_goal_arrangement.get_RobotLocation(robot_id)];
         bounds.m_makespan = std::max(bounds.m_makespan, distance);
         bounds.m_cost += distance;
     }

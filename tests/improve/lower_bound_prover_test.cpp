@@ -1,8 +1,8 @@
 #include "improve/lower_bound_prover.h"
 
-#include "graph/distance_table.h"
 #include "graph/neighbor_table.h"
 #include "improve/bound_subsets.h"
+#include "multirobot/robot_distances.h"
 #include "optimal/optimal_search.h"
 #include "support/encoding_cases.h"
 #include "support/multirobot_fixtures.h"
@@ -17,19 +17,6 @@ namespace sMovra
 {
 namespace
 {
-
-std::vector<sInt_32> sDistances_Of(const sMultirobotInstance& instance)
-{
-    sDistanceTable table;
-    table.setup_Graph(instance.m_environment);
-    std::vector<sInt_32> distances;
-    for (sInt_32 robot_id = 1; robot_id <= instance.m_initial_arrangement.get_RobotCount(); ++robot_id)
-    {
-        distances.push_back(table.get_Distance(instance.m_initial_arrangement.get_RobotLocation(robot_id),
-                                               instance.m_goal_arrangement.get_RobotLocation(robot_id)));
-    }
-    return distances;
-}
 
 // Advances without deadlines until the prover has nothing more to do.
 sLowerBoundProver::Progress sRun_ToEnd(sLowerBoundProver& prover, sInt_32 makespan)
@@ -71,7 +58,7 @@ TEST(LowerBoundProverTest, BoundsMeetTheReferenceOptimumOrStayBelowIt)
                 sMake_Graph(random.m_vertex_Count, random.m_edges), random.m_initial, random.m_goal);
             sLowerBoundOptions options;
             options.m_whole = whole;
-            sLowerBoundProver prover(instance, sDistances_Of(instance), options);
+            sLowerBoundProver prover(instance, sCalc_RobotDistances(instance), options);
             const sLowerBoundProver::Progress progress = sRun_ToEnd(prover, optimum + 5);
             EXPECT_LE(prover.get_Bound(), optimum) << whole << ", " << random.m_label;
             if (whole)
@@ -134,7 +121,7 @@ TEST(LowerBoundProverTest, SubsetsAroundTheLongestRobotRaiseTheBound)
     {
         const sMultirobotInstance instance =
             test::sMake_Instance(sMake_CorridorAndYard(test_case.bay_At), test_case.starts, test_case.goals);
-        const std::vector<sInt_32> distances = sDistances_Of(instance);
+        const std::vector<sInt_32> distances = sCalc_RobotDistances(instance);
         const sInt_32 distance_Bound = *std::max_element(distances.begin(), distances.end());
         const sInt_32 optimum = sOptimal_Makespan(instance);
         ASSERT_GT(optimum, distance_Bound) << test_case.name;
@@ -158,7 +145,7 @@ TEST(BoundSubsetsTest, OrdersRobotsByHowNearTheyStandToTheWays)
     // Robot 0 walks the corridor 0 ... 8; robot 1 rests on it, robot 2 in
     // the bay beside it, robot 3 in the yard apart from it.
     const sMultirobotInstance instance = test::sMake_Instance(sMake_CorridorAndYard(4), {0, 6, 9, 10}, {8, 6, 9, 14});
-    const std::vector<sInt_32> distances = sDistances_Of(instance);
+    const std::vector<sInt_32> distances = sCalc_RobotDistances(instance);
     sNeighborTable neighbors;
     neighbors.build_Table(instance.m_environment);
     EXPECT_EQ(std::vector<sInt_32>({0, 1, 2, 3}), sOrder_AroundRobot(instance, neighbors, distances, 0, 8));

@@ -6,6 +6,7 @@
 #include "graph/grid_graph.h"
 #include "improve/lower_bound_prover.h"
 #include "improve/neighbourhood_improver.h"
+#include "multirobot/robot_distances.h"
 #include "search/solver_lacam.h"
 #include "support/encoding_cases.h"
 #include "support/multirobot_fixtures.h"
@@ -20,19 +21,6 @@ namespace sMovra
 {
 namespace
 {
-
-std::vector<sInt_32> sDistances_Of(const sMultirobotInstance& instance)
-{
-    sDistanceTable table;
-    table.setup_Graph(instance.m_environment);
-    std::vector<sInt_32> distances;
-    for (sInt_32 robot_id = 1; robot_id <= instance.m_initial_arrangement.get_RobotCount(); ++robot_id)
-    {
-        distances.push_back(table.get_Distance(instance.m_initial_arrangement.get_RobotLocation(robot_id),
-                                               instance.m_goal_arrangement.get_RobotLocation(robot_id)));
-    }
-    return distances;
-}
 
 sMultirobotInstance sMake_Crowd(sInt_32 side, sInt_32 robots, sUInt_64 seed)
 {
@@ -225,7 +213,7 @@ TEST(RefinementTest, EndsProvenOnSmallInstancesAndSoundOnCrowdedOnes)
         sMultirobotSolution plan;
         ASSERT_TRUE(solver.solve_Instance(plan));
         EXPECT_TRUE(sIs_StrictPlan(crowd, plan));
-        const std::vector<sInt_32> distances = sDistances_Of(crowd);
+        const std::vector<sInt_32> distances = sCalc_RobotDistances(crowd);
         EXPECT_GE(solver.get_ProvenBound(), *std::max_element(distances.begin(), distances.end()));
         EXPECT_LE(solver.get_ProvenBound(), plan.get_StepCount());
         EXPECT_EQ(plan.get_StepCount(), solver.get_PlanCost().m_makespan);
