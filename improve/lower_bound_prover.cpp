@@ -25,8 +25,11 @@ const size_t FIRST_AROUND_SIZE = 2;
 const size_t FIRST_LONGEST_SIZE = 4;
 // Seconds of the first quantum of a formula; later ones double.
 const double FIRST_QUANTUM = 0.1;
-// The whole instance's time counts this much less, as it also finds plans.
-const double WHOLE_WEIGHT = 4.0;
+// The whole instance's time counts this much less, as it also finds plans
+// (optimal ones, where the optimum is the distance bound, as on most crowded
+// instances whose formulas fit; at a quarter, room-32-32-4 with 100 robots
+// reached its optimum within 30 s of refinement far less often).
+const double WHOLE_WEIGHT = 16.0;
 // A corridor narrower than the widest is a gamble on a plan near the
 // shortest paths, whose refutation can be as hard as the full formula's:
 // it is given up after as many seconds as it took to build and these.

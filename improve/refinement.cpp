@@ -25,11 +25,14 @@ const double PLANNER_SHARE = 0.3;
 const double PRIORITIZED_SHARE = 0.2;
 const double PRIORITIZED_SECONDS = 2.0;
 // Shares of a round alone: neighbourhoods 1, the improver and the prover
-// these; the prover more while the whole instance's formulas fit, for those
-// also give optimal plans.
+// these; the prover most while the whole instance's formulas fit, for those
+// also give optimal plans (with this share and the prover's weight of the
+// whole instance, room-32-32-4 N=100 reached its optimum within 30 s in 7 of
+// 10 runs, against 3 of 10 with half of each; the larger instances, whose
+// formulas do not fit, are not affected).
 const double IMPROVER_WEIGHT = 0.3;
 const double PROVER_WEIGHT = 0.5;
-const double WHOLE_PROVER_WEIGHT = 1.5;
+const double WHOLE_PROVER_WEIGHT = 3.0;
 
 // Seconds of one round: a tenth of what is left, within bounds.
 double sRound_Seconds(const sDeadline& deadline)
