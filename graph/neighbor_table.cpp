@@ -20,4 +20,32 @@ void sNeighborTable::build_Table(const sUndirectedGraph& graph)
     m_neighbor_IDs.push_back(-1);
 }
 
+void sSpread_Hops(const sNeighborTable& neighbors, const std::vector<sInt_32>& sources, std::vector<sInt_32>& hops,
+                  std::vector<sInt_32>& queue)
+{
+    hops.assign(neighbors.get_VertexCount(), -1);
+    queue.clear();
+    for (sInt_32 source : sources)
+    {
+        if (hops[source] < 0)
+        {
+            hops[source] = 0;
+            queue.push_back(source);
+        }
+    }
+    for (size_t head = 0; head < queue.size(); ++head)
+    {
+        const sInt_32 vertex_id = queue[head];
+        neighbors.visit_Neighbors(vertex_id,
+                                  [&](sInt_32 neighbor)
+                                  {
+                                      if (hops[neighbor] < 0)
+                                      {
+                                          hops[neighbor] = hops[vertex_id] + 1;
+                                          queue.push_back(neighbor);
+                                      }
+                                  });
+    }
+}
+
 } // namespace sMovra

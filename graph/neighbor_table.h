@@ -41,6 +41,12 @@ public:
     std::vector<sInt_32> m_neighbor_IDs;   // one sentinel entry keeps &m_neighbor_IDs[0] valid
 };
 
+// Hops from the nearest of the sources to every vertex into hops (-1 where
+// none reaches), by one breadth-first search; queue is the caller's scratch
+// space, so that repeated searches allocate nothing.
+void sSpread_Hops(const sNeighborTable& neighbors, const std::vector<sInt_32>& sources, std::vector<sInt_32>& hops,
+                  std::vector<sInt_32>& queue);
+
 } // namespace sMovra
 
 #endif

@@ -14,29 +14,8 @@ namespace
 // Hops from the nearest source to every vertex, -1 where none reaches.
 std::vector<sInt_32> sSpread_From(const sNeighborTable& neighbors, const std::vector<sInt_32>& sources)
 {
-    std::vector<sInt_32> hops(neighbors.get_VertexCount(), -1);
-    std::vector<sInt_32> queue;
-    for (sInt_32 source : sources)
-    {
-        if (hops[source] < 0)
-        {
-            hops[source] = 0;
-            queue.push_back(source);
-        }
-    }
-    for (size_t head = 0; head < queue.size(); ++head)
-    {
-        const sInt_32 vertex = queue[head];
-        neighbors.visit_Neighbors(vertex,
-                                  [&](sInt_32 next)
-                                  {
-                                      if (hops[next] < 0)
-                                      {
-                                          hops[next] = hops[vertex] + 1;
-                                          queue.push_back(next);
-                                      }
-                                  });
-    }
+    std::vector<sInt_32> hops, queue;
+    sSpread_Hops(neighbors, sources, hops, queue);
     return hops;
 }
 

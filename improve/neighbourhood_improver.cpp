@@ -205,30 +205,7 @@ void sNeighbourhoodImprover::choose_CrowdGroup(const sPlanPaths& plan, sInt_32 m
 
 void sNeighbourhoodImprover::spread_From(const std::vector<sInt_32>& sources)
 {
-    const sInt_32 vertex_count = m_neighbors.get_VertexCount();
-    m_distances.assign(vertex_count, -1);
-    m_queue.clear();
-    for (sInt_32 source : sources)
-    {
-        if (m_distances[source] < 0)
-        {
-            m_distances[source] = 0;
-            m_queue.push_back(source);
-        }
-    }
-    for (size_t head = 0; head < m_queue.size(); ++head)
-    {
-        const sInt_32 vertex_id = m_queue[head];
-        m_neighbors.visit_Neighbors(vertex_id,
-                                    [&](sInt_32 neighbor)
-                                    {
-                                        if (m_distances[neighbor] < 0)
-                                        {
-                                            m_distances[neighbor] = m_distances[vertex_id] + 1;
-                                            m_queue.push_back(neighbor);
-                                        }
-                                    });
-    }
+    sSpread_Hops(m_neighbors, sources, m_distances, m_queue);
 }
 
 void sNeighbourhoodImprover::add_Nearest(const sPlanPaths& plan, const Window& window)
