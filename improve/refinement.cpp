@@ -72,13 +72,9 @@ bool sMultirobotSolver_Refining::solve_Instance(sMultirobotSolution& solution)
         return false;
     }
     prepare_Tables();
-    m_paths = sPlanPaths(m_starts, first);
+    m_paths = sPlanPaths(m_tables.m_starts, first);
     seed_Prioritized(m_limits.m_deadline);
-    m_bound = 0;
-    for (sInt_32 distance : m_distances)
-    {
-        m_bound = std::max(m_bound, distance);
-    }
+    m_bound = m_tables.calc_LargestDistance();
     m_prover_Done = false;
     if (m_options.m_thread_Count > 1)
     {
@@ -95,28 +91,19 @@ bool sMultirobotSolver_Refining::solve_Instance(sMultirobotSolution& solution)
 
 void sMultirobotSolver_Refining::prepare_Tables()
 {
-    const sInt_32 robots = std::max(0, m_instance.m_initial_arrangement.get_RobotCount());
-    m_neighbor_Table.build_Table(m_instance.m_environment);
-    m_distance_Table.setup_Graph(m_instance.m_environment);
-    m_starts.clear();
-    m_goals.clear();
+    // The goal rows are made here, before threads read them.
+    m_tables.setup_Tables(m_instance);
     m_distances.clear();
-    m_distance_Sum = 0;
-    m_goal_Rows.clear();
-    for (sInt_32 robot_id = 1; robot_id <= robots; ++robot_id)
+    for (size_t robot = 0; robot < m_tables.m_starts.size(); ++robot)
     {
-        m_starts.push_back(m_instance.m_initial_arrangement.get_RobotLocation(robot_id));
-        m_goals.push_back(m_instance.m_goal_arrangement.get_RobotLocation(robot_id));
-        // Rows are made here, before threads read them.
-        m_goal_Rows.push_back(m_distance_Table[m_goals.back()].data());
-        m_distances.push_back(m_goal_Rows.back()[m_starts.back()]);
-        m_distance_Sum += m_distances.back();
+        m_distances.push_back(m_tables.get_Distance(robot));
     }
+    m_distance_Sum = m_tables.calc_DistanceSum();
 }
 
 void sMultirobotSolver_Refining::improve_Alone(const sDeadline& deadline)
 {
-    sNeighbourhoodImprover neighbourhoods(m_instance, m_neighbor_Table, m_goal_Rows,
+    sNeighbourhoodImprover neighbourhoods(m_instance, m_tables.m_neighbors, m_tables.m_goal_Rows,
                                           neighbourhood_Options(m_options.m_seed));
     sLowerBoundProver prover(m_instance, m_distances, m_options.m_bounds);
     sInt_32 failures = 0;
@@ -170,7 +157,7 @@ void sMultirobotSolver_Refining::improve_Together(const sDeadline& deadline)
 
 void sMultirobotSolver_Refining::search_Neighbourhoods(sInt_32 worker, const sDeadline& deadline)
 {
-    sNeighbourhoodImprover neighbourhoods(m_instance, m_neighbor_Table, m_goal_Rows,
+    sNeighbourhoodImprover neighbourhoods(m_instance, m_tables.m_neighbors, m_tables.m_goal_Rows,
                                           neighbourhood_Options(m_options.m_seed + 0x9E3779B97F4A7C15ULL * sUInt_64(worker)));
     sInt_32 failures = 0;
     while (!sIs_Over(deadline) && (deadline.is_Set() || failures < m_options.m_neighbourhood_Patience))
@@ -241,7 +228,7 @@ void sMultirobotSolver_Refining::seed_Prioritized(const sDeadline& deadline)
     sPrioritizedOptions options;
     options.m_seed = m_options.m_seed;
     sPrioritizedPlanner planner;
-    planner.setup_Planner(m_neighbor_Table, m_starts, m_goals, m_goal_Rows, options);
+    planner.setup_Planner(m_tables.m_neighbors, m_tables.m_starts, m_tables.m_goals, m_tables.m_goal_Rows, options);
     sMultirobotSolution plan;
     sScheduleCost cost = m_paths.get_Cost();
     // Without a deadline (seconds_Left is huge then) the cap alone.
@@ -261,8 +248,8 @@ bool sMultirobotSolver_Refining::run_PlanImprover(const sDeadline& deadline)
     sPlanImproverOptions options;
     options.m_seed = m_options.m_seed;
     sPlanImprover improver;
-    improver.setup_Improver(m_neighbor_Table, m_goals, m_goal_Rows, options);
-    const sScheduleCost better = improver.improve_Plan(m_starts, plan, cost, deadline, [](const sScheduleCost&) {});
+    improver.setup_Improver(m_tables.m_neighbors, m_tables.m_goals, m_tables.m_goal_Rows, options);
+    const sScheduleCost better = improver.improve_Plan(m_tables.m_starts, plan, cost, deadline, [](const sScheduleCost&) {});
     return sIs_Better(better, cost, m_options.m_objective) && offer_Plan(plan);
 }
 
@@ -296,7 +283,7 @@ bool sMultirobotSolver_Refining::merge_Change(const sNeighbourhoodChange& change
 
 bool sMultirobotSolver_Refining::offer_Plan(const sMultirobotSolution& plan)
 {
-    sPlanPaths offered(m_starts, plan);
+    sPlanPaths offered(m_tables.m_starts, plan);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!sIs_Better(offered.get_Cost(), m_paths.get_Cost(), m_options.m_objective))
     {

@@ -21,12 +21,11 @@
 // of the distances.
 
 #include "cost/cost_objective.h"
-#include "graph/distance_table.h"
-#include "graph/neighbor_table.h"
 #include "improve/lower_bound_prover.h"
 #include "improve/neighbourhood_improver.h"
 #include "improve/plan_paths.h"
 #include "search/multirobot_solver.h"
+#include "search/robot_tables.h"
 
 #include <atomic>
 #include <mutex>
@@ -91,11 +90,9 @@ private:
     sNeighbourhoodOptions neighbourhood_Options(sUInt_64 seed) const;
 
     sRefinementOptions m_options;
-    std::vector<sInt_32> m_starts, m_goals, m_distances;
+    sRobotTables m_tables;
+    std::vector<sInt_32> m_distances; // robot -> hops from its start to its goal
     sInt_64 m_distance_Sum = 0;
-    sNeighborTable m_neighbor_Table;
-    sDistanceTable m_distance_Table;
-    std::vector<const sInt_32*> m_goal_Rows;
 
     std::mutex m_mutex; // guards m_paths and m_bound while threads run
     sPlanPaths m_paths;
