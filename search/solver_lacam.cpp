@@ -456,7 +456,10 @@ void sMultirobotSolver_LaCAM::record_Plan()
     m_best_Plan = plan;
     m_best_Cost = cost;
     m_has_Plan = true;
-    sReport_Plan(cost);
+    if (m_options.m_report)
+    {
+        sReport_Plan(cost);
+    }
 }
 
 bool sMultirobotSolver_LaCAM::is_SearchOver() const
@@ -504,7 +507,13 @@ void sMultirobotSolver_LaCAM::improve_Plan()
     improver.setup_Improver(m_neighbor_Table, m_goal, m_goal_Rows, options);
     // The improver's plans only get better: the best one is taken at the end.
     sScheduleCost cost = improver.improve_Plan(m_start, m_best_Plan, m_best_Cost, m_refine_Deadline,
-                                               [](const sScheduleCost& better) { sReport_Plan(better); });
+                                               [this](const sScheduleCost& better)
+                                               {
+                                                   if (m_options.m_report)
+                                                   {
+                                                       sReport_Plan(better);
+                                                   }
+                                               });
     m_best_Cost = cost;
 }
 
