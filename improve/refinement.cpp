@@ -34,6 +34,12 @@ const double PRIORITIZED_SECONDS = 2.0;
 // refining the best of them gave 1.84 too.
 const double SPAN_SHARE = 0.5;
 const double SPAN_WEIGHT = 0.5;
+// Both scale with the best plan's gap to the bound, fully from 1.5 times the
+// bound: room-32-32-4 N=100, whose plans lie within 1.1 times the bound after
+// the planner, reached its optimum within 30 s in 2 of 10 runs with the full
+// share (the prover's whole-instance formulas lost the time), 7 of 10 with
+// the scaled one, as before the stage; the dense instances did not change.
+const double SPAN_FULL_GAP = 0.5;
 // Shares of a round alone: neighbourhoods 1, the improver and the prover
 // these; the prover most while the whole instance's formulas fit, for those
 // also give optimal plans (with this share and the prover's weight of the
@@ -135,14 +141,10 @@ void sMultirobotSolver_Refining::improve_Alone(sSpanReplanner& spans, const sDea
         paid = run_PlanImprover(deadline.is_Set() ? sDeadline::after(round * IMPROVER_WEIGHT).earliest(deadline)
                                                   : sDeadline()) ||
                paid;
-        if (SPAN_WEIGHT > 0.0)
-        {
-            sPlanPaths paths = copy_Plan();
-            paid = (spans.improve_Plan(paths, deadline.is_Set() ? sDeadline::after(round * SPAN_WEIGHT).earliest(deadline)
-                                                                : sDeadline()) &&
-                    offer_Plan(paths.make_Plan())) ||
-                   paid;
-        }
+        sPlanPaths paths = copy_Plan();
+        const sDeadline span_Slice =
+            deadline.is_Set() ? sDeadline::after(round * SPAN_WEIGHT * span_Room()).earliest(deadline) : sDeadline();
+        paid = (spans.improve_Plan(paths, span_Slice) && offer_Plan(paths.make_Plan())) || paid;
         if (!m_prover_Done && !is_Settled())
         {
             const double seconds = round * (prover.works_Whole() ? WHOLE_PROVER_WEIGHT : PROVER_WEIGHT);
@@ -245,7 +247,7 @@ bool sMultirobotSolver_Refining::take_Progress(sLowerBoundProver& prover, sLower
 
 void sMultirobotSolver_Refining::replan_Spans(sSpanReplanner& spans, const sDeadline& deadline)
 {
-    const double seconds = SPAN_SHARE * deadline.seconds_Left();
+    const double seconds = SPAN_SHARE * span_Room() * deadline.seconds_Left();
     if (!deadline.is_Set() || seconds <= 0.0)
     {
         return;
@@ -282,6 +284,16 @@ void sMultirobotSolver_Refining::replan_SpansWith(sSpanReplanner& spans, const s
             offer_Plan(paths.make_Plan());
         }
     }
+}
+
+double sMultirobotSolver_Refining::span_Room()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const sScheduleCost cost = m_paths.get_Cost();
+    const double gap = m_options.m_objective == sCostObjective::SUM_OF_COSTS
+                           ? double(cost.m_sum_of_Costs) / double(std::max<sInt_64>(1, m_distance_Sum))
+                           : double(cost.m_makespan) / double(std::max(1, m_bound));
+    return std::min(1.0, std::max(0.0, (gap - 1.0) / SPAN_FULL_GAP));
 }
 
 sSpanOptions sMultirobotSolver_Refining::span_Options(sInt_32 worker) const

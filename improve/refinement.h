@@ -81,6 +81,10 @@ private:
     void replan_Spans(sSpanReplanner& spans, const sDeadline& deadline);
     // Spans on copies of the best plan until the deadline or it is settled; better plans are offered.
     void replan_SpansWith(sSpanReplanner& spans, const sDeadline& deadline);
+    // How much span replanning may gain on the best plan, 0 ... 1: its share
+    // of the time falls with the plan's gap to its bound (m_bound, or the
+    // sum of the distances under soc).
+    double span_Room();
     // The span replanner's options for a thread.
     sSpanOptions span_Options(sInt_32 worker) const;
     // Prioritized plans for a share of the time; the best one replaces the plan when better.

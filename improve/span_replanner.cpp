@@ -27,8 +27,8 @@ bool sIs_Over(const sDeadline& deadline)
 
 } // namespace
 
-sPlanPaths sSplice_Piece(const sPlanPaths& paths, sInt_32 first, sInt_32 last, const sMultirobotSolution& piece,
-                         sInt_32 vertex_count)
+sPlanPaths sSplice_Piece(const sPlanPaths& paths, sInt_32 first, sInt_32 last,
+                         const sMultirobotSolution& piece, sInt_32 vertex_count)
 {
     const sInt_32 robot_count = paths.get_RobotCount();
     std::vector<sInt_32> span_Starts(robot_count);
@@ -77,8 +77,7 @@ bool sSpanReplanner::replan_Span(sPlanPaths& paths, sInt_32 first, sInt_32 last,
     {
         return false;
     }
-    sPlanPaths spliced =
-        sSplice_Piece(paths, first, last, piece, m_span.m_environment.get_VertexCount());
+    sPlanPaths spliced = sSplice_Piece(paths, first, last, piece, m_span.m_environment.get_VertexCount());
     if (!sIs_Better(spliced.get_Cost(), paths.get_Cost(), m_options.m_objective))
     {
         return false;
@@ -87,8 +86,8 @@ bool sSpanReplanner::replan_Span(sPlanPaths& paths, sInt_32 first, sInt_32 last,
     return true;
 }
 
-sInt_32 sSpanReplanner::plan_Piece(const sPlanPaths& paths, sInt_32 first, sInt_32 last, const sDeadline& deadline,
-                                sMultirobotSolution& piece)
+sInt_32 sSpanReplanner::plan_Piece(const sPlanPaths& paths, sInt_32 first, sInt_32 last,
+                                   const sDeadline& deadline, sMultirobotSolution& piece)
 {
     const sInt_32 robot_count = paths.get_RobotCount();
     const sInt_32 vertex_count = m_span.m_environment.get_VertexCount();
@@ -105,9 +104,9 @@ sInt_32 sSpanReplanner::plan_Piece(const sPlanPaths& paths, sInt_32 first, sInt_
     sLaCAMOptions options;
     options.m_seed = ++m_next_Seed * 0x9E3779B97F4A7C15ULL;
     options.m_report = false;
-    const double seconds = deadline.is_Set()
-                               ? std::min(m_options.m_run_Seconds, m_options.m_run_Share * deadline.seconds_Left())
-                               : m_options.m_run_Seconds;
+    const double seconds =
+        deadline.is_Set() ? std::min(m_options.m_run_Seconds, m_options.m_run_Share * deadline.seconds_Left())
+                          : m_options.m_run_Seconds;
     sSearchLimits limits;
     limits.m_deadline = sDeadline::after(seconds).earliest(deadline);
     limits.m_max_States = std::max<sUInt_64>(

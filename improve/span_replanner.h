@@ -95,7 +95,7 @@ private:
     // The planner's plan from the positions at first to those at last, and
     // its steps; -1 when it found none within its bounds.
     sInt_32 plan_Piece(const sPlanPaths& paths, sInt_32 first, sInt_32 last, const sDeadline& deadline,
-                    sMultirobotSolution& piece);
+                       sMultirobotSolution& piece);
 
     sMultirobotInstance m_span; // the graph; the arrangements of the span being planned
     sSpanOptions m_options;
@@ -108,8 +108,8 @@ private:
 // The plan with steps first ... last replaced by the piece, which leads from
 // the plan's configuration at first to its configuration at last, every move
 // then at its earliest step (sSchedule_Moves). Pre: as said.
-sPlanPaths sSplice_Piece(const sPlanPaths& paths, sInt_32 first, sInt_32 last, const sMultirobotSolution& piece,
-                         sInt_32 vertex_count);
+sPlanPaths sSplice_Piece(const sPlanPaths& paths, sInt_32 first, sInt_32 last,
+                         const sMultirobotSolution& piece, sInt_32 vertex_count);
 
 } // namespace sMovra
 

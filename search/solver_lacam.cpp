@@ -443,7 +443,9 @@ void sMultirobotSolver_LaCAM::record_Plan()
         sSchedule_Moves(configurations, m_robot_Count, m_neighbor_Table.get_VertexCount(), plan);
     if (!m_has_Plan && m_options.m_refine && m_limits.m_deadline.is_Set())
     {
-        const double refine_Seconds = m_options.m_refine_Share * m_limits.m_deadline.seconds_Left();
+        // A plan found just past the deadline must not leave refinement
+        // unbounded (after() of a negative time is no deadline).
+        const double refine_Seconds = std::max(0.0, m_options.m_refine_Share * m_limits.m_deadline.seconds_Left());
         m_search_Deadline = sDeadline::after(SEARCH_SHARE * refine_Seconds);
         m_refine_Deadline = sDeadline::after(refine_Seconds);
     }

@@ -1,13 +1,11 @@
-#include "improve/span_replanner.h"
-
 #include "graph/grid_graph.h"
+#include "improve/span_replanner.h"
 #include "search/solver_lacam.h"
 #include "support/encoding_cases.h"
 #include "support/plan_check.h"
 #include "support/random_instances.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace sMovra
@@ -68,7 +66,8 @@ sSpanOptions sUntimed_Options(sUInt_64 seed, sCostObjective objective)
 
 bool sSame_Paths(const sPlanPaths& one, const sPlanPaths& other)
 {
-    if (one.get_RobotCount() != other.get_RobotCount() || one.get_Cost().m_makespan != other.get_Cost().m_makespan)
+    if (one.get_RobotCount() != other.get_RobotCount() ||
+        one.get_Cost().m_makespan != other.get_Cost().m_makespan)
     {
         return false;
     }
@@ -95,10 +94,14 @@ struct CrowdCase
 };
 
 const CrowdCase CROWDS[] = {
-    {8, 0.1, 24, 1, sCostObjective::MAKESPAN},     {8, 0.1, 24, 2, sCostObjective::SUM_OF_COSTS},
-    {10, 0.2, 40, 3, sCostObjective::MAKESPAN},    {10, 0.2, 40, 4, sCostObjective::SUM_OF_COSTS},
-    {12, 0.15, 60, 5, sCostObjective::MAKESPAN},   {12, 0.15, 60, 6, sCostObjective::MAKESPAN_THEN_SUM_OF_COSTS},
-    {6, 0.0, 20, 7, sCostObjective::MAKESPAN},     {6, 0.0, 20, 8, sCostObjective::SUM_OF_COSTS},
+    {8, 0.1, 24, 1, sCostObjective::MAKESPAN},
+    {8, 0.1, 24, 2, sCostObjective::SUM_OF_COSTS},
+    {10, 0.2, 40, 3, sCostObjective::MAKESPAN},
+    {10, 0.2, 40, 4, sCostObjective::SUM_OF_COSTS},
+    {12, 0.15, 60, 5, sCostObjective::MAKESPAN},
+    {12, 0.15, 60, 6, sCostObjective::MAKESPAN_THEN_SUM_OF_COSTS},
+    {6, 0.0, 20, 7, sCostObjective::MAKESPAN},
+    {6, 0.0, 20, 8, sCostObjective::SUM_OF_COSTS},
 };
 
 // Every span the search tries leaves a plan that passes the strict check and
@@ -111,7 +114,8 @@ TEST(SpanReplannerTest, EverySpanKeepsTheRulesAndOnlyBettersInTheObjectivesOrder
     {
         SCOPED_TRACE("side " + std::to_string(crowd.m_side) + " seed " + std::to_string(crowd.m_seed) + " " +
                      sName_Of(crowd.m_objective));
-        const sMultirobotInstance instance = sMake_Crowd(crowd.m_side, crowd.m_blocked, crowd.m_robots, crowd.m_seed);
+        const sMultirobotInstance instance =
+            sMake_Crowd(crowd.m_side, crowd.m_blocked, crowd.m_robots, crowd.m_seed);
         sPlanPaths paths = sFirst_Plan(instance);
         const sScheduleCost first = paths.get_Cost();
         sSpanReplanner replanner(instance, sUntimed_Options(crowd.m_seed, crowd.m_objective));
@@ -151,7 +155,8 @@ struct SpanCase
 };
 
 const SpanCase SPANS[] = {
-    {"whole plan", 0.0, 1.0}, {"suffix", 0.6, 1.0}, {"prefix", 0.0, 0.4}, {"middle", 0.3, 0.6}, {"one step", 0.5, 0.5},
+    {"whole plan", 0.0, 1.0}, {"suffix", 0.6, 1.0},   {"prefix", 0.0, 0.4},
+    {"middle", 0.3, 0.6},     {"one step", 0.5, 0.5},
 };
 
 // Spans anywhere in the plan, down to a single step, splice in pieces that
