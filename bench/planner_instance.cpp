@@ -39,7 +39,6 @@
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
 
 using namespace sMovra;
 
@@ -75,11 +74,6 @@ int main(int argc, char** argv)
                 first_makespan = report.m_best_Makespan;
             }
         });
-    rlimit address_space;
-    if (getrlimit(RLIMIT_AS, &address_space) == 0 && address_space.rlim_cur != RLIM_INFINITY)
-    {
-        sSet_MemoryLimit(std::min<sUInt_64>(sDefault_MemoryLimit(), address_space.rlim_cur / 4 * 3));
-    }
     sMultirobotSolver_LaCAM solver;
     solver.setup_Solver(options);
     solver.set_Limits(sSearchLimits{sDeadline::after(seconds), 0});

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <sys/resource.h>
 
 namespace sMovra
 {
@@ -39,9 +40,24 @@ sUInt_64 available_Memory()
     return sUInt_64(kib) * 1024;
 }
 
-} // namespace
+// Three quarters of the smaller of the address-space and data limits; 0
+// when neither is set.
+sUInt_64 address_SpaceShare()
+{
+    sUInt_64 share = 0;
+    for (int resource : {RLIMIT_AS, RLIMIT_DATA})
+    {
+        struct rlimit limit;
+        if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        {
+            const sUInt_64 three_Quarters = sUInt_64(limit.rlim_cur) / 4 * 3;
+            share = share == 0 ? three_Quarters : std::min(share, three_Quarters);
+        }
+    }
+    return share;
+}
 
-sUInt_64 sDefault_MemoryLimit()
+sUInt_64 share_OfAvailable()
 {
     const sUInt_64 available = available_Memory();
     if (available == 0)
@@ -49,6 +65,53 @@ sUInt_64 sDefault_MemoryLimit()
         return sDEFAULT_MEMORY_CAP;
     }
     return std::max<sUInt_64>(std::min(available / 2, sDEFAULT_MEMORY_CAP), sUInt_64(256) << 20);
+}
+
+struct DefaultLimit
+{
+    sUInt_64 m_bytes;
+    bool m_by_AddressSpace;
+};
+
+DefaultLimit default_Limit()
+{
+    const sUInt_64 share = address_SpaceShare();
+    const sUInt_64 available = share_OfAvailable();
+    if (share != 0 && share < available)
+    {
+        return DefaultLimit{share, true};
+    }
+    return DefaultLimit{available, false};
+}
+
+// The default of this process, computed once: what is free changes while it runs.
+const DefaultLimit& process_Default()
+{
+    static const DefaultLimit fallback = default_Limit();
+    return fallback;
+}
+
+} // namespace
+
+sUInt_64 sDefault_MemoryLimit()
+{
+    return default_Limit().m_bytes;
+}
+
+sMemoryLimitSource sGet_MemoryLimitSource()
+{
+    {
+        std::lock_guard<std::mutex> lock(s_scopes_Mutex);
+        if (!s_scoped_Limits.empty())
+        {
+            return sMemoryLimitSource::GIVEN;
+        }
+    }
+    if (s_limit.load() > 0)
+    {
+        return sMemoryLimitSource::GIVEN;
+    }
+    return process_Default().m_by_AddressSpace ? sMemoryLimitSource::ADDRESS_SPACE : sMemoryLimitSource::DEFAULT;
 }
 
 void sSet_MemoryLimit(sUInt_64 bytes)
@@ -65,9 +128,8 @@ sUInt_64 sGet_MemoryLimit()
             return *s_scoped_Limits.begin();
         }
     }
-    static const sUInt_64 fallback = sDefault_MemoryLimit();
     const sUInt_64 set = s_limit.load();
-    return set > 0 ? set : fallback;
+    return set > 0 ? set : process_Default().m_bytes;
 }
 
 sMemoryLimitScope::sMemoryLimitScope(sUInt_64 bytes) : m_bytes(bytes)

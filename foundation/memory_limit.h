@@ -21,7 +21,18 @@ const sInt_64 sMEMORY_LIMIT_MAX_MIB = sInt_64(1) << 24;
 
 // Half of the memory available now (MemAvailable), at most
 // sDEFAULT_MEMORY_CAP and at least 256 MiB; the cap when it cannot be read.
+// Under an address-space or data limit (ulimit -v, ulimit -d) at most three
+// quarters of it, as code, stacks and mappings take the rest.
 sUInt_64 sDefault_MemoryLimit();
+
+// Where the limit in force comes from, for the words that name it.
+enum class sMemoryLimitSource
+{
+    DEFAULT,       // a share of the memory available at the start
+    ADDRESS_SPACE, // the default, bounded by the process's ulimit
+    GIVEN          // sSet_MemoryLimit or a live sMemoryLimitScope
+};
+sMemoryLimitSource sGet_MemoryLimitSource();
 
 // Sets the limit in bytes for the rest of the process (0: back to the
 // default). Thread-safe.

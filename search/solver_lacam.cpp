@@ -2,11 +2,10 @@
 
 #include "foundation/memory_limit.h"
 #include "foundation/progress.h"
+#include "search/start_order.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
-#include <numeric>
 
 namespace sMovra
 {
@@ -247,23 +246,17 @@ sInt_32 sMultirobotSolver_LaCAM::open_Node(sInt_32 parent, sInt_32 node, Cost ar
 void sMultirobotSolver_LaCAM::set_Priorities(sInt_32 node, sInt_32 parent)
 {
     // A robot's priority is the steps it has been away from its goal since
-    // it last arrived, then a fraction fixed for the robot: robots held up
-    // longest go first. At the start the farther robots go first.
+    // it last arrived, then its place in the order fixed at the start:
+    // robots held up longest go first.
     const sInt_32* configuration = m_configurations.get_Configuration(node);
     size_t offset = static_cast<size_t>(node) * m_robot_Count;
     m_Waits.resize(offset + m_robot_Count);
-    if (parent < 0)
-    {
-        m_Fractions.resize(m_robot_Count);
-    }
     for (sInt_32 robot = 0; robot < m_robot_Count; ++robot)
     {
         sUInt_16& waits = m_Waits[offset + robot];
         if (parent < 0)
         {
-            float share = static_cast<float>(m_goal_Rows[robot][configuration[robot]]) / m_robot_Count;
-            m_Fractions[robot] = share - std::floor(share);
-            waits = static_cast<sUInt_16>(std::min(std::floor(share), 65535.0f));
+            waits = 0;
         }
         else
         {
@@ -273,19 +266,11 @@ void sMultirobotSolver_LaCAM::set_Priorities(sInt_32 node, sInt_32 parent)
     }
     if (parent < 0)
     {
-        // The robots in the order of their fractions, the ties' order once for all nodes.
-        m_by_Fraction.resize(m_robot_Count);
-        std::iota(m_by_Fraction.begin(), m_by_Fraction.end(), 0);
-        std::sort(m_by_Fraction.begin(), m_by_Fraction.end(),
-                  [this](sInt_32 robot, sInt_32 other)
-                  {
-                      return m_Fractions[robot] > m_Fractions[other] ||
-                             (m_Fractions[robot] == m_Fractions[other] && robot < other);
-                  });
-        m_fraction_Ranks.resize(m_robot_Count);
+        m_start_Order = sOrder_RobotsAtStart(m_start, m_goal, m_goal_Rows);
+        m_start_Ranks.resize(m_robot_Count);
         for (sInt_32 rank = 0; rank < m_robot_Count; ++rank)
         {
-            m_fraction_Ranks[m_by_Fraction[rank]] = rank;
+            m_start_Ranks[m_start_Order[rank]] = rank;
         }
     }
 }
@@ -302,7 +287,7 @@ bool sMultirobotSolver_LaCAM::goes_Before(sInt_32 node, sInt_32 robot, sInt_32 o
     {
         return waits[robot] > waits[other];
     }
-    return m_fraction_Ranks[robot] < m_fraction_Ranks[other];
+    return m_start_Ranks[robot] < m_start_Ranks[other];
 }
 
 void sMultirobotSolver_LaCAM::set_Headway(sInt_32 node, sInt_32 parent)
@@ -404,19 +389,19 @@ void sMultirobotSolver_LaCAM::order_Robots(sInt_32 node)
         return;
     }
     m_ordered_Node = node;
-    // One word per robot, sorted as numbers: the waits high, the fraction's
-    // rank low (counted down, so that larger words go first).
+    // One word per robot, sorted as numbers: the waits high, the robot's
+    // place in the start order low (counted down, so that larger words go first).
     const sUInt_16* waits = m_Waits.data() + static_cast<size_t>(node) * m_robot_Count;
     m_order_Keys.resize(m_robot_Count);
     for (sInt_32 robot = 0; robot < m_robot_Count; ++robot)
     {
         m_order_Keys[robot] = (static_cast<sUInt_64>(waits[robot]) << 32) |
-                              static_cast<sUInt_32>(m_robot_Count - 1 - m_fraction_Ranks[robot]);
+                              static_cast<sUInt_32>(m_robot_Count - 1 - m_start_Ranks[robot]);
     }
     std::sort(m_order_Keys.begin(), m_order_Keys.end(), std::greater<sUInt_64>());
     for (sInt_32 rank = 0; rank < m_robot_Count; ++rank)
     {
-        m_Order[rank] = m_by_Fraction[m_robot_Count - 1 - static_cast<sInt_32>(m_order_Keys[rank] & 0xFFFFFFFFu)];
+        m_Order[rank] = m_start_Order[m_robot_Count - 1 - static_cast<sInt_32>(m_order_Keys[rank] & 0xFFFFFFFFu)];
     }
 }
 
@@ -443,7 +428,9 @@ void sMultirobotSolver_LaCAM::record_Plan()
         sSchedule_Moves(configurations, m_robot_Count, m_neighbor_Table.get_VertexCount(), plan);
     if (!m_has_Plan && m_options.m_refine && m_limits.m_deadline.is_Set())
     {
-        const double refine_Seconds = m_options.m_refine_Share * m_limits.m_deadline.seconds_Left();
+        // A plan found just past the deadline must not leave refinement
+        // unbounded (after() of a negative time is no deadline).
+        const double refine_Seconds = std::max(0.0, m_options.m_refine_Share * m_limits.m_deadline.seconds_Left());
         m_search_Deadline = sDeadline::after(SEARCH_SHARE * refine_Seconds);
         m_refine_Deadline = sDeadline::after(refine_Seconds);
     }
@@ -456,7 +443,10 @@ void sMultirobotSolver_LaCAM::record_Plan()
     m_best_Plan = plan;
     m_best_Cost = cost;
     m_has_Plan = true;
-    sReport_Plan(cost);
+    if (m_options.m_report)
+    {
+        sReport_Plan(cost);
+    }
 }
 
 bool sMultirobotSolver_LaCAM::is_SearchOver() const
@@ -504,7 +494,13 @@ void sMultirobotSolver_LaCAM::improve_Plan()
     improver.setup_Improver(m_neighbor_Table, m_goal, m_goal_Rows, options);
     // The improver's plans only get better: the best one is taken at the end.
     sScheduleCost cost = improver.improve_Plan(m_start, m_best_Plan, m_best_Cost, m_refine_Deadline,
-                                               [](const sScheduleCost& better) { sReport_Plan(better); });
+                                               [this](const sScheduleCost& better)
+                                               {
+                                                   if (m_options.m_report)
+                                                   {
+                                                       sReport_Plan(better);
+                                                   }
+                                               });
     m_best_Cost = cost;
 }
 

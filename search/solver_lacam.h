@@ -30,6 +30,9 @@ struct sLaCAMOptions
     // refinement may use; the rest is left to the caller (who may go on
     // improving the plan by other means).
     double m_refine_Share = 1.0;
+    // Better plans go to the progress hook; off for runs on pieces of
+    // another plan, whose makespans are not the instance's.
+    bool m_report = true;
 };
 
 // A complete planner over whole configurations (a vertex for each robot): a
@@ -154,11 +157,10 @@ private:
     std::vector<sInt_32> m_Parents;
     std::vector<Cost> m_Costs;
     std::vector<Cost> m_Estimates;   // most and sum of the robots' distances, packed like costs
-    // Priorities: node n's robot waits at [n * R, (n + 1) * R), ties broken by the robots' fractions.
+    // Priorities: node n's robot waits at [n * R, (n + 1) * R), ties broken by the start order.
     std::vector<sUInt_16> m_Waits;
-    std::vector<float> m_Fractions;
-    std::vector<sInt_32> m_by_Fraction;    // robots by their fractions, largest first
-    std::vector<sInt_32> m_fraction_Ranks; // robot -> its place there
+    std::vector<sInt_32> m_start_Order; // sOrder_RobotsAtStart: robots, first to go first
+    std::vector<sInt_32> m_start_Ranks; // robot -> its place there
     std::vector<sUInt_64> m_order_Keys;
     std::vector<Headway> m_Headways;
     std::vector<sInt_32> m_first_Arcs; // per node, -1 for none

@@ -113,9 +113,10 @@ void sSuccessorGenerator::push_Candidates(sInt_32 robot, sInt_32 requester)
         m_Candidates.resize(2 * static_cast<size_t>(base + get_Degree(here) + 1));
     }
     sInt_32 count = 0;
-    // Ties are broken at random, below every other consideration.
+    // Ties go by the room around the vertex, then at random.
     auto add = [&](sInt_32 vertex, sUInt_64 rank) {
-        m_Candidates[base + count++] = Candidate{(rank << 16) | (draw_Random() & 0xFFFF), vertex};
+        m_Candidates[base + count++] =
+            Candidate{(rank << 24) | (rank_Room(robot, vertex) << 16) | (draw_Random() & 0xFFFF), vertex};
     };
     auto distance = [distances](sInt_32 vertex) { return static_cast<sUInt_64>(distances[vertex]); };
     // A vertex on the requester's way, unless the robot asked for room goes
@@ -128,7 +129,7 @@ void sSuccessorGenerator::push_Candidates(sInt_32 robot, sInt_32 requester)
             return static_cast<sUInt_64>(0);
         }
         bool leads = distances[vertex] < distances[here] && distances[vertex] > requester_distances[vertex];
-        return requester_distances[vertex] < requester_distances[here] && !leads ? static_cast<sUInt_64>(1) << 32
+        return requester_distances[vertex] < requester_distances[here] && !leads ? static_cast<sUInt_64>(1) << 38
                                                                                  : 0;
     };
 
@@ -166,7 +167,7 @@ void sSuccessorGenerator::push_Candidates(sInt_32 robot, sInt_32 requester)
                 }
                 else
                 {
-                    add(vertex, (occupant < 0 ? 0 : static_cast<sUInt_64>(1) << 40) + in_Way(vertex) + distance(vertex));
+                    add(vertex, (occupant < 0 ? 0 : static_cast<sUInt_64>(1) << 39) + in_Way(vertex) + distance(vertex));
                 }
             });
     }
@@ -205,6 +206,21 @@ bool sSuccessorGenerator::is_Jammed(sInt_32 robot) const
                                           }
                                       });
     return jammed;
+}
+
+sUInt_64 sSuccessorGenerator::rank_Room(sInt_32 robot, sInt_32 vertex) const
+{
+    const sInt_32* distances = m_goal_Rows[robot];
+    const sInt_32 here = m_from[robot];
+    sUInt_64 nearer = 0;
+    sUInt_64 crowd = 0;
+    m_neighbor_Table->visit_Neighbors(vertex,
+                                      [&](sInt_32 next)
+                                      {
+                                          nearer += distances[next] < distances[vertex] ? 1 : 0;
+                                          crowd += next != here && m_Occupants[next] != 0 ? 1 : 0;
+                                      });
+    return (15 - std::min<sUInt_64>(nearer, 15)) << 4 | std::min<sUInt_64>(crowd, 15);
 }
 
 sUInt_64 sSuccessorGenerator::count_Contenders(sInt_32 robot, sInt_32 vertex) const

@@ -20,7 +20,9 @@ namespace sMovra
 // A robot whose ways on are all held by robots that stay goes round that jam
 // instead of waiting. A robot asked for room steps out of the requester's
 // way, unless it goes that way too and further on: then it leads, so robots
-// bound into one aisle enter it deeper goal first.
+// bound into one aisle enter it deeper goal first. Of equally good vertices
+// a robot takes the one with more ways on nearer its goal, then the one with
+// fewer robots around it; only then do ties go by the seed.
 // Under the following rule a robot may also enter the vertex another leaves
 // in the same step (never around a cycle, so no swaps or rotations): whole
 // chains move at once, which takes several steps of the toolkit's model once
@@ -79,6 +81,10 @@ private:
     // No neighbour nearer to the robot's goal is free, held by a robot that
     // may still be asked, or left in this step: the robot stands in a jam.
     bool is_Jammed(sInt_32 robot) const;
+    // Ranks ties between equal candidates, less first (below 256): the vertex
+    // with more neighbours nearer the robot's goal, which keeps more ways on
+    // open, then the one with fewer robots around it at the start of the step.
+    sUInt_64 rank_Room(sInt_32 robot, sInt_32 vertex) const;
     // Robots not decided yet that would come nearer to their goals on the
     // vertex, the robot aside (at most 7).
     sUInt_64 count_Contenders(sInt_32 robot, sInt_32 vertex) const;

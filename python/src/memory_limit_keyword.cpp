@@ -55,7 +55,8 @@ void sRun_WithinMemoryLimit(const std::optional<long long>& mebibytes, const std
 
 void sRaise_OutOfMemory()
 {
-    raise_MemoryError("out of memory (limit " + std::to_string(sGet_MemoryLimit() >> 20) + " MiB, memory_limit)");
+    const char* bound = sGet_MemoryLimitSource() == sMemoryLimitSource::ADDRESS_SPACE ? "ulimit" : "memory_limit";
+    raise_MemoryError("out of memory (limit " + std::to_string(sGet_MemoryLimit() >> 20) + " MiB, " + bound + ")");
 }
 
 } // namespace python

@@ -11,7 +11,9 @@ namespace
 {
 
 // Pairs in random order, so that sources repeat apart and one source has
-// several targets (some twice, some unreachable), against the full matrix.
+// several targets (some twice, some unreachable), then one pair per source
+// (searched from both ends; some ends equal, some unreachable), against the
+// full matrix.
 TEST(PairDistances, EveryPairGetsItsHopDistance)
 {
     std::vector<sUndirectedGraph> graphs;
@@ -34,12 +36,20 @@ TEST(PairDistances, EveryPairGetsItsHopDistance)
             pairs.push_back({static_cast<sInt_32>(random.next_Below(vertex_count)),
                              static_cast<sInt_32>(random.next_Below(vertex_count))});
         }
-        const std::vector<sInt_32> distances = sCalc_PairDistances(graph, pairs);
-        ASSERT_EQ(pairs.size(), distances.size());
-        for (size_t k = 0; k < pairs.size(); ++k)
+        std::vector<sVertexPair> single_Pairs;
+        for (sInt_32 source = 0; source < graph.get_VertexCount(); ++source)
         {
-            EXPECT_EQ(matrix[pairs[k].m_from][pairs[k].m_to], distances[k])
-                << pairs[k].m_from << " -> " << pairs[k].m_to;
+            single_Pairs.push_back({source, static_cast<sInt_32>(random.next_Below(vertex_count))});
+        }
+        for (const std::vector<sVertexPair>* asked : {&pairs, &single_Pairs})
+        {
+            const std::vector<sInt_32> distances = sCalc_PairDistances(graph, *asked);
+            ASSERT_EQ(asked->size(), distances.size());
+            for (size_t k = 0; k < asked->size(); ++k)
+            {
+                const sVertexPair& pair = (*asked)[k];
+                EXPECT_EQ(matrix[pair.m_from][pair.m_to], distances[k]) << pair.m_from << " -> " << pair.m_to;
+            }
         }
     }
     EXPECT_TRUE(sCalc_PairDistances(graphs.back(), {}).empty());

@@ -108,5 +108,52 @@ TEST(SuccessorGenerator, RobotInAJamGoesRoundItAndWaitsBehindALeavingOne)
     }
 }
 
+// Robot 0 on vertex 0 of a grid, its goal 2 steps right and 1 down or 2 by
+// 2, has two equally near vacant ways on. On the 3 x 2 grid it takes the
+// one with two ways on nearer its goal (1, not 3); on the 3 x 3 grid, where
+// both have two, the one without a robot beside it (3: robot 1 stands on
+// its goal at 2, next to 1), whatever the seed.
+struct RoomCase
+{
+    const char* name;
+    sInt_32 width;
+    sInt_32 height;
+    std::vector<sInt_32> from;
+    std::vector<sInt_32> goals;
+    sInt_32 expected;
+};
+
+TEST(SuccessorGenerator, TiesGoToMoreWaysOnThenFewerRobotsAround)
+{
+    const RoomCase cases[] = {{"more ways on", 3, 2, {0}, {5}, 1}, {"fewer robots around", 3, 3, {0, 2}, {8, 2}, 3}};
+    for (const RoomCase& test_case : cases)
+    {
+        SCOPED_TRACE(test_case.name);
+        const sInt_32 vertex_count = test_case.width * test_case.height;
+        sMultirobotInstance instance =
+            sMake_Instance(vertex_count, sGrid_Edges(test_case.width, test_case.height), test_case.from, test_case.goals);
+        sNeighborTable neighbors;
+        neighbors.build_Table(instance.m_environment);
+        sDistanceTable distances;
+        distances.setup_Graph(instance.m_environment);
+        std::vector<const sInt_32*> goal_rows;
+        for (sInt_32 goal : test_case.goals)
+        {
+            goal_rows.push_back(distances[goal].data());
+        }
+        const std::vector<sInt_32> order{0, 1};
+        for (sUInt_64 seed = 0; seed < 8; ++seed)
+        {
+            sSuccessorGenerator generator;
+            generator.setup_Generator(neighbors, test_case.goals, goal_rows, seed);
+            std::vector<sInt_32> to(test_case.from.size());
+            generator.begin_Successor(test_case.from.data(), false);
+            ASSERT_TRUE(generator.complete_Successor(order.data(), to.data()));
+            generator.end_Successor();
+            EXPECT_EQ(test_case.expected, to[0]) << "seed " << seed;
+        }
+    }
+}
+
 } // namespace
 } // namespace sMovra

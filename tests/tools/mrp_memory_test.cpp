@@ -77,6 +77,18 @@ TEST_F(MrpMemoryTest, ConfigurationSearchStopsAtTheLimit)
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
+// Without --memory-limit a ulimit bounds the default, so the search stops
+// at its share of it instead of running into the ulimit.
+TEST_F(MrpMemoryTest, UlimitBoundsTheDefaultLimit)
+{
+    write_OddPuzzle("inst.txt");
+    const sMovra::sCommandRun run = mrp("solve inst.txt --algorithm lacam -q -o plan.txt", "ulimit -v 400000;");
+    EXPECT_EQ(1, run.m_exit_code) << run.m_err;
+    EXPECT_EQ("mrp: inst.txt: out of memory (limit 292 MiB, ulimit)\n", run.m_err);
+}
+#endif
+
+#if !defined(__SANITIZE_ADDRESS__)
 // An address space too small for the work (the sanitizers need a large one).
 TEST_F(MrpMemoryTest, RunningOutOfMemoryNamesTheInputAndTheLimit)
 {

@@ -374,7 +374,8 @@ int finish_UsageError(const std::string& command, const std::string& message, bo
 
 std::string describe_OutOfMemory()
 {
-    return "out of memory (limit " + std::to_string(sGet_MemoryLimit() >> 20) + " MiB, --memory-limit)";
+    const char* bound = sGet_MemoryLimitSource() == sMemoryLimitSource::ADDRESS_SPACE ? "ulimit" : "--memory-limit";
+    return "out of memory (limit " + std::to_string(sGet_MemoryLimit() >> 20) + " MiB, " + bound + ")";
 }
 
 int finish_Failure(const std::string& message)

@@ -78,7 +78,8 @@ int finish_UsageError(const std::string& command, const std::string& message, bo
 // marked as an error, the JSON line if asked for; returns EXIT_FAILED.
 int finish_Failure(const std::string& message);
 // "out of memory (limit N MiB, --memory-limit)": the words of a command that
-// ran out of memory or whose search would have outgrown the limit.
+// ran out of memory or whose search would have outgrown the limit; "ulimit"
+// in place of the option when the process's ulimit set the limit.
 std::string describe_OutOfMemory();
 
 } // namespace mrp
