@@ -1,5 +1,7 @@
 #include "improve/refinement.h"
 
+#include "improve/span_replanner.h"
+
 #include "foundation/phase_statistics.h"
 #include "foundation/progress.h"
 #include "multirobot/vacancy_check.h"
@@ -24,6 +26,20 @@ namespace
 const double PLANNER_SHARE = 0.3;
 const double PRIORITIZED_SHARE = 0.2;
 const double PRIORITIZED_SECONDS = 2.0;
+// Span replanning (sSpanReplanner) gets this share of the time left after the
+// planner, and this weight in each round alone. On the dense instances at
+// 10 s (geometric mean of makespan / LB over 30 runs, 1.98 without it) a
+// share of 0.3 without rounds gave 1.87, 0.5 with a weight of 0.5 1.84,
+// 0.8 with 1.0 1.84; planning the whole plan under 16 seeds first and
+// refining the best of them gave 1.84 too.
+const double SPAN_SHARE = 0.5;
+const double SPAN_WEIGHT = 0.5;
+// Both scale with the best plan's gap to the bound, fully from 1.5 times the
+// bound: room-32-32-4 N=100, whose plans lie within 1.1 times the bound after
+// the planner, reached its optimum within 30 s in 2 of 10 runs with the full
+// share (the prover's whole-instance formulas lost the time), 7 of 10 with
+// the scaled one, as before the stage; the dense instances did not change.
+const double SPAN_FULL_GAP = 0.5;
 // Shares of a round alone: neighbourhoods 1, the improver and the prover
 // these; the prover most while the whole instance's formulas fit, for those
 // also give optimal plans (with this share and the prover's weight of the
@@ -73,8 +89,10 @@ bool sMultirobotSolver_Refining::solve_Instance(sMultirobotSolution& solution)
     }
     prepare_Tables();
     m_paths = sPlanPaths(m_tables.m_starts, first);
-    seed_Prioritized(m_limits.m_deadline);
     m_bound = m_tables.calc_LargestDistance();
+    sSpanReplanner spans(m_instance, span_Options(0));
+    replan_Spans(spans, m_limits.m_deadline);
+    seed_Prioritized(m_limits.m_deadline);
     m_prover_Done = false;
     if (m_options.m_thread_Count > 1)
     {
@@ -82,7 +100,7 @@ bool sMultirobotSolver_Refining::solve_Instance(sMultirobotSolution& solution)
     }
     else
     {
-        improve_Alone(m_limits.m_deadline);
+        improve_Alone(spans, m_limits.m_deadline);
     }
     solution = m_paths.make_Plan();
     m_outcome = sSearchOutcome::SOLVED;
@@ -101,7 +119,7 @@ void sMultirobotSolver_Refining::prepare_Tables()
     m_distance_Sum = m_tables.calc_DistanceSum();
 }
 
-void sMultirobotSolver_Refining::improve_Alone(const sDeadline& deadline)
+void sMultirobotSolver_Refining::improve_Alone(sSpanReplanner& spans, const sDeadline& deadline)
 {
     sNeighbourhoodImprover neighbourhoods(m_instance, m_tables.m_neighbors, m_tables.m_goal_Rows,
                                           neighbourhood_Options(m_options.m_seed));
@@ -123,6 +141,10 @@ void sMultirobotSolver_Refining::improve_Alone(const sDeadline& deadline)
         paid = run_PlanImprover(deadline.is_Set() ? sDeadline::after(round * IMPROVER_WEIGHT).earliest(deadline)
                                                   : sDeadline()) ||
                paid;
+        sPlanPaths paths = copy_Plan();
+        const sDeadline span_Slice =
+            deadline.is_Set() ? sDeadline::after(round * SPAN_WEIGHT * span_Room()).earliest(deadline) : sDeadline();
+        paid = (spans.improve_Plan(paths, span_Slice) && offer_Plan(paths.make_Plan())) || paid;
         if (!m_prover_Done && !is_Settled())
         {
             const double seconds = round * (prover.works_Whole() ? WHOLE_PROVER_WEIGHT : PROVER_WEIGHT);
@@ -221,6 +243,65 @@ bool sMultirobotSolver_Refining::take_Progress(sLowerBoundProver& prover, sLower
     }
     m_prover_Done = true;
     return false;
+}
+
+void sMultirobotSolver_Refining::replan_Spans(sSpanReplanner& spans, const sDeadline& deadline)
+{
+    const double seconds = SPAN_SHARE * span_Room() * deadline.seconds_Left();
+    if (!deadline.is_Set() || seconds <= 0.0)
+    {
+        return;
+    }
+    const sDeadline stage = sDeadline::after(seconds).earliest(deadline);
+    std::vector<std::thread> threads;
+    for (sInt_32 worker = 1; worker < m_options.m_thread_Count; ++worker)
+    {
+        threads.emplace_back(
+            [this, worker, &stage]()
+            {
+                sSpanReplanner own(m_instance, span_Options(worker));
+                replan_SpansWith(own, stage);
+            });
+    }
+    replan_SpansWith(spans, stage);
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+}
+
+void sMultirobotSolver_Refining::replan_SpansWith(sSpanReplanner& spans, const sDeadline& deadline)
+{
+    while (!sIs_Over(deadline))
+    {
+        sPlanPaths paths = copy_Plan();
+        if (paths.get_Cost().m_makespan == 0 || is_Settled())
+        {
+            break;
+        }
+        if (spans.try_Span(paths, deadline))
+        {
+            offer_Plan(paths.make_Plan());
+        }
+    }
+}
+
+double sMultirobotSolver_Refining::span_Room()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const sScheduleCost cost = m_paths.get_Cost();
+    const double gap = m_options.m_objective == sCostObjective::SUM_OF_COSTS
+                           ? double(cost.m_sum_of_Costs) / double(std::max<sInt_64>(1, m_distance_Sum))
+                           : double(cost.m_makespan) / double(std::max(1, m_bound));
+    return std::min(1.0, std::max(0.0, (gap - 1.0) / SPAN_FULL_GAP));
+}
+
+sSpanOptions sMultirobotSolver_Refining::span_Options(sInt_32 worker) const
+{
+    sSpanOptions options;
+    options.m_seed = m_options.m_seed + 0x9E3779B97F4A7C15ULL * sUInt_64(worker + 1);
+    options.m_objective = m_options.m_objective;
+    return options;
 }
 
 void sMultirobotSolver_Refining::seed_Prioritized(const sDeadline& deadline)

@@ -2,13 +2,14 @@
 #define MOVRA_IMPROVE_REFINEMENT_H
 
 // Refinement under one deadline: the configuration planner's first plan and
-// its own refinement (a share of the time), prioritized plans
-// (sPrioritizedPlanner, a share of what is left) in place of it when one is
-// better, then, until the deadline, SAT
-// neighbourhoods (sNeighbourhoodImprover) and the search-based improver
-// (sPlanImprover) on the best plan, while a share of the time goes to
-// proving lower bounds (sLowerBoundProver); a plan the prover finds at its
-// bound replaces the best one. With several threads one proves bounds and
+// its own refinement (a share of the time), spans of the plan replanned by
+// the planner under fresh seeds (sSpanReplanner, a share of what is left, in
+// every thread), prioritized plans (sPrioritizedPlanner, a share of what is
+// left) in place of it when one is better, then, until the deadline, SAT
+// neighbourhoods (sNeighbourhoodImprover), the search-based improver
+// (sPlanImprover) and, alone, span replanning on the best plan, while a
+// share of the time goes to proving lower bounds (sLowerBoundProver); a plan
+// the prover finds at its bound replaces the best one. With several threads one proves bounds and
 // the others search neighbourhoods on copies of the plan; a change found on
 // an older copy is merged only when its robots still stand where it starts
 // and ends and the merged plan passes the vacancy check and is better.
@@ -24,6 +25,7 @@
 #include "improve/lower_bound_prover.h"
 #include "improve/neighbourhood_improver.h"
 #include "improve/plan_paths.h"
+#include "improve/span_replanner.h"
 #include "search/multirobot_solver.h"
 #include "search/robot_tables.h"
 
@@ -65,7 +67,7 @@ private:
     // Distances, the neighbour table and the goals the improvers read.
     void prepare_Tables();
     // Improves by turns in one thread: neighbourhoods, the improver, bounds.
-    void improve_Alone(const sDeadline& deadline);
+    void improve_Alone(sSpanReplanner& spans, const sDeadline& deadline);
     // One thread proves bounds while the others search neighbourhoods.
     void improve_Together(const sDeadline& deadline);
     // Neighbourhoods (and, for worker 0, the improver) on copies of the plan
@@ -73,6 +75,18 @@ private:
     void search_Neighbourhoods(sInt_32 worker, const sDeadline& deadline);
     // Bounds until the deadline, the optimum or, without a deadline, a while without progress.
     void prove_Bounds(const sDeadline& deadline);
+    // Spans of the plan replanned by the configuration planner for a share
+    // of the time, by every thread on copies of the plan; spans serves this
+    // thread, the others get their own.
+    void replan_Spans(sSpanReplanner& spans, const sDeadline& deadline);
+    // Spans on copies of the best plan until the deadline or it is settled; better plans are offered.
+    void replan_SpansWith(sSpanReplanner& spans, const sDeadline& deadline);
+    // How much span replanning may gain on the best plan, 0 ... 1: its share
+    // of the time falls with the plan's gap to its bound (m_bound, or the
+    // sum of the distances under soc).
+    double span_Room();
+    // The span replanner's options for a thread.
+    sSpanOptions span_Options(sInt_32 worker) const;
     // Prioritized plans for a share of the time; the best one replaces the plan when better.
     void seed_Prioritized(const sDeadline& deadline);
     // One run of the search-based improver on a copy of the plan; true when it paid.

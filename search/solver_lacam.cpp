@@ -428,7 +428,9 @@ void sMultirobotSolver_LaCAM::record_Plan()
         sSchedule_Moves(configurations, m_robot_Count, m_neighbor_Table.get_VertexCount(), plan);
     if (!m_has_Plan && m_options.m_refine && m_limits.m_deadline.is_Set())
     {
-        const double refine_Seconds = m_options.m_refine_Share * m_limits.m_deadline.seconds_Left();
+        // A plan found just past the deadline must not leave refinement
+        // unbounded (after() of a negative time is no deadline).
+        const double refine_Seconds = std::max(0.0, m_options.m_refine_Share * m_limits.m_deadline.seconds_Left());
         m_search_Deadline = sDeadline::after(SEARCH_SHARE * refine_Seconds);
         m_refine_Deadline = sDeadline::after(refine_Seconds);
     }
@@ -441,7 +443,10 @@ void sMultirobotSolver_LaCAM::record_Plan()
     m_best_Plan = plan;
     m_best_Cost = cost;
     m_has_Plan = true;
-    sReport_Plan(cost);
+    if (m_options.m_report)
+    {
+        sReport_Plan(cost);
+    }
 }
 
 bool sMultirobotSolver_LaCAM::is_SearchOver() const
@@ -489,7 +494,13 @@ void sMultirobotSolver_LaCAM::improve_Plan()
     improver.setup_Improver(m_neighbor_Table, m_goal, m_goal_Rows, options);
     // The improver's plans only get better: the best one is taken at the end.
     sScheduleCost cost = improver.improve_Plan(m_start, m_best_Plan, m_best_Cost, m_refine_Deadline,
-                                               [](const sScheduleCost& better) { sReport_Plan(better); });
+                                               [this](const sScheduleCost& better)
+                                               {
+                                                   if (m_options.m_report)
+                                                   {
+                                                       sReport_Plan(better);
+                                                   }
+                                               });
     m_best_Cost = cost;
 }
 

@@ -30,6 +30,9 @@ struct sLaCAMOptions
     // refinement may use; the rest is left to the caller (who may go on
     // improving the plan by other means).
     double m_refine_Share = 1.0;
+    // Better plans go to the progress hook; off for runs on pieces of
+    // another plan, whose makespans are not the instance's.
+    bool m_report = true;
 };
 
 // A complete planner over whole configurations (a vertex for each robot): a
