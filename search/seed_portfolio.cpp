@@ -86,7 +86,8 @@ public:
         if (!all_Ended() && !m_cut.load())
         {
             const double grace = std::max(m_options.m_grace_Factor * m_plan_Seconds, m_options.m_grace_Floor);
-            const auto cut_At = m_start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(grace));
+            const auto cut_At =
+                m_start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(grace));
             if (!m_changed.wait_until(lock, cut_At, all_Ended))
             {
                 m_cut.store(true);
@@ -109,7 +110,8 @@ private:
     sScheduleCost m_best;
 };
 
-RunResult run_Solver(sMultirobotSolver& solver, const sMultirobotInstance& instance, const sSearchLimits& limits)
+RunResult run_Solver(sMultirobotSolver& solver, const sMultirobotInstance& instance,
+                     const sSearchLimits& limits)
 {
     RunResult result;
     solver.setup_Instance(instance);
@@ -151,7 +153,8 @@ std::unique_ptr<sMultirobotSolver> sMake_SeededLaCAM(sUInt_64 seed)
     return solver;
 }
 
-void sMultirobotSolver_SeedPortfolio::setup_Solver(const sSeedPortfolioOptions& options, sSeededSolverMaker maker)
+void sMultirobotSolver_SeedPortfolio::setup_Solver(const sSeedPortfolioOptions& options,
+                                                   sSeededSolverMaker maker)
 {
     m_options = options;
     m_options.m_run_Count = std::max(1, options.m_run_Count);
@@ -169,19 +172,21 @@ bool sMultirobotSolver_SeedPortfolio::solve_Instance(sMultirobotSolution& soluti
     std::vector<std::thread> threads;
     for (sInt_32 run = 0; run < run_Count; ++run)
     {
-        threads.emplace_back([this, &race, &limits, run] {
-            RunResult result;
-            try
+        threads.emplace_back(
+            [this, &race, &limits, run]
             {
-                std::unique_ptr<sMultirobotSolver> solver = m_maker(m_options.m_seed + run);
-                result = run_Solver(*solver, m_instance, limits);
-            }
-            catch (...)
-            {
-                result.m_error = std::current_exception();
-            }
-            race.finish_Run(run, std::move(result));
-        });
+                RunResult result;
+                try
+                {
+                    std::unique_ptr<sMultirobotSolver> solver = m_maker(m_options.m_seed + run);
+                    result = run_Solver(*solver, m_instance, limits);
+                }
+                catch (...)
+                {
+                    result.m_error = std::current_exception();
+                }
+                race.finish_Run(run, std::move(result));
+            });
     }
     race.await_Runs();
     for (std::thread& thread : threads)
@@ -204,7 +209,8 @@ bool sMultirobotSolver_SeedPortfolio::solve_Instance(sMultirobotSolution& soluti
     {
         solution = race.m_results[best].m_plan;
     }
-    return end_Search(best >= 0, proven_Unsolvable ? sSearchOutcome::NO_SOLUTION : race.m_results[0].m_outcome);
+    return end_Search(best >= 0,
+                      proven_Unsolvable ? sSearchOutcome::NO_SOLUTION : race.m_results[0].m_outcome);
 }
 
 } // namespace sMovra

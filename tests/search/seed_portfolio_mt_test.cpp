@@ -24,7 +24,8 @@ struct PortfolioRun
 const double NO_CUT = 1e9;
 
 PortfolioRun sRun_Portfolio(const sMultirobotInstance& instance, sSeedPortfolioOptions options,
-                            sSeededSolverMaker maker = sMake_SeededLaCAM, sSearchLimits limits = sSearchLimits())
+                            sSeededSolverMaker maker = sMake_SeededLaCAM,
+                            sSearchLimits limits = sSearchLimits())
 {
     sMultirobotSolver_SeedPortfolio portfolio;
     portfolio.setup_Solver(options, maker);
@@ -77,7 +78,8 @@ private:
 // The planner under the seeds in `planning`, a stalling solver under the others.
 sSeededSolverMaker sStall_Except(std::vector<sUInt_64> planning, std::vector<sUInt_64>* memory_Limits)
 {
-    return [planning, memory_Limits](sUInt_64 seed) -> std::unique_ptr<sMultirobotSolver> {
+    return [planning, memory_Limits](sUInt_64 seed) -> std::unique_ptr<sMultirobotSolver>
+    {
         if (std::find(planning.begin(), planning.end(), seed) != planning.end())
         {
             return sMake_SeededLaCAM(seed);
@@ -103,11 +105,10 @@ TEST(SeedPortfolio, KeepsTheBestPlanOfItsSeedsAndReportsOnlyBetterOnes)
         sInt_32 run_count;
     };
     const Case cases[] = {
-        {"corners exchange on the 4x4 grid", sMake_Instance(16, sGrid_Edges(4, 4), {0, 3, 15, 12}, {3, 15, 12, 0}), 0,
-         3},
-        {"eight robots on the 3x3 grid", sMake_Instance(9, sGrid_Edges(3, 3), {0, 1, 2, 3, 5, 6, 7, 8},
-                                                        {1, 3, 2, 0, 5, 6, 7, 8}),
-         5, 2},
+        {"corners exchange on the 4x4 grid",
+         sMake_Instance(16, sGrid_Edges(4, 4), {0, 3, 15, 12}, {3, 15, 12, 0}), 0, 3},
+        {"eight robots on the 3x3 grid",
+         sMake_Instance(9, sGrid_Edges(3, 3), {0, 1, 2, 3, 5, 6, 7, 8}, {1, 3, 2, 0, 5, 6, 7, 8}), 5, 2},
         {"30 robots on an 8x8 grid", sMake_RandomGridInstance(8, 8, 30, 1), 0, 4},
         {"45 robots on an 8x8 grid", sMake_RandomGridInstance(8, 8, 45, 2), 7, 4},
         {"80 robots on a 12x12 grid", sMake_RandomGridInstance(12, 12, 80, 3), 0, 4},
@@ -183,11 +184,24 @@ TEST(SeedPortfolio, RunsThatCannotFinishDoNotHoldItUp)
     sSearchLimits state_Cap;
     state_Cap.m_max_States = 50;
     const Case cases[] = {
-        {"the others stall after the seed's plan", solvable, {0}, sSearchLimits(), true, sSearchOutcome::SOLVED},
+        {"the others stall after the seed's plan",
+         solvable,
+         {0},
+         sSearchLimits(),
+         true,
+         sSearchOutcome::SOLVED},
         {"the seed stalls, another plans", solvable, {2}, sSearchLimits(), true, sSearchOutcome::SOLVED},
-        {"a proof of no plan ends the stalled ones", sMake_UnsolvablePuzzle(), {1}, sSearchLimits(), false,
+        {"a proof of no plan ends the stalled ones",
+         sMake_UnsolvablePuzzle(),
+         {1},
+         sSearchLimits(),
+         false,
          sSearchOutcome::NO_SOLUTION},
-        {"the state cap ends every planner", sMake_UnsolvablePuzzle(), {0, 1, 2}, state_Cap, false,
+        {"the state cap ends every planner",
+         sMake_UnsolvablePuzzle(),
+         {0, 1, 2},
+         state_Cap,
+         false,
          sSearchOutcome::STATE_LIMIT},
     };
     for (const Case& test_case : cases)
@@ -197,8 +211,8 @@ TEST(SeedPortfolio, RunsThatCannotFinishDoNotHoldItUp)
         sSeedPortfolioOptions options;
         options.m_run_Count = 3;
         options.m_grace_Floor = 0.0;
-        PortfolioRun run = sRun_Portfolio(test_case.instance, options,
-                                          sStall_Except(test_case.planning, &memory_Limits), test_case.limits);
+        PortfolioRun run = sRun_Portfolio(
+            test_case.instance, options, sStall_Except(test_case.planning, &memory_Limits), test_case.limits);
         EXPECT_EQ(test_case.solved, run.m_solved);
         EXPECT_EQ(test_case.outcome, run.m_outcome);
         if (run.m_solved)
