@@ -315,22 +315,21 @@ struct sSoft
 // held: a wider formula asks them again, alone, before it asks anything new.
 typedef std::vector<std::vector<sSoft>> sRefutedSets;
 
-// The upper side: plans cheaper than the best, asked with a counter over
-// what the softs add (values: a plan's excess is lower_bound plus what they
-// add) from the best plan's phases, each plan found lowering the bound,
-// until none cheaper is in the formula (INFEASIBLE), the best plan has
-// lower_bound's excess (FEASIBLE), or the slice runs out (UNDECIDED).
-sBoundProber::Verdict sAsk_Cheaper(sBoundProber& prober, const std::vector<sCostCounter::Unary>& values,
-                                   sInt_32 lower_bound, double seconds)
+// The upper side: plans cheaper than the best, asked from the best plan's
+// phases with the caller's counter over what the softs add (a plan's excess
+// is lower_bound plus that; its cap at least the best excess less
+// lower_bound less one), each plan found lowering the bound, until none
+// cheaper is in the formula (INFEASIBLE), the best plan has lower_bound's
+// excess (FEASIBLE), or the slice runs out (UNDECIDED).
+sBoundProber::Verdict sAsk_Cheaper(sBoundProber& prober, const sCostCounter& counter, sInt_32 lower_bound,
+                                   double seconds)
 {
     const sDeadline slice = sDeadline::after(seconds);
-    const std::unique_ptr<sCostCounter> counter = prober.get_Formula().add_Counter(
-        values, std::max(0, prober.get_BestExcess() - 1 - lower_bound), prober.get_Solver());
     while (prober.get_BestExcess() > lower_bound)
     {
         prober.prefer_BestPlan();
         const sInt_32 top = prober.get_BestExcess() - 1;
-        const sInt_32 literal = counter->calc_AtMost(top - lower_bound);
+        const sInt_32 literal = counter.calc_AtMost(top - lower_bound);
         const sBoundProber::Verdict verdict =
             prober.ask(literal != 0 ? std::vector<sInt_32>{literal} : std::vector<sInt_32>(), top, slice);
         if (verdict != sBoundProber::FEASIBLE)
@@ -465,6 +464,8 @@ sRefutation sMinimise_ByRefutations(sBoundProber& prober, sInt_32 ceiling, sRefu
         return numbers;
     };
     double slice = prober.get_FirstSlice();
+    std::unique_ptr<sCostCounter> upper;
+    sInt_32 upper_Level = -1;
     while (lower_bound <= ceiling && lower_bound < prober.get_BestExcess())
     {
         const std::vector<sInt_32> assumptions = assume();
@@ -477,7 +478,14 @@ sRefutation sMinimise_ByRefutations(sBoundProber& prober, sInt_32 ceiling, sRefu
         {
             // The refutation takes long: the upper side's turn, from the
             // best plan, for as long.
-            verdict = sAsk_Cheaper(prober, values(), lower_bound, slice);
+            // Its counter is built anew only when a refutation has changed the softs.
+            if (upper == nullptr || upper_Level != lower_bound)
+            {
+                upper = formula.add_Counter(values(), std::max(0, prober.get_BestExcess() - 1 - lower_bound),
+                                            prober.get_Solver());
+                upper_Level = lower_bound;
+            }
+            verdict = sAsk_Cheaper(prober, *upper, lower_bound, slice);
             if (verdict == sBoundProber::INFEASIBLE)
             {
                 lower_bound = std::min(ceiling, prober.get_BestExcess() - 1) + 1;
