@@ -13,8 +13,8 @@
 // with exit code 1. Each search stops after SECONDS (default 120) with its
 // best plan, unproven. scripts/bench-soc.sh runs the table.
 //
-// Run: build/release/bench/bench_sum_of_costs MAP AGENTS [SECONDS]
-// (the first AGENTS of <map>-random-1.scen of $MOVRA_BENCHMARK_DIR, else
+// Run: build/release/bench/bench_sum_of_costs MAP AGENTS [SECONDS [SCENARIO]]
+// (the first AGENTS of <map>-random-SCENARIO.scen, default 1, of $MOVRA_BENCHMARK_DIR, else
 // ../shared/benchmarks/movingai beside the sources; MAP "main-job" is the
 // README's main job's instance).
 //
@@ -40,7 +40,7 @@ namespace
 
 using namespace sMovra;
 
-bool sLoad(const std::string& map, int agents, sGridInstance& grid)
+bool sLoad(const std::string& map, int agents, const std::string& scenario, sGridInstance& grid)
 {
     if (map == "main-job")
     {
@@ -48,7 +48,7 @@ bool sLoad(const std::string& map, int agents, sGridInstance& grid)
     }
     const std::string folder = sBenchmark_Folder();
     sGridReadError error;
-    return sLoad_BenchmarkInstance(folder + "/maps/" + map + ".map", folder + "/scens/" + map + "-random-1.scen",
+    return sLoad_BenchmarkInstance(folder + "/maps/" + map + ".map", folder + "/scens/" + map + "-random-" + scenario + ".scen",
                                    agents, grid, error);
 }
 
@@ -63,14 +63,15 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: %s MAP AGENTS [SECONDS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s MAP AGENTS [SECONDS [SCENARIO]]\n", argv[0]);
         return 2;
     }
     const std::string map = argv[1];
     const int agents = std::atoi(argv[2]);
     const double seconds = argc > 3 ? std::atof(argv[3]) : 120.0;
+    const std::string scenario = argc > 4 ? argv[4] : "1";
     sGridInstance grid;
-    if (!sLoad(map, agents, grid))
+    if (!sLoad(map, agents, scenario, grid))
     {
         std::fprintf(stderr, "cannot load %s with %d agents\n", map.c_str(), agents);
         return 2;
@@ -110,7 +111,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "faulty plan\n");
         return 1;
     }
-    const std::string name = map == "main-job" ? map : map + " N=" + std::to_string(agents);
+    const std::string name = map == "main-job"
+                                 ? map
+                                 : map + " N=" + std::to_string(agents) + (scenario == "1" ? "" : " s" + scenario);
     std::printf("| %s | %d | %d%s | %lld | %lld | %lld %s, %.1f s | %lld at %d %s, %.1f s | %.0f |\n", name.c_str(),
                 makespan.m_lower_Bound, makespan.m_makespan, makespan.m_proven_Optimal ? "" : " (unproven)",
                 static_cast<long long>(sCalc_SumOfCosts(makespan.m_solution)),

@@ -5,6 +5,7 @@
 #include "search/solver_astar.h"
 #include "search/solver_hcastar.h"
 #include "search/solver_id.h"
+#include "search/seed_portfolio.h"
 #include "search/solver_lacam.h"
 #include "search/solver_whcastar.h"
 
@@ -34,6 +35,15 @@ std::unique_ptr<sMultirobotSolver> make_LaCAM(const sSolveSettings& settings)
         options.m_objective = settings.m_objective;
         refining->setup_Solver(options);
         return refining;
+    }
+    if (settings.m_thread_Count > 1)
+    {
+        auto portfolio = std::make_unique<sMultirobotSolver_SeedPortfolio>();
+        sSeedPortfolioOptions options;
+        options.m_run_Count = settings.m_thread_Count;
+        options.m_seed = settings.m_seed;
+        portfolio->setup_Solver(options);
+        return portfolio;
     }
     auto solver = std::make_unique<sMultirobotSolver_LaCAM>();
     sLaCAMOptions options;

@@ -29,7 +29,7 @@ struct sSolveSettings
     sInt_32 m_depth_Limit = 64;             // id and idastar; -1 for none
     sUInt_64 m_seed = 0;                    // lacam's tie-breaking
     bool m_refine = false;                  // lacam: keep improving until a limit
-    sInt_32 m_thread_Count = 1;             // lacam's refinement: threads improving at once
+    sInt_32 m_thread_Count = 1;             // lacam: threads improving at once (refine), else seeds planned at once
     sCostObjective m_objective = sCostObjective::MAKESPAN; // lacam's refinement: what a better plan betters
     sSATSolverOptions m_sat;                // sat: the solver, its folder and the search's options
 };

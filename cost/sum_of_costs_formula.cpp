@@ -25,6 +25,37 @@ std::unique_ptr<sCostCounter> sSumOfCostsFormula::add_Counter(const std::vector<
     return std::unique_ptr<sCostCounter>(new sCostCounter(numbers, cap, m_context.m_variable_Store, sink));
 }
 
+std::vector<sInt_32> sSumOfCostsFormula::calc_PlanLiterals(const sMultirobotInstance& instance,
+                                                             const sMultirobotSolution& plan) const
+{
+    const sDirectLayout& layout = *m_context.m_direct_Layout;
+    std::vector<sInt_32> locations(size_t(layout.get_RobotCount()) + 1);
+    for (sInt_32 robot_id = 1; robot_id <= layout.get_RobotCount(); ++robot_id)
+    {
+        locations[robot_id] = instance.m_initial_arrangement.get_RobotLocation(robot_id);
+    }
+    std::vector<sInt_32> literals;
+    for (sInt_32 layer = 0; layer < layout.get_LayerCount(); ++layer)
+    {
+        for (sInt_32 robot_id = 1; robot_id <= layout.get_RobotCount(); ++robot_id)
+        {
+            const sInt_32 variable = layout.find_Variable(robot_id, locations[robot_id], layer);
+            if (variable != 0)
+            {
+                literals.push_back(variable);
+            }
+        }
+        if (layer < plan.get_StepCount())
+        {
+            for (const sMultirobotSolution::Move& move : plan.m_Steps[layer].m_Moves)
+            {
+                locations[move.m_robot_id] = move.m_dest_vrtx_id;
+            }
+        }
+    }
+    return literals;
+}
+
 bool sSumOfCostsFormula::decode_Solution(const std::vector<sInt_32>& model, sMultirobotSolution& solution) const
 {
     std::vector<bool> values(model.size() + 1, false);

@@ -50,6 +50,11 @@ public:
     std::unique_ptr<sCostCounter> add_Counter(const std::vector<sCostCounter::Unary>& numbers, sInt_32 cap,
                                               sClauseSink& sink);
 
+    // The literals x(r, v, t) of the plan's positions that the formula has
+    // (robots stand on their last vertex after the plan's end): preferred
+    // phases that start a search from the plan. Pre: a plan of the instance.
+    std::vector<sInt_32> calc_PlanLiterals(const sMultirobotInstance& instance, const sMultirobotSolution& plan) const;
+
     // The plan of a model (one literal per variable, as sLinkedSATSolver
     // gives it); false when the model holds none.
     bool decode_Solution(const std::vector<sInt_32>& model, sMultirobotSolution& solution) const;

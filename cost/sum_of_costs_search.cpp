@@ -83,6 +83,8 @@ public:
     {
         FEASIBLE,
         INFEASIBLE,
+        // The question's slice of time ran out: it may be asked again.
+        UNDECIDED,
         // A stop, a CPU limit or a formula too large: the search ends here.
         ENDED
     };
@@ -95,6 +97,7 @@ public:
     // Builds the formula; false (with the shortfall told) when it would not fit.
     bool build(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor)
     {
+        m_instance = &instance;
         m_formula.reset();
         m_solver.reset();
         const sUInt_64 budget =
@@ -127,11 +130,19 @@ public:
     }
 
     // Is there a plan under the assumptions? A plan found becomes the
-    // result's; the question is reported as one about the excess.
-    Verdict ask(const std::vector<sInt_32>& assumptions, sInt_32 excess)
+    // result's when it is cheaper; the question is reported as one about
+    // the excess. UNDECIDED when the slice ran out first.
+    Verdict ask(const std::vector<sInt_32>& assumptions, sInt_32 excess, const sDeadline& slice = sDeadline())
     {
         sPhaseStatistics::Phase* phase = s_GlobalPhaseStatistics.get_CurrentPhase();
-        const sLinkedSATSolver::Answer answer = m_solver->solve(make_Limits(m_options.m_cpu_Limit), assumptions);
+        sSATLimits limits = make_Limits(m_options.m_cpu_Limit);
+        limits.m_deadline = slice.earliest(m_options.m_deadline);
+        const sLinkedSATSolver::Answer answer = m_solver->solve(limits, assumptions);
+        if (answer == sLinkedSATSolver::STOPPED && m_solver->get_StopReason() == sStopReason::DEADLINE &&
+            !m_options.m_deadline.has_Passed())
+        {
+            return UNDECIDED;
+        }
         // Calls are counted by answer; a stopped one had none.
         if (answer == sLinkedSATSolver::SATISFIABLE || answer == sLinkedSATSolver::UNSATISFIABLE ||
             answer == sLinkedSATSolver::UNDECIDED)
@@ -147,8 +158,11 @@ public:
             {
                 return ENDED;
             }
-            m_result.m_solution = plan;
-            m_result.m_sum_Of_Costs = sCalc_SumOfCosts(plan);
+            if (sCalc_SumOfCosts(plan) < m_result.m_sum_Of_Costs)
+            {
+                m_result.m_solution = plan;
+                m_result.m_sum_Of_Costs = sCalc_SumOfCosts(plan);
+            }
             sReport_Bound(bound, "satisfiable", m_result.m_sum_Of_Costs);
             return FEASIBLE;
         }
@@ -217,6 +231,10 @@ public:
         return m_solver->solve(limits, assumptions) == sLinkedSATSolver::UNSATISFIABLE;
     }
 
+    // Makes the solver's decisions start from the best plan so far.
+    void prefer_BestPlan() { m_solver->prefer_Phases(m_formula->calc_PlanLiterals(*m_instance, m_result.m_solution)); }
+
+    double get_FirstSlice() const { return m_options.m_first_Slice; }
     sInt_64 get_LowerBound() const { return m_result.m_cost_Lower_Bound; }
     sInt_64 get_BestCost() const { return m_result.m_sum_Of_Costs; }
 
@@ -236,6 +254,7 @@ private:
     }
 
     const sCostSearchOptions& m_options;
+    const sMultirobotInstance* m_instance = nullptr;
     sCostSearchResult& m_result;
     sStopReason& m_stop_Reason;
     std::unique_ptr<sLinkedSATSolver> m_solver;
@@ -295,6 +314,31 @@ struct sSoft
 // The refuted sets of one search in the order found, each as the softs it
 // held: a wider formula asks them again, alone, before it asks anything new.
 typedef std::vector<std::vector<sSoft>> sRefutedSets;
+
+// The upper side: plans cheaper than the best, asked from the best plan's
+// phases with the caller's counter over what the softs add (a plan's excess
+// is lower_bound plus that; its cap at least the best excess less
+// lower_bound less one), each plan found lowering the bound, until none
+// cheaper is in the formula (INFEASIBLE), the best plan has lower_bound's
+// excess (FEASIBLE), or the slice runs out (UNDECIDED).
+sBoundProber::Verdict sAsk_Cheaper(sBoundProber& prober, const sCostCounter& counter, sInt_32 lower_bound,
+                                   double seconds)
+{
+    const sDeadline slice = sDeadline::after(seconds);
+    while (prober.get_BestExcess() > lower_bound)
+    {
+        prober.prefer_BestPlan();
+        const sInt_32 top = prober.get_BestExcess() - 1;
+        const sInt_32 literal = counter.calc_AtMost(top - lower_bound);
+        const sBoundProber::Verdict verdict =
+            prober.ask(literal != 0 ? std::vector<sInt_32>{literal} : std::vector<sInt_32>(), top, slice);
+        if (verdict != sBoundProber::FEASIBLE)
+        {
+            return verdict;
+        }
+    }
+    return sBoundProber::FEASIBLE;
+}
 
 // The least excess of the prober's formula by its refutations: every robot
 // is first asked to be on time; each refutation (the assumptions it used,
@@ -394,13 +438,67 @@ sRefutation sMinimise_ByRefutations(sBoundProber& prober, sInt_32 ceiling, sRefu
         sReport_Bound(prober.get_LowerBound() + lower_bound, "unsatisfiable", prober.get_BestCost());
     }
     refuted_sets.resize(replayed);
-    while (lower_bound <= ceiling)
+    // What each soft adds to the excess over the lower bound: a robot's
+    // steps late from its level on, a counter's count above its level.
+    auto values = [&]()
+    {
+        std::vector<sCostCounter::Unary> numbers;
+        for (const sSoft& soft : softs)
+        {
+            sCostCounter::Unary number;
+            for (sInt_32 level = soft.m_level;; ++level)
+            {
+                const sInt_32 literal = soft.m_robot_id > 0 ? formula.get_LateLiteral(soft.m_robot_id, level)
+                                                            : -counters[size_t(soft.m_counter)]->calc_AtMost(level);
+                if (literal == 0)
+                {
+                    break;
+                }
+                number.push_back(literal);
+            }
+            if (!number.empty())
+            {
+                numbers.push_back(number);
+            }
+        }
+        return numbers;
+    };
+    double slice = prober.get_FirstSlice();
+    std::unique_ptr<sCostCounter> upper;
+    sInt_32 upper_Level = -1;
+    while (lower_bound <= ceiling && lower_bound < prober.get_BestExcess())
     {
         const std::vector<sInt_32> assumptions = assume();
-        const sBoundProber::Verdict verdict = prober.ask(assumptions, lower_bound);
+        sBoundProber::Verdict verdict = prober.ask(assumptions, lower_bound, sDeadline::after(slice));
         if (verdict == sBoundProber::FEASIBLE)
         {
             return sRefutation::PROVEN;
+        }
+        if (verdict == sBoundProber::UNDECIDED)
+        {
+            // The refutation takes long: the upper side's turn, from the
+            // best plan, for as long.
+            // Its counter is built anew only when a refutation has changed the softs.
+            if (upper == nullptr || upper_Level != lower_bound)
+            {
+                upper = formula.add_Counter(values(), std::max(0, prober.get_BestExcess() - 1 - lower_bound),
+                                            prober.get_Solver());
+                upper_Level = lower_bound;
+            }
+            verdict = sAsk_Cheaper(prober, *upper, lower_bound, slice);
+            if (verdict == sBoundProber::INFEASIBLE)
+            {
+                lower_bound = std::min(ceiling, prober.get_BestExcess() - 1) + 1;
+                break;
+            }
+            if (verdict == sBoundProber::UNDECIDED)
+            {
+                slice *= 2;
+            }
+            if (verdict != sBoundProber::ENDED)
+            {
+                continue;
+            }
         }
         if (verdict != sBoundProber::INFEASIBLE)
         {
@@ -419,12 +517,13 @@ sRefutation sMinimise_ByRefutations(sBoundProber& prober, sInt_32 ceiling, sRefu
         if (held.empty())
         {
             // No plan in the formula at all, so none up to the ceiling.
+            lower_bound = ceiling + 1;
             break;
         }
         refuted_sets.push_back(held);
         ++lower_bound;
     }
-    return ceiling + 1 >= prober.get_BestExcess() ? sRefutation::PROVEN : sRefutation::ABOVE_CEILING;
+    return lower_bound >= prober.get_BestExcess() ? sRefutation::PROVEN : sRefutation::ABOVE_CEILING;
 }
 
 } // namespace

@@ -21,6 +21,14 @@
 // before they are relaxed, and a wider formula asks the sets refuted in
 // narrower ones again first.
 //
+// The search works from both sides: when a refutation takes longer than a
+// slice of time, the formula is asked for a plan cheaper than the best one
+// for as long, from the best plan's phases (a counter over what the relaxed
+// assumptions add to the lower bound); each plan found lowers the upper
+// bound, and a refutation of "cheaper than the best" proves the best plan
+// optimal, or no plan within the formula's corridor. A sum is proven only
+// where the two bounds meet.
+//
 // The deadline and the process-wide interruption end a search with the best
 // plan so far (get_StopReason tells); so does the CPU limit of a call, and a
 // formula too large for the memory budget (m_shortfall tells). SAT calls go
@@ -51,6 +59,10 @@ struct sCostSearchOptions
     // Excesses the first formula covers; a formula that runs out is built
     // anew for twice as many (and asks the sets refuted so far first).
     sInt_32 m_first_Span = 4;
+    // Seconds a refutation may take before plans cheaper than the best are
+    // asked for (from the best plan) as long; each time both run out, the
+    // two take turns for twice as long.
+    double m_first_Slice = 1.0;
 };
 
 struct sCostSearchResult

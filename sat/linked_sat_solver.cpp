@@ -59,15 +59,17 @@ private:
             m_stop = sStopReason::INTERRUPT;
             return true;
         }
-        // The clocks cost more than a step of the search: look at them now and then.
-        if ((m_calls++ & CLOCK_PERIOD) != 0)
-        {
-            return false;
-        }
+        // The wall clock costs little (no system call), and a step of the
+        // search over a large formula may take milliseconds: look at it
+        // every time. The thread's CPU clock costs a system call: now and then.
         if (m_limits.m_deadline.has_Passed())
         {
             m_stop = sStopReason::DEADLINE;
             return true;
+        }
+        if ((m_calls++ & CLOCK_PERIOD) != 0)
+        {
+            return false;
         }
         // Out of CPU time: undecided.
         return m_limits.m_cpu_Seconds >= 0 && sGet_ThreadCPUSeconds() - m_start_CPU >= m_limits.m_cpu_Seconds;
@@ -168,6 +170,19 @@ std::vector<sInt_32> sLinkedSATSolver::get_Model(sInt_32 variable_count) const
         model.push_back(variable <= known && m_solver->val(variable) > 0 ? variable : -variable);
     }
     return model;
+}
+
+void sLinkedSATSolver::prefer_Phases(const std::vector<sInt_32>& literals)
+{
+    for (sInt_32 literal : m_preferred)
+    {
+        m_solver->unphase(literal);
+    }
+    for (sInt_32 literal : literals)
+    {
+        m_solver->phase(literal);
+    }
+    m_preferred = literals;
 }
 
 bool sLinkedSATSolver::is_FailedAssumption(sInt_32 literal) const

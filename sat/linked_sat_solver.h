@@ -38,11 +38,17 @@ public:
     bool keeps_Learning() const override { return true; }
     std::string get_Name() const override;
 
+    // Makes every later decision on these literals' variables take their
+    // sign first, in place of the literals preferred before, so that a
+    // search starts near a known model (the best plan so far, say).
+    void prefer_Phases(const std::vector<sInt_32>& literals);
+
     // The name of the linked solver in the front ends' choices.
     static const char* const NAME;
 
 private:
     std::unique_ptr<CaDiCaL::Solver> m_solver;
+    std::vector<sInt_32> m_preferred;
 };
 
 } // namespace sMovra

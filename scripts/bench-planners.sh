@@ -27,6 +27,7 @@ scenario=${1:-1}
 seconds=${2:-60}
 refine_seconds=${REFINE_SECONDS:-10}
 program=build/release/bench/bench_planner_instance
+source scripts/regular-set.sh
 
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release -j4 --target bench_planner_instance >/dev/null
@@ -59,9 +60,7 @@ warehouse() {
 }
 
 plain() {
-    targets="random-32-32-10:50,100,200,400 empty-32-32:100,200,400 room-32-32-4:50,100,200
-             maze-32-32-2:25,50,100 warehouse-10-20-10-2-1:100,200,400 random-64-64-10:100,500,1000
-             den312d:100,300,500"
+    targets=$regular_targets
     echo "| map | N | solved | first plan (s) | makespan / LB | SoC / LB | peak MiB |" \
          "refined ${refine_seconds} s: makespan / LB | SoC / LB | peak MiB |"
     echo "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|"

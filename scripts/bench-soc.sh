@@ -6,7 +6,8 @@
 #   scripts/bench-soc.sh [SECONDS [REGEX]]
 #
 # SECONDS caps each search (default 60); REGEX picks instances by "map N"
-# (default: all). MOVRA_BENCHMARK_DIR names the benchmark's folder.
+# (default: all). MOVRA_BENCHMARK_DIR names the benchmark's folder; MEMORY_KB
+# the address space of each instance's process (default 12000000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -32,6 +33,6 @@ for instance in "${instances[@]}"; do
         continue
     fi
     # Three searches, each capped; the memory cap keeps the machine shared.
-    row=$( (ulimit -v 12000000; timeout $((3 * seconds + 60)) "$bench" $instance "$seconds") 2>&1 | grep '^| ' || true)
+    row=$( (ulimit -v "${MEMORY_KB:-12000000}"; timeout $((3 * seconds + 60)) "$bench" $instance "$seconds") 2>&1 | grep '^| ' || true)
     echo "${row:-| $instance | failed or timed out |}"
 done

@@ -21,6 +21,10 @@ bool sMultirobotSolver::is_LimitReached(sUInt_64 stored_states)
     if (m_expansion_Count % CHECK_PERIOD == 0)
     {
         sStopReason stop = sCheck_Stop(m_limits.m_deadline);
+        if (stop == sStopReason::NONE && m_limits.m_cut != nullptr && m_limits.m_cut->load())
+        {
+            stop = sStopReason::DEADLINE;
+        }
         if (stop != sStopReason::NONE)
         {
             m_outcome = sOutcome_Of(stop);

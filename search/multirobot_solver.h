@@ -44,8 +44,8 @@ protected:
     // Starts the count of expansions for a new solve_Instance.
     void begin_Search();
     // Asked before each expansion, which m_expansion_Count counts afterwards:
-    // true when the search must stop, m_outcome then telling why. The deadline
-    // and interruptions are asked every 1024 expansions (the first one
+    // true when the search must stop, m_outcome then telling why. The deadline,
+    // interruptions and the cut (m_limits.m_cut, as TIME_LIMIT) are asked every 1024 expansions (the first one
     // included), which costs nothing next to the expansions; the state cap
     // (stored_states against m_limits.m_max_States) every time.
     bool is_LimitReached(sUInt_64 stored_states);

@@ -7,6 +7,8 @@
 #include "foundation/definitions.h"
 #include "foundation/run_control.h"
 
+#include <atomic>
+
 namespace sMovra
 {
 
@@ -27,6 +29,9 @@ struct sSearchLimits
     sDeadline m_deadline;
     // Largest number of states a search may keep; 0: no cap.
     sUInt_64 m_max_States = 0;
+    // Set from another thread to end the search early (a portfolio cutting a
+    // run); asked with the deadline, and ends the search like it. nullptr: none.
+    const std::atomic<bool>* m_cut = nullptr;
 };
 
 // The outcome a passed deadline or an interruption gives, else NONE's SOLVED

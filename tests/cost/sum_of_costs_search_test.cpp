@@ -174,12 +174,23 @@ TEST(SumOfCostsSearch, MeetsTheBreadthFirstOptimaAtTheOptimalMakespanAndOverall)
         above_bound += reference.m_overall > distance_sum;
 
         // A span of one widens the formula at every excess, so that the
-        // sets refuted in narrower formulas are asked again in wider ones.
-        for (sInt_32 span : {sCostSearchOptions().m_first_Span, 1})
+        // sets refuted in narrower formulas are asked again in wider ones; a
+        // slice of a microsecond cuts the refutations short, so that the
+        // upper side asks for cheaper plans and meets the lower one.
+        const struct
         {
-            SCOPED_TRACE("first span " + std::to_string(span));
+            const char* m_name;
+            sInt_32 m_first_Span;
+            double m_first_Slice;
+        } variants[] = {{"as by default", sCostSearchOptions().m_first_Span, sCostSearchOptions().m_first_Slice},
+                        {"widening at every excess", 1, sCostSearchOptions().m_first_Slice},
+                        {"from both sides", sCostSearchOptions().m_first_Span, 1e-6}};
+        for (const auto& variant : variants)
+        {
+            SCOPED_TRACE(variant.m_name);
             sCostSearchOptions options;
-            options.m_first_Span = span;
+            options.m_first_Span = variant.m_first_Span;
+            options.m_first_Slice = variant.m_first_Slice;
             sSumOfCostsSearch search{options};
             sCostSearchResult at_makespan, overall, from_bound;
             search.minimise_AtMakespan(instance, plan, at_makespan);

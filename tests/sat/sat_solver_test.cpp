@@ -205,6 +205,25 @@ TEST_F(SATSolverTest, ProgramsThatGiveNoAnswerFail)
     }
 }
 
+// Preferred phases pick the model among many, the latest ones on each call
+// (under an assumption, as the searches ask).
+TEST(LinkedSATSolverTest, PreferredPhasesPickTheModel)
+{
+    sLinkedSATSolver solver;
+    sAdd(solver, {{1, 2, 3}});
+    const struct
+    {
+        std::vector<sInt_32> m_preferred;
+        std::vector<sInt_32> m_model;
+    } rows[] = {{{1, -2, -3}, {1, -2, -3, 4}}, {{-1, -2, 3}, {-1, -2, 3, 4}}, {{-1, 2, 3}, {-1, 2, 3, 4}}};
+    for (const auto& row : rows)
+    {
+        solver.prefer_Phases(row.m_preferred);
+        ASSERT_EQ(solver.solve(sSATLimits(), {4}), sSATSolver::SATISFIABLE);
+        EXPECT_EQ(solver.get_Model(4), row.m_model);
+    }
+}
+
 // A stop while the formula goes in closes the solver: the direct encoding
 // ends its formula there and the call answers at once.
 TEST_F(SATSolverTest, AStopDuringIntakeClosesTheSolver)

@@ -47,7 +47,9 @@ void add_SATSolveOptions(std::vector<OptionSpec>& options)
          "sat: builtin (linked in), or a program with minisat's command line"},
         {"corridor", 0, OptionKind::Integer, "6", -1, 100000, nullptr,
          "sat: extra steps per robot in the widest corridor before the full formula (-1: full formula only)"},
-        {"threads", 'j', OptionKind::Integer, "1", 1, 256, nullptr, "sat: makespans probed at once; lacam --refine: threads improving the plan at once"},
+        {"threads", 'j', OptionKind::Integer, "1", 1, 256, nullptr,
+         "sat: makespans probed at once; lacam --refine: threads improving the plan at once; lacam: seeds planned "
+         "at once (--seed and the next ones), the best first plan kept"},
         {"cpu-limit", 0, OptionKind::Integer, "-1", -1, 1000000, nullptr,
          "sat: CPU seconds per SAT solver call (-1: no limit)"},
         {"max-makespan", 0, OptionKind::Integer, "1000", 0, 1000000, nullptr, "sat: largest makespan tried"},
