@@ -21,6 +21,11 @@ public:
     void setup_Graph(const sUndirectedGraph& graph);
     // Computes the vertex's row unless it is known already.
     void add_Target(sInt_32 vertex_id) const;
+    // Computes the rows of these vertices not known yet (repeats allowed),
+    // split among up to thread_count threads, all joined on return. Filling
+    // every row a reader will look up beforehand makes the table safe to
+    // share between threads that only read it.
+    void add_Targets(const std::vector<sInt_32>& vertex_ids, sInt_32 thread_count) const;
 
     // The vertex's row, computed on first use. Rows never move once computed,
     // but computing one is not safe while another thread reads the table.
@@ -43,6 +48,8 @@ public:
     sInt_32 get_RowCount() const { return m_row_Count; }
 
 private:
+    void compute_Row(sInt_32 vertex_id, std::vector<sInt_32>& queue) const;
+
     sNeighborTable m_neighbor_Table;
     // An empty vector is a row not computed yet (a computed row has size() entries).
     mutable std::vector<std::vector<sInt_32>> m_Rows;

@@ -34,12 +34,14 @@ const double PRIORITIZED_SECONDS = 2.0;
 // refining the best of them gave 1.84 too.
 const double SPAN_SHARE = 0.5;
 const double SPAN_WEIGHT = 0.5;
-// Both scale with the best plan's gap to the bound, fully from 1.5 times the
-// bound: room-32-32-4 N=100, whose plans lie within 1.1 times the bound after
-// the planner, reached its optimum within 30 s in 2 of 10 runs with the full
-// share (the prover's whole-instance formulas lost the time), 7 of 10 with
-// the scaled one, as before the stage; the dense instances did not change.
-const double SPAN_FULL_GAP = 0.5;
+// Both scale with the best plan's gap to the bound, fully from twice the
+// bound: room-32-32-4 N=100, whose plans lie within 1.15 times the bound
+// after the planner, reached its optimum within 30 s in 2 of 10 runs with the
+// full share (the prover's whole-instance formulas lost the time), and with
+// the planner's start order in 3 of 10 when scaled fully from 1.5 times the
+// bound, 6 of 10 from twice (4 of 10 without span replanning); the dense
+// instances did not change (geometric mean 1.698 at 10 s either way).
+const double SPAN_FULL_GAP = 1.0;
 // Shares of a round alone: neighbourhoods 1, the improver and the prover
 // these; the prover most while the whole instance's formulas fit, for those
 // also give optimal plans (with this share and the prover's weight of the

@@ -141,6 +141,35 @@ sInt_32 find_BestRun(const std::vector<RunResult>& results)
     return best;
 }
 
+// Gives the runs of the configuration planner one table of the goals' rows,
+// filled on thread_count threads before they start: one search per goal in
+// all rather than per goal and run, and one copy of the rows in memory.
+void share_GoalRows(const sMultirobotInstance& instance, sInt_32 thread_count,
+                    const std::vector<std::unique_ptr<sMultirobotSolver>>& solvers)
+{
+    std::vector<sMultirobotSolver_LaCAM*> planners;
+    for (const std::unique_ptr<sMultirobotSolver>& solver : solvers)
+    {
+        if (auto* planner = dynamic_cast<sMultirobotSolver_LaCAM*>(solver.get()))
+        {
+            planners.push_back(planner);
+        }
+    }
+    if (planners.empty())
+    {
+        return;
+    }
+    auto distances = std::make_shared<sDistanceTable>();
+    distances->setup_Graph(instance.m_environment);
+    const std::vector<sInt_32>& goals = instance.m_goal_arrangement.m_robot_Locations;
+    const sInt_32 robot_Count = std::max(0, instance.m_initial_arrangement.get_RobotCount());
+    distances->add_Targets(std::vector<sInt_32>(goals.begin() + 1, goals.begin() + 1 + robot_Count), thread_count);
+    for (sMultirobotSolver_LaCAM* planner : planners)
+    {
+        planner->share_Distances(distances);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<sMultirobotSolver> sMake_SeededLaCAM(sUInt_64 seed)
@@ -169,17 +198,22 @@ bool sMultirobotSolver_SeedPortfolio::solve_Instance(sMultirobotSolution& soluti
     Race race(run_Count, m_options);
     sSearchLimits limits = m_limits;
     limits.m_cut = &race.m_cut;
+    std::vector<std::unique_ptr<sMultirobotSolver>> solvers;
+    for (sInt_32 run = 0; run < run_Count; ++run)
+    {
+        solvers.push_back(m_maker(m_options.m_seed + run));
+    }
+    share_GoalRows(m_instance, run_Count, solvers);
     std::vector<std::thread> threads;
     for (sInt_32 run = 0; run < run_Count; ++run)
     {
         threads.emplace_back(
-            [this, &race, &limits, run]
+            [this, &race, &limits, &solvers, run]
             {
                 RunResult result;
                 try
                 {
-                    std::unique_ptr<sMultirobotSolver> solver = m_maker(m_options.m_seed + run);
-                    result = run_Solver(*solver, m_instance, limits);
+                    result = run_Solver(*solvers[run], m_instance, limits);
                 }
                 catch (...)
                 {

@@ -36,7 +36,10 @@ typedef std::function<std::unique_ptr<sMultirobotSolver>(sUInt_64 seed)> sSeeded
 std::unique_ptr<sMultirobotSolver> sMake_SeededLaCAM(sUInt_64 seed);
 
 // Runs of one planner under consecutive seeds, each on a thread of its own
-// with its own copy of the instance. The plan kept is the best one by the
+// with its own copy of the instance. The planners are made before the
+// threads start; those that are the configuration planner read one table of
+// the goals' distances, filled beforehand on the portfolio's threads, rather
+// than each computing its own (same plans, one copy of the rows). The plan kept is the best one by the
 // makespan, then the sum of costs, with ties the lowest seed; when every run
 // ends it is the same for the same instance, seed and run count, and never
 // worse than that of the run under m_seed alone. A run cut by the grace

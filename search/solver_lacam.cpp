@@ -54,11 +54,24 @@ void sMultirobotSolver_LaCAM::setup_Solver(const sLaCAMOptions& options)
     m_options = options;
 }
 
+void sMultirobotSolver_LaCAM::share_Distances(std::shared_ptr<const sDistanceTable> distances)
+{
+    m_shared_Distances = std::move(distances);
+}
+
 void sMultirobotSolver_LaCAM::setup_Instance(const sMultirobotInstance& instance)
 {
     sMultirobotSolver::setup_Instance(instance);
     m_neighbor_Table.build_Table(m_instance.m_environment);
-    m_distances.setup_Graph(m_instance.m_environment);
+    if (m_shared_Distances)
+    {
+        m_distances = sDistanceTable();
+    }
+    else
+    {
+        m_distances.setup_Graph(m_instance.m_environment);
+    }
+    const sDistanceTable& distances = m_shared_Distances ? *m_shared_Distances : m_distances;
     m_robot_Count = std::max(0, m_instance.m_initial_arrangement.get_RobotCount());
     const std::vector<sInt_32>& starts = m_instance.m_initial_arrangement.m_robot_Locations;
     const std::vector<sInt_32>& goals = m_instance.m_goal_arrangement.m_robot_Locations;
@@ -67,7 +80,7 @@ void sMultirobotSolver_LaCAM::setup_Instance(const sMultirobotInstance& instance
     m_goal_Rows.clear();
     for (sInt_32 goal_vertex : m_goal)
     {
-        m_goal_Rows.push_back(m_distances[goal_vertex].data());
+        m_goal_Rows.push_back(distances[goal_vertex].data());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "search/plan_improver.h"
 #include "search/successor_generator.h"
 
+#include <memory>
 #include <vector>
 
 namespace sMovra
@@ -74,7 +75,15 @@ class sMultirobotSolver_LaCAM : public sMultirobotSolver
 public:
     using sMultirobotSolver::setup_Solver;
     virtual void setup_Solver(const sLaCAMOptions& options);
-    // Also computes the distances to the robots' goals, once per goal vertex.
+    // Has the next setup_Instance calls take the goals' rows from distances,
+    // which several planners may read at once, instead of computing rows of
+    // their own (null: compute them again); the plans stay the same.
+    // Pre: distances is set up on the graph of those instances and every
+    // goal's row is filled (sDistanceTable::add_Targets), as the planner then
+    // only reads it and another thread may be reading it too.
+    void share_Distances(std::shared_ptr<const sDistanceTable> distances);
+    // Also computes the distances to the robots' goals, once per goal vertex,
+    // unless they are shared.
     // Pre: every robot stands on a vertex and has a goal vertex.
     void setup_Instance(const sMultirobotInstance& instance) override;
     // True with the best plan found (none for an instance that starts
@@ -146,6 +155,7 @@ private:
     sLaCAMOptions m_options;
     sNeighborTable m_neighbor_Table;
     sDistanceTable m_distances;
+    std::shared_ptr<const sDistanceTable> m_shared_Distances; // used instead of m_distances when set
     sInt_32 m_robot_Count = 0;
     std::vector<sInt_32> m_start; // robot r - 1 -> vertex
     std::vector<sInt_32> m_goal;

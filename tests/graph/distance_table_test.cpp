@@ -54,5 +54,38 @@ TEST(DistanceTable, RowsAreComputedOnceAndForgottenWithTheGraph)
     EXPECT_EQ((std::vector<sInt_32>{1, 0}), table[1]);
 }
 
+TEST(DistanceTable, RowsAddedOnThreadsAreThoseAddedOneByOne)
+{
+    // Two components: rows hold -1 across them.
+    sUndirectedGraph graph = sGridGraph(9, 7, 0.3, 5).get_Graph();
+    const sInt_32 vertex_count = graph.get_VertexCount();
+    sDistanceTable one_by_one;
+    one_by_one.setup_Graph(graph);
+    std::vector<sInt_32> targets;
+    for (sInt_32 vertex = 0; vertex < vertex_count; vertex += 3)
+    {
+        targets.push_back(vertex);
+    }
+    targets.push_back(0); // a repeat
+    for (sInt_32 thread_count : {1, 3, 64})
+    {
+        SCOPED_TRACE(std::to_string(thread_count) + " threads");
+        sDistanceTable table;
+        table.setup_Graph(graph);
+        table.add_Target(3); // known already
+        table.add_Targets(targets, thread_count);
+        EXPECT_EQ((vertex_count + 2) / 3, table.get_RowCount());
+        for (sInt_32 vertex = 0; vertex < vertex_count; vertex += 3)
+        {
+            EXPECT_EQ(one_by_one[vertex], table[vertex]);
+        }
+        EXPECT_EQ((vertex_count + 2) / 3, table.get_RowCount());
+    }
+    sDistanceTable table;
+    table.setup_Graph(graph);
+    table.add_Targets({}, 4);
+    EXPECT_EQ(0, table.get_RowCount());
+}
+
 } // namespace
 } // namespace sMovra

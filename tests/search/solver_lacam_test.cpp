@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 
 namespace sMovra
@@ -22,27 +23,18 @@ struct PlannerRun
 };
 
 PlannerRun sRun_LaCAM(const sMultirobotInstance& instance, sLaCAMOptions options = sLaCAMOptions(),
-                      sSearchLimits limits = sSearchLimits())
+                      sSearchLimits limits = sSearchLimits(),
+                      std::shared_ptr<const sDistanceTable> distances = nullptr)
 {
     sMultirobotSolver_LaCAM solver;
     solver.setup_Solver(options);
+    solver.share_Distances(distances);
     solver.set_Limits(limits);
     solver.setup_Instance(instance);
     PlannerRun run;
     run.m_solved = solver.solve_Instance(run.m_solution);
     run.m_outcome = solver.get_Outcome();
     return run;
-}
-
-// The moves of a solution as text, to compare plans.
-std::string sDescribe_Plan(const sMultirobotSolution& solution)
-{
-    std::string text;
-    for (sInt_32 step = 0; step < solution.get_StepCount(); ++step)
-    {
-        text += sDescribe_Step(solution, step) + "\n";
-    }
-    return text;
 }
 
 // Robots 1 ... 8 around the 3x3 grid with the hole in the middle; the hole
@@ -210,6 +202,55 @@ TEST(SolverLaCAM, PlansRepeatForTheSameSeed)
         ASSERT_TRUE(first.m_solved);
         EXPECT_TRUE(sIs_StrictPlan(instance, first.m_solution));
         EXPECT_EQ(sDescribe_Plan(first.m_solution), sDescribe_Plan(second.m_solution)) << "seed " << seed;
+    }
+}
+
+// The goals' rows filled beforehand, with every other vertex's too where
+// extra is set (rows the planner never asks for must not matter).
+std::shared_ptr<const sDistanceTable> sFill_GoalRows(const sMultirobotInstance& instance, bool extra)
+{
+    auto distances = std::make_shared<sDistanceTable>();
+    distances->setup_Graph(instance.m_environment);
+    std::vector<sInt_32> targets(instance.m_goal_arrangement.m_robot_Locations.begin() + 1,
+                                 instance.m_goal_arrangement.m_robot_Locations.end());
+    for (sInt_32 vertex = 0; extra && vertex < instance.m_environment.get_VertexCount(); vertex += 2)
+    {
+        targets.push_back(vertex);
+    }
+    distances->add_Targets(targets, 2);
+    return distances;
+}
+
+TEST(SolverLaCAM, SharedGoalRowsGiveThePlansOfItsOwn)
+{
+    struct Case
+    {
+        const char* name;
+        sMultirobotInstance instance;
+        sUInt_64 seed;
+        bool refine;
+        bool extra_rows;
+    };
+    const Case cases[] = {
+        {"eight robots on the 3x3 grid, one hole", sMake_TurnedCorner(), 0, false, false},
+        {"60 robots on a 12x12 grid", sMake_RandomGridInstance(12, 12, 60, 5), 7, false, true},
+        {"crowded 6x6 grid", sMake_RandomGridInstance(6, 6, 34, 2), 3, false, false},
+        {"refined on a 5x5 grid", sMake_RandomGridInstance(5, 5, 8, 3), 0, true, true},
+        {"a goal in another component", sMake_Instance(4, sPath_Edges(3), {0}, {3}), 0, false, false},
+    };
+    for (const Case& test_case : cases)
+    {
+        SCOPED_TRACE(test_case.name);
+        sLaCAMOptions options;
+        options.m_seed = test_case.seed;
+        options.m_refine = test_case.refine;
+        options.m_report = false;
+        const PlannerRun own = sRun_LaCAM(test_case.instance, options);
+        const PlannerRun shared = sRun_LaCAM(test_case.instance, options, sSearchLimits(),
+                                             sFill_GoalRows(test_case.instance, test_case.extra_rows));
+        EXPECT_EQ(own.m_solved, shared.m_solved);
+        EXPECT_EQ(own.m_outcome, shared.m_outcome);
+        EXPECT_EQ(sDescribe_Plan(own.m_solution), sDescribe_Plan(shared.m_solution));
     }
 }
 
