@@ -9,7 +9,7 @@
 // moves into vertices vacant at the start of their step; a faulty plan ends
 // the run with exit code 1. scripts/bench-planners.sh runs the table.
 //
-// The memory limit is at most three quarters of the address space allowed,
+// The memory limit is at most seven eighths of the address space allowed,
 // when one is set (the scripts' ulimit -v), the rest left to the plan and
 // the tables: a search that outgrows it ends with "no", as under mrp's
 // --memory-limit, instead of failing to allocate.

@@ -40,8 +40,8 @@ sUInt_64 available_Memory()
     return sUInt_64(kib) * 1024;
 }
 
-// Three quarters of the smaller of the address-space and data limits; 0
-// when neither is set.
+// Seven eighths of the smaller of the address-space and data limits (the
+// rest for code, stacks and the allocator's reserves); 0 when neither is set.
 sUInt_64 address_SpaceShare()
 {
     sUInt_64 share = 0;
@@ -50,8 +50,8 @@ sUInt_64 address_SpaceShare()
         struct rlimit limit;
         if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
         {
-            const sUInt_64 three_Quarters = sUInt_64(limit.rlim_cur) / 4 * 3;
-            share = share == 0 ? three_Quarters : std::min(share, three_Quarters);
+            const sUInt_64 seven_Eighths = sUInt_64(limit.rlim_cur) / 8 * 7;
+            share = share == 0 ? seven_Eighths : std::min(share, seven_Eighths);
         }
     }
     return share;

@@ -21,8 +21,8 @@ const sInt_64 sMEMORY_LIMIT_MAX_MIB = sInt_64(1) << 24;
 
 // Half of the memory available now (MemAvailable), at most
 // sDEFAULT_MEMORY_CAP and at least 256 MiB; the cap when it cannot be read.
-// Under an address-space or data limit (ulimit -v, ulimit -d) at most three
-// quarters of it, as code, stacks and mappings take the rest.
+// Under an address-space or data limit (ulimit -v, ulimit -d) at most seven
+// eighths of it, as code, stacks and the allocator's reserves take the rest.
 sUInt_64 sDefault_MemoryLimit();
 
 // Where the limit in force comes from, for the words that name it.

@@ -24,21 +24,7 @@ namespace
 
 sMultirobotInstance sMake_Crowd(sInt_32 side, sInt_32 robots, sUInt_64 seed)
 {
-    sGridGraph grid(side, side, 0.15, seed, true);
-    const sInt_32 vertices = grid.get_Graph().get_VertexCount();
-    std::vector<int> order(vertices);
-    for (int k = 0; k < vertices; ++k)
-    {
-        order[k] = k;
-    }
-    test::sInstanceMaker maker{static_cast<unsigned>(seed)};
-    for (int k = vertices - 1; k > 0; --k)
-    {
-        std::swap(order[k], order[maker.draw(k + 1)]);
-    }
-    std::vector<int> starts(order.begin(), order.begin() + robots);
-    std::vector<int> goals(order.end() - robots, order.end());
-    return test::sMake_Instance(grid.get_Graph(), starts, goals);
+    return test::sMake_Crowd(side, 0.15, robots, seed);
 }
 
 // On crowded grids the planner's first plan leaves room: a neighbourhood

@@ -13,26 +13,6 @@ namespace sMovra
 namespace
 {
 
-// Robots on distinct random free cells of a side x side grid with some blocked cells.
-sMultirobotInstance sMake_Crowd(sInt_32 side, double blocked, sInt_32 robots, sUInt_64 seed)
-{
-    sGridGraph grid(side, side, blocked, seed, true);
-    const sInt_32 vertices = grid.get_Graph().get_VertexCount();
-    std::vector<int> order(vertices);
-    for (int k = 0; k < vertices; ++k)
-    {
-        order[k] = k;
-    }
-    test::sInstanceMaker maker{static_cast<unsigned>(seed)};
-    for (int k = vertices - 1; k > 0; --k)
-    {
-        std::swap(order[k], order[maker.draw(k + 1)]);
-    }
-    std::vector<int> starts(order.begin(), order.begin() + robots);
-    std::vector<int> goals(order.end() - robots, order.end());
-    return test::sMake_Instance(grid.get_Graph(), starts, goals);
-}
-
 std::vector<sInt_32> sStarts_Of(const sMultirobotInstance& instance)
 {
     std::vector<sInt_32> starts;
@@ -115,7 +95,7 @@ TEST(SpanReplannerTest, EverySpanKeepsTheRulesAndOnlyBettersInTheObjectivesOrder
         SCOPED_TRACE("side " + std::to_string(crowd.m_side) + " seed " + std::to_string(crowd.m_seed) + " " +
                      sName_Of(crowd.m_objective));
         const sMultirobotInstance instance =
-            sMake_Crowd(crowd.m_side, crowd.m_blocked, crowd.m_robots, crowd.m_seed);
+            test::sMake_Crowd(crowd.m_side, crowd.m_blocked, crowd.m_robots, crowd.m_seed);
         sPlanPaths paths = sFirst_Plan(instance);
         const sScheduleCost first = paths.get_Cost();
         sSpanReplanner replanner(instance, sUntimed_Options(crowd.m_seed, crowd.m_objective));
@@ -164,7 +144,7 @@ const SpanCase SPANS[] = {
 // worse, whether or not a seed pays.
 TEST(SpanReplannerTest, SpansAnywhereSpliceCleanly)
 {
-    const sMultirobotInstance instance = sMake_Crowd(10, 0.2, 40, 11);
+    const sMultirobotInstance instance = test::sMake_Crowd(10, 0.2, 40, 11);
     for (const SpanCase& span : SPANS)
     {
         SCOPED_TRACE(span.m_name);
@@ -187,7 +167,7 @@ TEST(SpanReplannerTest, SpansAnywhereSpliceCleanly)
 // rescheduling shortened: splicing itself never costs a step.
 TEST(SpanReplannerTest, SplicingAPlansOwnPieceNeverLengthensIt)
 {
-    const sMultirobotInstance instance = sMake_Crowd(8, 0.1, 24, 13);
+    const sMultirobotInstance instance = test::sMake_Crowd(8, 0.1, 24, 13);
     const sPlanPaths paths = sFirst_Plan(instance);
     const sInt_32 makespan = paths.get_Cost().m_makespan;
     ASSERT_GT(makespan, 4);

@@ -189,6 +189,17 @@ inline std::string sDescribe_Step(const sMultirobotSolution& solution, sInt_32 s
     return text;
 }
 
+// The moves of a plan as text, a line per step, to compare plans.
+inline std::string sDescribe_Plan(const sMultirobotSolution& solution)
+{
+    std::string text;
+    for (sInt_32 step = 0; step < solution.get_StepCount(); ++step)
+    {
+        text += sDescribe_Step(solution, step) + "\n";
+    }
+    return text;
+}
+
 } // namespace sMovra
 
 #endif

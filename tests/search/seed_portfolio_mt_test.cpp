@@ -37,16 +37,6 @@ PortfolioRun sRun_Portfolio(const sMultirobotInstance& instance, sSeedPortfolioO
     return run;
 }
 
-std::string sDescribe_Plan(const sMultirobotSolution& plan)
-{
-    std::string text;
-    for (sInt_32 step = 0; step < plan.get_StepCount(); ++step)
-    {
-        text += sDescribe_Step(plan, step) + "\n";
-    }
-    return text;
-}
-
 bool sIs_Better(const sMultirobotSolution& plan, const sMultirobotSolution& than)
 {
     return plan.get_StepCount() < than.get_StepCount() ||

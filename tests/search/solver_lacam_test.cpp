@@ -37,17 +37,6 @@ PlannerRun sRun_LaCAM(const sMultirobotInstance& instance, sLaCAMOptions options
     return run;
 }
 
-// The moves of a solution as text, to compare plans.
-std::string sDescribe_Plan(const sMultirobotSolution& solution)
-{
-    std::string text;
-    for (sInt_32 step = 0; step < solution.get_StepCount(); ++step)
-    {
-        text += sDescribe_Step(solution, step) + "\n";
-    }
-    return text;
-}
-
 // Robots 1 ... 8 around the 3x3 grid with the hole in the middle; the hole
 // walks 4 -> 1 -> 0 -> 3 -> 4 and leaves three robots turned by one place.
 sMultirobotInstance sMake_TurnedCorner()

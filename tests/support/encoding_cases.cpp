@@ -2,6 +2,8 @@
 
 #include "encoding/direct_encoding.h"
 #include "encoding/direct_layout.h"
+#include "graph/grid_graph.h"
+#include "support/random_instances.h"
 
 namespace sMovra
 {
@@ -25,6 +27,25 @@ sMultirobotInstance sMake_Instance(const sUndirectedGraph& graph, const std::vec
     int vertex_count = graph.get_VertexCount();
     return sMultirobotInstance(graph, sMake_Arrangement(vertex_count, initial_Locations),
                                sMake_Arrangement(vertex_count, goal_Locations));
+}
+
+sMultirobotInstance sMake_Crowd(sInt_32 side, double blocked, sInt_32 robots, sUInt_64 seed)
+{
+    sGridGraph grid(side, side, blocked, seed, true);
+    const sInt_32 vertices = grid.get_Graph().get_VertexCount();
+    std::vector<int> order(vertices);
+    for (int k = 0; k < vertices; ++k)
+    {
+        order[k] = k;
+    }
+    sInstanceMaker maker{static_cast<unsigned>(seed)};
+    for (int k = vertices - 1; k > 0; --k)
+    {
+        std::swap(order[k], order[maker.draw(k + 1)]);
+    }
+    std::vector<int> starts(order.begin(), order.begin() + robots);
+    std::vector<int> goals(order.end() - robots, order.end());
+    return sMake_Instance(grid.get_Graph(), starts, goals);
 }
 
 sEncodedFormula sEncode_AndSolve(const sMultirobotInstance& instance, const sEncodingForm& form, int layers,

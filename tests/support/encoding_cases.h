@@ -38,6 +38,10 @@ extern const sEncodingForm sPUZZLE_ENCODING;
 sMultirobotInstance sMake_Instance(const sUndirectedGraph& graph, const std::vector<int>& initial_Locations,
                                    const std::vector<int>& goal_Locations);
 
+// Robots on distinct random free cells of a side x side grid with a share of
+// its cells blocked (kept connected), goals on other random free cells.
+sMultirobotInstance sMake_Crowd(sInt_32 side, double blocked, sInt_32 robots, sUInt_64 seed);
+
 struct sEncodedFormula
 {
     sMultirobotEncodingContext_CNFsat m_context;

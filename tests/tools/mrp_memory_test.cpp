@@ -84,7 +84,7 @@ TEST_F(MrpMemoryTest, UlimitBoundsTheDefaultLimit)
     write_OddPuzzle("inst.txt");
     const sMovra::sCommandRun run = mrp("solve inst.txt --algorithm lacam -q -o plan.txt", "ulimit -v 400000;");
     EXPECT_EQ(1, run.m_exit_code) << run.m_err;
-    EXPECT_EQ("mrp: inst.txt: out of memory (limit 292 MiB, ulimit)\n", run.m_err);
+    EXPECT_EQ("mrp: inst.txt: out of memory (limit 341 MiB, ulimit)\n", run.m_err);
 }
 #endif
 
