@@ -66,6 +66,14 @@ sSpanReplanner::sSpanReplanner(const sMultirobotInstance& instance, const sSpanO
     m_statistics.m_wins.assign(KIND_COUNT, 0);
     m_statistics.m_steps_Saved.assign(KIND_COUNT, 0);
     m_statistics.m_seconds.assign(KIND_COUNT, 0.0);
+    m_goal_Rows = std::make_shared<sDistanceTable>();
+    m_goal_Rows->setup_Graph(instance.m_environment);
+    std::vector<sInt_32> goals;
+    for (sInt_32 robot = 1; robot <= instance.m_goal_arrangement.get_RobotCount(); ++robot)
+    {
+        goals.push_back(instance.m_goal_arrangement.get_RobotLocation(robot));
+    }
+    m_goal_Rows->add_Targets(goals, 1);
 }
 
 bool sSpanReplanner::replan_Span(sPlanPaths& paths, sInt_32 first, sInt_32 last, const sDeadline& deadline)
@@ -113,6 +121,10 @@ sInt_32 sSpanReplanner::plan_Piece(const sPlanPaths& paths, sInt_32 first, sInt_
         1, m_options.m_run_Memory / (sizeof(sInt_32) * sUInt_64(robot_count) * 2 + NODE_BYTES));
     sMultirobotSolver_LaCAM planner;
     planner.setup_Solver(options);
+    if (last == paths.get_Cost().m_makespan)
+    {
+        planner.share_Distances(m_goal_Rows);
+    }
     planner.setup_Instance(m_span);
     planner.set_Limits(limits);
     return planner.solve_Instance(piece) ? planner.get_PlanCost().m_makespan : -1;

@@ -18,9 +18,11 @@
 
 #include "cost/cost_objective.h"
 #include "foundation/run_control.h"
+#include "graph/distance_table.h"
 #include "improve/plan_paths.h"
 #include "multirobot/multirobot_instance.h"
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -98,6 +100,9 @@ private:
                        sMultirobotSolution& piece);
 
     sMultirobotInstance m_span; // the graph; the arrangements of the span being planned
+    // The rows of the instance's goals, which every span ending at the
+    // makespan plans to: computed once, not once per run.
+    std::shared_ptr<sDistanceTable> m_goal_Rows;
     sSpanOptions m_options;
     sUInt_64 m_next_Seed;
     std::mt19937_64 m_random;
