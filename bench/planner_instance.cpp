@@ -24,12 +24,10 @@
 #include "bench/benchmark_instance.h"
 #include "bench/peak_memory.h"
 #include "foundation/file_access.h"
-#include "foundation/memory_limit.h"
 #include "foundation/phase_statistics.h"
 #include "foundation/progress.h"
-#include "foundation/split_mix64.h"
-#include "graph/distance_table.h"
 #include "multirobot/grid_benchmark.h"
+#include "multirobot/robot_distances.h"
 #include "multirobot/vacancy_check.h"
 #include "search/solver_lacam.h"
 
@@ -82,16 +80,8 @@ int main(int argc, char** argv)
     const bool solved = solver.solve_Instance(solution);
     const double total = sGet_WC_Seconds() - start;
 
-    sDistanceTable distances;
-    distances.setup_Graph(instance.m_environment);
-    sInt_64 makespan_bound = 0, cost_bound = 0;
-    for (sInt_32 robot = 1; robot <= instance.m_initial_arrangement.get_RobotCount(); ++robot)
-    {
-        sInt_32 distance = distances.get_Distance(instance.m_initial_arrangement.get_RobotLocation(robot),
-                                                  instance.m_goal_arrangement.get_RobotLocation(robot));
-        makespan_bound = std::max<sInt_64>(makespan_bound, distance);
-        cost_bound += distance;
-    }
+    const sDistanceBounds bounds = sCalc_DistanceBounds(instance);
+    const sInt_64 makespan_bound = bounds.m_makespan, cost_bound = bounds.m_cost;
     if (solved)
     {
         const std::string fault = sFind_StrictPlanFault(instance, solution);

@@ -18,7 +18,6 @@
 #include "bench/peak_memory.h"
 #include "foundation/file_access.h"
 #include "foundation/phase_statistics.h"
-#include "graph/distance_table.h"
 #include "multirobot/grid_benchmark.h"
 #include "multirobot/vacancy_check.h"
 #include "search/prioritized_planner.h"

@@ -53,8 +53,7 @@ bool sIs_Better(const sScheduleCost& cost, const sScheduleCost& other, sCostObje
     {
         return cost.m_sum_of_Costs < other.m_sum_of_Costs;
     }
-    return cost.m_makespan < other.m_makespan ||
-           (cost.m_makespan == other.m_makespan && cost.m_sum_of_Costs < other.m_sum_of_Costs);
+    return sIs_Shorter(cost, other);
 }
 
 } // namespace sMovra

@@ -41,24 +41,6 @@ const double POLISH_SLICE_SECONDS = 0.25;
 const double CORE_SECONDS = 1.0;
 
 
-// The robots' distances to their goals: the largest and the sum.
-struct sCostBounds
-{
-    sInt_32 m_makespan = 0;
-    sInt_64 m_cost = 0;
-};
-
-sCostBounds sCalc_CostBounds(const sMultirobotInstance& instance)
-{
-    sCostBounds bounds;
-    for (sInt_32 distance : sCalc_RobotDistances(instance))
-    {
-        bounds.m_makespan = std::max(bounds.m_makespan, distance);
-        bounds.m_cost += distance;
-    }
-    return bounds;
-}
-
 std::string sDescribe_Bytes(sUInt_64 bytes)
 {
     char text[32];
@@ -158,10 +140,11 @@ public:
             {
                 return ENDED;
             }
-            if (sCalc_SumOfCosts(plan) < m_result.m_sum_Of_Costs)
+            const sInt_64 sum_Of_Costs = sCalc_SumOfCosts(plan);
+            if (sum_Of_Costs < m_result.m_sum_Of_Costs)
             {
                 m_result.m_solution = plan;
-                m_result.m_sum_Of_Costs = sCalc_SumOfCosts(plan);
+                m_result.m_sum_Of_Costs = sum_Of_Costs;
             }
             sReport_Bound(bound, "satisfiable", m_result.m_sum_Of_Costs);
             return FEASIBLE;
@@ -261,10 +244,10 @@ private:
     std::unique_ptr<sSumOfCostsFormula> m_formula;
 };
 
-void sStart_Result(const sMultirobotInstance& instance, const sMultirobotSolution& plan, sCostSearchResult& result)
+void sStart_Result(const sDistanceBounds& bounds, const sMultirobotSolution& plan, sCostSearchResult& result)
 {
     result = sCostSearchResult();
-    result.m_cost_Lower_Bound = sCalc_SumOfCostsLowerBound(instance);
+    result.m_cost_Lower_Bound = bounds.m_cost;
     result.m_solution = plan;
     result.m_sum_Of_Costs = sCalc_SumOfCosts(plan);
     result.m_proven_Optimal = result.m_sum_Of_Costs <= result.m_cost_Lower_Bound;
@@ -530,7 +513,7 @@ sRefutation sMinimise_ByRefutations(sBoundProber& prober, sInt_32 ceiling, sRefu
 
 sInt_64 sCalc_SumOfCostsLowerBound(const sMultirobotInstance& instance)
 {
-    return sCalc_CostBounds(instance).m_cost;
+    return sCalc_DistanceBounds(instance).m_cost;
 }
 
 sSumOfCostsSearch::sSumOfCostsSearch(const sCostSearchOptions& options)
@@ -548,7 +531,7 @@ void sSumOfCostsSearch::minimise_Overall(const sMultirobotInstance& instance, co
                                          sInt_32 makespan_floor, sCostSearchResult& result)
 {
     // Below this excess no plan reaches the floor's makespan.
-    const sInt_32 first_excess = std::max(0, makespan_floor - sCalc_CostBounds(instance).m_makespan);
+    const sInt_32 first_excess = std::max(0, makespan_floor - sCalc_DistanceBounds(instance).m_makespan);
     search_Widening(instance, plan, first_excess, -1, result);
 }
 
@@ -557,12 +540,12 @@ void sSumOfCostsSearch::search_Widening(const sMultirobotInstance& instance, con
 {
     sPhaseGuard phase("cost_search", true);
     m_stop_Reason = sStopReason::NONE;
-    sStart_Result(instance, plan, result);
+    const sDistanceBounds bounds = sCalc_DistanceBounds(instance);
+    sStart_Result(bounds, plan, result);
     if (!result.m_proven_Optimal)
     {
         sPolish_Plan(instance, m_options.m_deadline, result);
     }
-    const sInt_32 largest_distance = sCalc_CostBounds(instance).m_makespan;
     sBoundProber prober(m_options, result, m_stop_Reason);
     sRefutedSets refuted_sets;
     while (excess < prober.get_BestExcess())
@@ -574,7 +557,7 @@ void sSumOfCostsSearch::search_Widening(const sMultirobotInstance& instance, con
         // and a wide formula is slow to build and decide.
         const sInt_32 cap =
             std::min(prober.get_BestExcess() - 1, excess + std::max(std::max(1, m_options.m_first_Span), excess) - 1);
-        if (!prober.build(instance, fixed_makespan >= 0 ? fixed_makespan : largest_distance + cap, cap))
+        if (!prober.build(instance, fixed_makespan >= 0 ? fixed_makespan : bounds.m_makespan + cap, cap))
         {
             return;
         }
@@ -607,7 +590,7 @@ void sSumOfCostsSearch::minimise(sCostObjective objective, const sMultirobotInst
     }
     const sMultirobotSolution cheapest = result.m_solution;
     minimise_Overall(instance, cheapest,
-                     makespan_proven ? plan.get_StepCount() : sCalc_CostBounds(instance).m_makespan, result);
+                     makespan_proven ? plan.get_StepCount() : sCalc_DistanceBounds(instance).m_makespan, result);
 }
 
 } // namespace sMovra

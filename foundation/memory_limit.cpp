@@ -114,6 +114,12 @@ sMemoryLimitSource sGet_MemoryLimitSource()
     return process_Default().m_by_AddressSpace ? sMemoryLimitSource::ADDRESS_SPACE : sMemoryLimitSource::DEFAULT;
 }
 
+std::string sDescribe_MemoryLimit(const char* option)
+{
+    const char* bound = sGet_MemoryLimitSource() == sMemoryLimitSource::ADDRESS_SPACE ? "ulimit" : option;
+    return "limit " + std::to_string(sGet_MemoryLimit() >> 20) + " MiB, " + bound;
+}
+
 void sSet_MemoryLimit(sUInt_64 bytes)
 {
     s_limit.store(bytes);

@@ -45,6 +45,11 @@ public:
 
 // Interruption first, then the deadline.
 sStopReason sCheck_Stop(const sDeadline& deadline);
+// Whether an interruption or the deadline says to stop now.
+inline bool sMust_Stop(const sDeadline& deadline)
+{
+    return sCheck_Stop(deadline) != sStopReason::NONE;
+}
 
 } // namespace sMovra
 

@@ -145,7 +145,7 @@ sLowerBoundProver::Progress sLowerBoundProver::advance(sInt_32 makespan, const s
 {
     while (m_bound < makespan)
     {
-        if (slice.has_Passed() || sIs_Interrupted())
+        if (sMust_Stop(slice))
         {
             return STOPPED;
         }

@@ -63,11 +63,6 @@ void sReport_Refinement(const sScheduleCost& cost)
     sReport_BetterPlan("refine", cost.m_makespan, cost.m_sum_of_Costs);
 }
 
-bool sIs_Over(const sDeadline& deadline)
-{
-    return deadline.has_Passed() || sIs_Interrupted();
-}
-
 } // namespace
 
 bool sMultirobotSolver_Refining::solve_Instance(sMultirobotSolution& solution)
@@ -128,13 +123,13 @@ void sMultirobotSolver_Refining::improve_Alone(sSpanReplanner& spans, const sDea
     sLowerBoundProver prover(m_instance, m_distances, m_options.m_bounds);
     sInt_32 failures = 0;
     double prover_Idle = 0.0;
-    while (!sIs_Over(deadline))
+    while (!sMust_Stop(deadline))
     {
         const double round = sRound_Seconds(deadline);
         const sDeadline slice = sDeadline::after(round).earliest(deadline);
         bool paid = false;
         sNeighbourhoodChange change;
-        while (!sIs_Over(slice) && (deadline.is_Set() || failures < m_options.m_neighbourhood_Patience))
+        while (!sMust_Stop(slice) && (deadline.is_Set() || failures < m_options.m_neighbourhood_Patience))
         {
             const bool found = neighbourhoods.find_Change(m_paths, slice, change) && merge_Change(change);
             failures = found ? 0 : failures + 1;
@@ -184,7 +179,7 @@ void sMultirobotSolver_Refining::search_Neighbourhoods(sInt_32 worker, const sDe
     sNeighbourhoodImprover neighbourhoods(m_instance, m_tables.m_neighbors, m_tables.m_goal_Rows,
                                           neighbourhood_Options(m_options.m_seed + 0x9E3779B97F4A7C15ULL * sUInt_64(worker)));
     sInt_32 failures = 0;
-    while (!sIs_Over(deadline) && (deadline.is_Set() || failures < m_options.m_neighbourhood_Patience))
+    while (!sMust_Stop(deadline) && (deadline.is_Set() || failures < m_options.m_neighbourhood_Patience))
     {
         sNeighbourhoodChange change;
         const sDeadline slice = sDeadline::after(sRound_Seconds(deadline)).earliest(deadline);
@@ -207,7 +202,7 @@ void sMultirobotSolver_Refining::prove_Bounds(const sDeadline& deadline)
     const sDeadline patience =
         deadline.is_Set() ? deadline : sDeadline::after(m_options.m_prover_Patience);
     sDeadline stop = patience;
-    while (!sIs_Over(stop) && !is_Settled())
+    while (!sMust_Stop(stop) && !is_Settled())
     {
         const sInt_32 makespan = copy_Plan().get_Cost().m_makespan;
         const sDeadline slice = sDeadline::after(sRound_Seconds(deadline)).earliest(stop);
@@ -274,7 +269,7 @@ void sMultirobotSolver_Refining::replan_Spans(sSpanReplanner& spans, const sDead
 
 void sMultirobotSolver_Refining::replan_SpansWith(sSpanReplanner& spans, const sDeadline& deadline)
 {
-    while (!sIs_Over(deadline))
+    while (!sMust_Stop(deadline))
     {
         sPlanPaths paths = copy_Plan();
         if (paths.get_Cost().m_makespan == 0 || is_Settled())

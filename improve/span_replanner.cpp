@@ -1,6 +1,5 @@
 #include "improve/span_replanner.h"
 
-#include "foundation/phase_statistics.h"
 #include "search/move_schedule.h"
 #include "search/solver_lacam.h"
 
@@ -19,11 +18,6 @@ const double WEIGHT_RATE = 0.2;
 const double WEIGHT_FLOOR = 0.05;
 // Bytes the planner holds per stored configuration beyond the robots' vertices.
 const sUInt_64 NODE_BYTES = 128;
-
-bool sIs_Over(const sDeadline& deadline)
-{
-    return deadline.has_Passed() || sIs_Interrupted();
-}
 
 } // namespace
 
@@ -62,10 +56,6 @@ sSpanReplanner::sSpanReplanner(const sMultirobotInstance& instance, const sSpanO
     : m_span(instance), m_options(options), m_next_Seed(options.m_seed), m_random(options.m_seed),
       m_weights(KIND_COUNT, 1.0)
 {
-    m_statistics.m_runs.assign(KIND_COUNT, 0);
-    m_statistics.m_wins.assign(KIND_COUNT, 0);
-    m_statistics.m_steps_Saved.assign(KIND_COUNT, 0);
-    m_statistics.m_seconds.assign(KIND_COUNT, 0.0);
     m_goal_Rows = std::make_shared<sDistanceTable>();
     m_goal_Rows->setup_Graph(instance.m_environment);
     std::vector<sInt_32> goals;
@@ -134,7 +124,7 @@ bool sSpanReplanner::improve_Plan(sPlanPaths& paths, const sDeadline& deadline)
 {
     bool paid = false;
     sInt_32 failures = 0;
-    while (!sIs_Over(deadline) && (deadline.is_Set() || failures < m_options.m_patience) &&
+    while (!sMust_Stop(deadline) && (deadline.is_Set() || failures < m_options.m_patience) &&
            paths.get_Cost().m_makespan > 0)
     {
         const bool better = try_Span(paths, deadline);
@@ -146,24 +136,15 @@ bool sSpanReplanner::improve_Plan(sPlanPaths& paths, const sDeadline& deadline)
 
 bool sSpanReplanner::try_Span(sPlanPaths& paths, const sDeadline& deadline)
 {
-    const sInt_32 makespan = paths.get_Cost().m_makespan;
-    if (makespan == 0)
+    if (paths.get_Cost().m_makespan == 0)
     {
         return false;
     }
     const Kind kind = draw_Kind();
     const std::pair<sInt_32, sInt_32> span = draw_Span(paths, kind);
-    const double began = sGet_WC_Seconds();
     const bool better = replan_Span(paths, span.first, span.second, deadline);
-    m_statistics.m_seconds[kind] += sGet_WC_Seconds() - began;
-    ++m_statistics.m_runs[kind];
     m_weights[kind] =
         std::max(WEIGHT_FLOOR, m_weights[kind] + WEIGHT_RATE * ((better ? 1.0 : 0.0) - m_weights[kind]));
-    if (better)
-    {
-        ++m_statistics.m_wins[kind];
-        m_statistics.m_steps_Saved[kind] += makespan - paths.get_Cost().m_makespan;
-    }
     return better;
 }
 
@@ -191,7 +172,6 @@ std::pair<sInt_32, sInt_32> sSpanReplanner::draw_Span(const sPlanPaths& paths, K
     const sInt_32 makespan = paths.get_Cost().m_makespan;
     const sInt_32 length = kind == WHOLE         ? makespan
                            : kind == LONG_SUFFIX ? draw_Between(makespan / 3, makespan * 2 / 3)
-                           : kind == SUFFIX      ? draw_Between(makespan / 8, makespan / 4)
                                                  : draw_Between(makespan / 8, makespan / 4);
     const sInt_32 span = std::max(1, std::min(makespan, length));
     if (kind == WHOLE || kind == LONG_SUFFIX || kind == SUFFIX)

@@ -45,15 +45,6 @@ struct sSpanOptions
     sInt_32 m_patience = 32;
 };
 
-// What the runs of each kind achieved, for measurements.
-struct sSpanStatistics
-{
-    std::vector<sInt_32> m_runs;
-    std::vector<sInt_32> m_wins;
-    std::vector<sInt_64> m_steps_Saved;
-    std::vector<double> m_seconds;
-};
-
 class sSpanReplanner
 {
 public:
@@ -82,12 +73,10 @@ public:
     // it is never worse.
     bool improve_Plan(sPlanPaths& paths, const sDeadline& deadline);
     // One span of a kind drawn by how the kinds paid: replan_Span on it,
-    // and the kind's weight and statistics updated. True when paths got better.
+    // and the kind's weight updated. True when paths got better.
     bool try_Span(sPlanPaths& paths, const sDeadline& deadline);
     // One span of the kind on that plan: [first, last].
     std::pair<sInt_32, sInt_32> draw_Span(const sPlanPaths& paths, Kind kind);
-
-    const sSpanStatistics& get_Statistics() const { return m_statistics; }
 
 private:
     Kind draw_Kind();
@@ -107,7 +96,6 @@ private:
     sUInt_64 m_next_Seed;
     std::mt19937_64 m_random;
     std::vector<double> m_weights; // kind -> how well it paid lately
-    sSpanStatistics m_statistics;
 };
 
 // The plan with steps first ... last replaced by the piece, which leads from

@@ -2,6 +2,8 @@
 
 #include "graph/pair_distances.h"
 
+#include <algorithm>
+
 namespace sMovra
 {
 
@@ -14,6 +16,17 @@ std::vector<sInt_32> sCalc_RobotDistances(const sMultirobotInstance& instance)
                             instance.m_goal_arrangement.get_RobotLocation(robot_id)});
     }
     return sCalc_PairDistances(instance.m_environment, journeys);
+}
+
+sDistanceBounds sCalc_DistanceBounds(const sMultirobotInstance& instance)
+{
+    sDistanceBounds bounds;
+    for (sInt_32 distance : sCalc_RobotDistances(instance))
+    {
+        bounds.m_makespan = std::max(bounds.m_makespan, distance);
+        bounds.m_cost += distance;
+    }
+    return bounds;
 }
 
 } // namespace sMovra

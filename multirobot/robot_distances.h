@@ -16,6 +16,15 @@ namespace sMovra
 // its goal vertex is connected to it.
 std::vector<sInt_32> sCalc_RobotDistances(const sMultirobotInstance& instance);
 
+// The largest and the sum of the robots' distances: lower bounds of the
+// makespan and of the sum of costs.
+struct sDistanceBounds
+{
+    sInt_32 m_makespan = 0;
+    sInt_64 m_cost = 0;
+};
+sDistanceBounds sCalc_DistanceBounds(const sMultirobotInstance& instance);
+
 } // namespace sMovra
 
 #endif

@@ -16,6 +16,13 @@ struct sScheduleCost
     sInt_64 m_sum_of_Costs = 0;
 };
 
+// The planners' order of plans: fewer steps, then a smaller sum of costs.
+inline bool sIs_Shorter(const sScheduleCost& cost, const sScheduleCost& than)
+{
+    return cost.m_makespan < than.m_makespan ||
+           (cost.m_makespan == than.m_makespan && cost.m_sum_of_Costs < than.m_sum_of_Costs);
+}
+
 // Turns a sequence of configurations (configuration t holds the vertex of
 // robots 1 ... R at index r - 1) into a solution of the toolkit's model,
 // where a robot may only enter a vertex that is vacant at the start of the

@@ -1,7 +1,6 @@
 #include "search/prioritized_planner.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace sMovra
 {
@@ -83,7 +82,7 @@ bool sPrioritizedPlanner::plan_Robots(const sDeadline& deadline, sMultirobotSolu
             planned.m_makespan = std::max(planned.m_makespan, arrival);
             planned.m_sum_of_Costs += arrival;
         }
-        if (std::tie(planned.m_makespan, planned.m_sum_of_Costs) < std::tie(cost.m_makespan, cost.m_sum_of_Costs))
+        if (sIs_Shorter(planned, cost))
         {
             std::vector<std::vector<sInt_32>> paths(m_Paths);
             for (std::vector<sInt_32>& path : paths)

@@ -33,12 +33,6 @@ struct RunResult
     std::exception_ptr m_error;
 };
 
-bool is_Better(const sScheduleCost& cost, const sScheduleCost& than)
-{
-    return cost.m_makespan < than.m_makespan ||
-           (cost.m_makespan == than.m_makespan && cost.m_sum_of_Costs < than.m_sum_of_Costs);
-}
-
 // What the runs share: how many have ended, the cut, and the best plan so
 // far for the reports.
 class Race
@@ -60,7 +54,7 @@ public:
             {
                 m_plan_Seconds = std::chrono::duration<double>(Clock::now() - m_start).count();
             }
-            if (!m_has_Best || is_Better(result.m_cost, m_best))
+            if (!m_has_Best || sIs_Shorter(result.m_cost, m_best))
             {
                 m_has_Best = true;
                 m_best = result.m_cost;
@@ -133,7 +127,7 @@ sInt_32 find_BestRun(const std::vector<RunResult>& results)
     sInt_32 best = -1;
     for (sInt_32 run = 0; run < static_cast<sInt_32>(results.size()); ++run)
     {
-        if (results[run].m_solved && (best < 0 || is_Better(results[run].m_cost, results[best].m_cost)))
+        if (results[run].m_solved && (best < 0 || sIs_Shorter(results[run].m_cost, results[best].m_cost)))
         {
             best = run;
         }

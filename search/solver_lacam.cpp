@@ -447,9 +447,7 @@ void sMultirobotSolver_LaCAM::record_Plan()
         m_search_Deadline = sDeadline::after(SEARCH_SHARE * refine_Seconds);
         m_refine_Deadline = sDeadline::after(refine_Seconds);
     }
-    if (m_has_Plan &&
-        (cost.m_makespan > m_best_Cost.m_makespan ||
-         (cost.m_makespan == m_best_Cost.m_makespan && cost.m_sum_of_Costs >= m_best_Cost.m_sum_of_Costs)))
+    if (m_has_Plan && !sIs_Shorter(cost, m_best_Cost))
     {
         return;
     }

@@ -55,8 +55,7 @@ void sRun_WithinMemoryLimit(const std::optional<long long>& mebibytes, const std
 
 void sRaise_OutOfMemory()
 {
-    const char* bound = sGet_MemoryLimitSource() == sMemoryLimitSource::ADDRESS_SPACE ? "ulimit" : "memory_limit";
-    raise_MemoryError("out of memory (limit " + std::to_string(sGet_MemoryLimit() >> 20) + " MiB, " + bound + ")");
+    raise_MemoryError("out of memory (" + sDescribe_MemoryLimit("memory_limit") + ")");
 }
 
 } // namespace python

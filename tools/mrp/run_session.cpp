@@ -374,8 +374,7 @@ int finish_UsageError(const std::string& command, const std::string& message, bo
 
 std::string describe_OutOfMemory()
 {
-    const char* bound = sGet_MemoryLimitSource() == sMemoryLimitSource::ADDRESS_SPACE ? "ulimit" : "--memory-limit";
-    return "out of memory (limit " + std::to_string(sGet_MemoryLimit() >> 20) + " MiB, " + bound + ")";
+    return "out of memory (" + sDescribe_MemoryLimit("--memory-limit") + ")";
 }
 
 int finish_Failure(const std::string& message)
