@@ -114,7 +114,7 @@ sMemoryLimitSource sGet_MemoryLimitSource()
     return process_Default().m_by_AddressSpace ? sMemoryLimitSource::ADDRESS_SPACE : sMemoryLimitSource::DEFAULT;
 }
 
-std::string sDescribe_MemoryLimit(const char* option)
+std::string sDescribe_LimitInForce(const char* option)
 {
     const char* bound = sGet_MemoryLimitSource() == sMemoryLimitSource::ADDRESS_SPACE ? "ulimit" : option;
     return "limit " + std::to_string(sGet_MemoryLimit() >> 20) + " MiB, " + bound;

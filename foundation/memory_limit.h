@@ -39,7 +39,7 @@ sMemoryLimitSource sGet_MemoryLimitSource();
 // "limit N MiB, BOUND" for a message on running out of memory: the limit in
 // force, and "ulimit" where the process's ulimit set it, else option (the
 // caller's way of giving one, such as "--memory-limit").
-std::string sDescribe_MemoryLimit(const char* option);
+std::string sDescribe_LimitInForce(const char* option);
 
 // Sets the limit in bytes for the rest of the process (0: back to the
 // default). Thread-safe.

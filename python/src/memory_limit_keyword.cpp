@@ -55,7 +55,7 @@ void sRun_WithinMemoryLimit(const std::optional<long long>& mebibytes, const std
 
 void sRaise_OutOfMemory()
 {
-    raise_MemoryError("out of memory (" + sDescribe_MemoryLimit("memory_limit") + ")");
+    raise_MemoryError("out of memory (" + sDescribe_LimitInForce("memory_limit") + ")");
 }
 
 } // namespace python

@@ -374,7 +374,7 @@ int finish_UsageError(const std::string& command, const std::string& message, bo
 
 std::string describe_OutOfMemory()
 {
-    return "out of memory (" + sDescribe_MemoryLimit("--memory-limit") + ")";
+    return "out of memory (" + sDescribe_LimitInForce("--memory-limit") + ")";
 }
 
 int finish_Failure(const std::string& message)
