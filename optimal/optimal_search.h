@@ -24,6 +24,10 @@
 // upward with corridor formulas only (a plan found above a skipped makespan
 // is not proven optimal).
 //
+// The upper side (m_plan_Share) serves large instances, whose formulas at
+// the lower bound stay undecided: a heuristic plan, then makespans probed
+// downward from it.
+//
 // Certification (m_certify): the unsatisfiable answer the proof rests on is
 // asked again of the other solver (the minisat program beside the linked
 // one, the linked one beside a program). Where that solver finds a plan
@@ -64,6 +68,17 @@ struct sOptimalSearchOptions
     sDeadline m_deadline;
     // The first unreadable answer of a solver program ends the search.
     bool m_stop_At_Unreadable = false;
+
+    // The upper side, where the corridors at the lower bound (their widest
+    // then gets a twentieth of the time left) run out of time: refinement
+    // gets this share of the time left for a plan, and the search then
+    // probes downward from the best plan, each formula led by it, one step
+    // below it at a time, beside the probes upward; the downward probe keeps
+    // room for its formulas, so more threads never decide less. 0, or no
+    // deadline: none.
+    double m_plan_Share = 0.0;
+    // The share `mrp solve --algorithm sat` gives it.
+    static constexpr double SOLVE_PLAN_SHARE = 0.5;
 
     // Confirm the proof by the other solver; m_certifier is the program
     // that stands beside the linked solver.
