@@ -144,6 +144,12 @@ struct sSearchState
 // in 3 s, the instances whose corridors stay undecided for minutes go on
 // to the upper side.
 const double WIDEST_SHARE = 0.05;
+// Nor does the upper side wait for a formula to run out where the corridors
+// at the lower bound have no plan and its full formula is estimated this
+// large: on room-32-32-4 with 150 robots, scenario 2, they and the full
+// formula were unsatisfiable within 7 s, and the makespans above stayed
+// undecided for the rest of 300 s.
+const sUInt_64 LARGE_FORMULA_BYTES = 1000000000;
 
 // Refinement's plan, when shorter than any known, becomes the search's best
 // plan and its proven bound the search's; true when there is a plan to
@@ -152,8 +158,9 @@ bool sTake_HeuristicPlan(const sMultirobotInstance& instance, const sOptimalSear
                          sInt_32 thread_count, sSearchState& state, sOptimalSearchResult& result)
 {
     const double seconds = options.m_deadline.seconds_Left() * options.m_plan_Share;
-    const sHeuristicPlan plan =
-        sFind_HeuristicPlan(instance, sDeadline::after(seconds).earliest(options.m_deadline), thread_count);
+    const sDeadline deadline = sDeadline::after(seconds).earliest(options.m_deadline);
+    const sHeuristicPlan plan = options.m_plan_Source ? options.m_plan_Source(instance, deadline, thread_count)
+                                                      : sFind_HeuristicPlan(instance, deadline, thread_count);
     if (!plan.m_found)
     {
         return false;
@@ -389,8 +396,10 @@ sInt_32 sOptimalSearch::search(const sMultirobotInstance& instance, sInt_32 know
         }
         first_Corridors.clear();
         lower_Corridors_Asked = true;
-        if (guided && slot.m_outcome.m_ran_Out && slot.m_outcome.m_verdict == sVerdict::UNDECIDED &&
-            slot.m_outcome.m_status == 0 && !state.m_stopping)
+        const bool large = slot.m_outcome.m_ran_Out ||
+                           m_prober->estimate_Bytes(instance, bounds.m_largest, -1) >= LARGE_FORMULA_BYTES;
+        if (guided && large && slot.m_outcome.m_verdict == sVerdict::UNDECIDED && slot.m_outcome.m_status == 0 &&
+            !state.m_stopping)
         {
             downward = sTake_HeuristicPlan(instance, m_options, slot_count, state, result);
             next_makespan = std::max(next_makespan, state.m_infeasible_Up_To + 1);

@@ -34,6 +34,7 @@
 // after all, the plan counts, and the makespan below it is certified in turn;
 // where it cannot decide, the plan is not proven optimal.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,7 @@
 #include "foundation/run_control.h"
 #include "multirobot/multirobot_instance.h"
 #include "multirobot/multirobot_solution.h"
+#include "optimal/heuristic_plan.h"
 #include "optimal/makespan_prober.h"
 #include "sat/sat_choice.h"
 #include "sat/sat_status.h"
@@ -70,7 +72,8 @@ struct sOptimalSearchOptions
     bool m_stop_At_Unreadable = false;
 
     // The upper side, where the corridors at the lower bound (their widest
-    // then gets a twentieth of the time left) run out of time: refinement
+    // then gets a twentieth of the time left) run out of time or hold no
+    // plan while the full formula there is estimated above 1 GB: refinement
     // gets this share of the time left for a plan, and the search then
     // probes downward from the best plan, each formula led by it, one step
     // below it at a time, beside the probes upward; the downward probe keeps
@@ -79,6 +82,9 @@ struct sOptimalSearchOptions
     double m_plan_Share = 0.0;
     // The share `mrp solve --algorithm sat` gives it.
     static constexpr double SOLVE_PLAN_SHARE = 0.5;
+    // Where the upper side's plan comes from (instance, deadline, threads);
+    // empty: sFind_HeuristicPlan.
+    std::function<sHeuristicPlan(const sMultirobotInstance&, const sDeadline&, sInt_32)> m_plan_Source;
 
     // Confirm the proof by the other solver; m_certifier is the program
     // that stands beside the linked solver.
