@@ -214,11 +214,17 @@ sUInt_64 sSuccessorGenerator::rank_Room(sInt_32 robot, sInt_32 vertex) const
     const sInt_32 here = m_from[robot];
     sUInt_64 nearer = 0;
     sUInt_64 crowd = 0;
+    // Robots beside the vertex count twice, those two hops away once: ties go
+    // towards thinner crowds before the crowd is next to the robot.
     m_neighbor_Table->visit_Neighbors(vertex,
                                       [&](sInt_32 next)
                                       {
                                           nearer += distances[next] < distances[vertex] ? 1 : 0;
-                                          crowd += next != here && m_Occupants[next] != 0 ? 1 : 0;
+                                          crowd += next != here && m_Occupants[next] != 0 ? 2 : 0;
+                                          m_neighbor_Table->visit_Neighbors(
+                                              next,
+                                              [&](sInt_32 far)
+                                              { crowd += far != here && far != vertex && m_Occupants[far] != 0 ? 1 : 0; });
                                       });
     return (15 - std::min<sUInt_64>(nearer, 15)) << 4 | std::min<sUInt_64>(crowd, 15);
 }
