@@ -1,6 +1,7 @@
 #include "cost/sum_of_costs_search.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -9,7 +10,6 @@
 
 #include "compressor/shortening_support.h"
 #include "cost/sum_of_costs_formula.h"
-#include "encoding/direct_layout.h"
 #include "foundation/phase_statistics.h"
 #include "foundation/progress.h"
 #include "foundation/usable_memory.h"
@@ -17,6 +17,7 @@
 #include "graph/neighbor_table.h"
 #include "multirobot/robot_distances.h"
 #include "sat/linked_sat_solver.h"
+#include "sat/solver_disposal.h"
 #include "search/plan_improver.h"
 #include "search/robot_tables.h"
 
@@ -76,17 +77,28 @@ public:
     {
     }
 
+    // The freeing of a large solver is no part of the search's time.
+    ~sBoundProber()
+    {
+        m_formula.reset();
+        sFree_Apart(std::move(m_solver));
+    }
+
+    // Whether the formula is estimated to fit in the memory budget.
+    bool fits(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor) const
+    {
+        return count_Bytes(instance, makespan, corridor) <= get_Budget();
+    }
+
     // Builds the formula; false (with the shortfall told) when it would not fit.
     bool build(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor)
     {
         m_instance = &instance;
         m_formula.reset();
         m_solver.reset();
-        const sUInt_64 budget =
-            m_options.m_memory_Budget > 0 ? m_options.m_memory_Budget : sGet_UsableMemory() / 4 * 3;
-        const sUInt_64 bytes =
-            sUInt_64(sDirectLayout::count_VisibleVariables(instance, makespan + 1, corridor)) * BYTES_PER_VISIBLE;
-        if (budget > 0 && bytes > budget)
+        const sUInt_64 budget = get_Budget();
+        const sUInt_64 bytes = count_Bytes(instance, makespan, corridor);
+        if (bytes > budget)
         {
             m_result.m_shortfall = "the formula for makespan " + std::to_string(makespan) + " would take about " +
                                    sDescribe_Bytes(bytes) + " of memory, more than the " + sDescribe_Bytes(budget) +
@@ -228,6 +240,19 @@ public:
     sInt_32 get_BestExcess() const { return sInt_32(m_result.m_sum_Of_Costs - m_result.m_cost_Lower_Bound); }
 
 private:
+    // No budget (nothing known of the memory) lets every formula in.
+    sUInt_64 get_Budget() const
+    {
+        const sUInt_64 budget =
+            m_options.m_memory_Budget > 0 ? m_options.m_memory_Budget : sGet_UsableMemory() / 4 * 3;
+        return budget > 0 ? budget : UINT64_MAX;
+    }
+
+    static sUInt_64 count_Bytes(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor)
+    {
+        return sUInt_64(sSumOfCostsFormula::count_VisibleVariables(instance, makespan, corridor)) * BYTES_PER_VISIBLE;
+    }
+
     sSATLimits make_Limits(sInt_32 cpu_seconds) const
     {
         sSATLimits limits;
@@ -555,9 +580,17 @@ void sSumOfCostsSearch::search_Widening(const sMultirobotInstance& instance, con
         // of that corridor and makespan holds all of them. Narrow formulas
         // while the excesses are small: most optima lie close to the bound,
         // and a wide formula is slow to build and decide.
-        const sInt_32 cap =
+        sInt_32 cap =
             std::min(prober.get_BestExcess() - 1, excess + std::max(std::max(1, m_options.m_first_Span), excess) - 1);
-        if (!prober.build(instance, fixed_makespan >= 0 ? fixed_makespan : bounds.m_makespan + cap, cap))
+        auto makespan_Of = [&](sInt_32 corridor)
+        { return fixed_makespan >= 0 ? fixed_makespan : bounds.m_makespan + corridor; };
+        // A formula too large for memory narrows towards the excess: the
+        // refutations then climb as far as the memory lets them.
+        while (cap > excess && !prober.fits(instance, makespan_Of(cap), cap))
+        {
+            cap = excess + (cap - excess) / 2;
+        }
+        if (!prober.build(instance, makespan_Of(cap), cap))
         {
             return;
         }
