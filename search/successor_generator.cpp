@@ -219,14 +219,16 @@ sUInt_64 sSuccessorGenerator::rank_Room(sInt_32 robot, sInt_32 vertex) const
     sUInt_64 crowd = 0;
     // Robots beside the vertex count twice, those beside its neighbours once
     // (the vertex's own robot aside): ties go towards thinner crowds before
-    // the crowd is next to the robot.
+    // the crowd is next to the robot. Under the following rule, in crowds too
+    // dense for the vacant rule, only those beside it count: the wider count
+    // made such crowds churn.
     const sUInt_64 on_Vertex = m_Occupants[vertex] != 0 ? 1 : 0;
     m_neighbor_Table->visit_Neighbors(vertex,
                                       [&](sInt_32 next)
                                       {
                                           nearer += distances[next] < distances[vertex] ? 1 : 0;
                                           crowd += next != here && m_Occupants[next] != 0 ? 2 : 0;
-                                          crowd += m_occupied_Neighbors[next] - on_Vertex;
+                                          crowd += m_following ? 0 : m_occupied_Neighbors[next] - on_Vertex;
                                       });
     return (15 - std::min<sUInt_64>(nearer, 15)) << 4 | std::min<sUInt_64>(crowd, 15);
 }
@@ -293,6 +295,10 @@ bool sSuccessorGenerator::decide_Robot(sInt_32 robot, sInt_32 requester)
         }
         if (vertex == here)
         {
+            if (requester < 0 && !m_following && index + 1 < end && is_Jammed(robot))
+            {
+                continue; // the robots asked on its ways on stay: it goes round instead
+            }
             m_Next[robot] = here; // a failed try to follow may have left another vertex
             decided = true;
             continue;
