@@ -38,8 +38,10 @@ const double POLISH_SECONDS = 3.0;
 // At most this long a slice of it; the polish ends after one that betters nothing.
 const double POLISH_SLICE_SECONDS = 0.25;
 
-// Seconds that make one refuted set of assumptions smaller.
+// Seconds that make one refuted set of assumptions smaller, and the share
+// of them that asks about the set without one member.
 const double CORE_SECONDS = 1.0;
+const double MEMBER_SHARE = 32;
 
 
 std::string sDescribe_Bytes(sUInt_64 bytes)
@@ -209,7 +211,7 @@ public:
             }
             std::vector<sInt_32> part = core;
             part.erase(part.begin() + sInt_32(k));
-            if (is_Refuted(part, sDeadline::after(std::max(0.02, seconds / 8)).earliest(budget)))
+            if (is_Refuted(part, sDeadline::after(std::max(0.02, seconds / MEMBER_SHARE)).earliest(budget)))
             {
                 keep_Failed(part);
                 core = part;
