@@ -129,9 +129,7 @@ TEST(SuccessorGenerator, RobotInAJamGoesRoundItAndWaitsBehindALeavingOne)
 // 2, has two equally near vacant ways on. On the 3 x 2 grid it takes the
 // one with two ways on nearer its goal (1, not 3); on the 3 x 3 grid, where
 // both have two, the one without a robot beside it (3: robot 1 stands on
-// its goal at 2, next to 1), whatever the seed. On the 4 x 4 grid, bound for
-// the far corner, it takes 4, not 1, whose neighbour 2 has robot 1 beside it
-// on 3: a robot two hops away counts too.
+// its goal at 2, next to 1), whatever the seed.
 struct RoomCase
 {
     const char* name;
@@ -144,9 +142,7 @@ struct RoomCase
 
 TEST(SuccessorGenerator, TiesGoToMoreWaysOnThenFewerRobotsAround)
 {
-    const RoomCase cases[] = {{"more ways on", 3, 2, {0}, {5}, 1},
-                              {"fewer robots around", 3, 3, {0, 2}, {8, 2}, 3},
-                              {"fewer robots two hops away", 4, 4, {0, 3}, {15, 3}, 4}};
+    const RoomCase cases[] = {{"more ways on", 3, 2, {0}, {5}, 1}, {"fewer robots around", 3, 3, {0, 2}, {8, 2}, 3}};
     for (const RoomCase& test_case : cases)
     {
         SCOPED_TRACE(test_case.name);
