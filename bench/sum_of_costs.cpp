@@ -10,8 +10,8 @@
 // where each objective's seconds include the makespan search's (and soc's
 // include its own makespan-then-soc stage), as a run of mrp takes them. Every plan is checked move by move and for moves into
 // vertices vacant at the start of their step; a faulty plan ends the run
-// with exit code 1. Each search stops after SECONDS (default 120) with its
-// best plan, unproven. scripts/bench-soc.sh runs the table.
+// with exit code 1. Each objective stops SECONDS (default 120) after the
+// makespan search began, as mrp's -t does, with its best plan, unproven. scripts/bench-soc.sh runs the table.
 //
 // Run: build/release/bench/bench_sum_of_costs MAP AGENTS [SECONDS [SCENARIO]]
 // (the first AGENTS of <map>-random-SCENARIO.scen, default 1, of $MOVRA_BENCHMARK_DIR, else
@@ -30,6 +30,7 @@
 #include "multirobot/grid_instance_generator.h"
 #include "multirobot/vacancy_check.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -94,14 +95,17 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // What the makespan search took is gone from each objective's time, as
+    // mrp's one deadline for the whole command has it.
+    const double cost_seconds = std::max(0.0, seconds - makespan_seconds);
     sCostSearchOptions options;
-    options.m_deadline = sDeadline::after(seconds);
+    options.m_deadline = sDeadline::after(cost_seconds);
     sCostSearchResult at_makespan, overall;
     start = sGet_WC_Seconds();
     sSumOfCostsSearch(options).minimise(sCostObjective::MAKESPAN_THEN_SUM_OF_COSTS, instance, makespan.m_solution,
                                         makespan.m_proven_Optimal, at_makespan);
     const double at_makespan_seconds = sGet_WC_Seconds() - start + makespan_seconds;
-    options.m_deadline = sDeadline::after(seconds);
+    options.m_deadline = sDeadline::after(cost_seconds);
     start = sGet_WC_Seconds();
     sSumOfCostsSearch(options).minimise(sCostObjective::SUM_OF_COSTS, instance, makespan.m_solution,
                                         makespan.m_proven_Optimal, overall);

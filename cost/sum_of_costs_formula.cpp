@@ -1,5 +1,6 @@
 #include "cost/sum_of_costs_formula.h"
 
+#include "cost/lateness_filter.h"
 #include "encoding/direct_encoding.h"
 
 namespace sMovra
@@ -9,8 +10,27 @@ sSumOfCostsFormula::sSumOfCostsFormula(const sMultirobotInstance& instance, sInt
                                        sClauseSink& sink)
     : m_makespan(makespan), m_context(makespan + 1)
 {
-    sEmit_DirectCNFsat(instance, m_context, corridor, sink);
+    if (corridor >= 0)
+    {
+        const sLatenessFilter lateness(instance, corridor);
+        sEmit_DirectCNFsat(instance, m_context, corridor, sink, &lateness);
+    }
+    else
+    {
+        sEmit_DirectCNFsat(instance, m_context, corridor, sink);
+    }
     m_stays.reset(new sGoalStayLiterals(instance, *m_context.m_direct_Layout, m_context.m_variable_Store, sink));
+}
+
+sInt_64 sSumOfCostsFormula::count_VisibleVariables(const sMultirobotInstance& instance, sInt_32 makespan,
+                                                   sInt_32 corridor)
+{
+    if (corridor < 0)
+    {
+        return sDirectLayout::count_VisibleVariables(instance, makespan + 1, corridor);
+    }
+    const sLatenessFilter lateness(instance, corridor);
+    return sDirectLayout::count_VisibleVariables(instance, makespan + 1, corridor, &lateness);
 }
 
 sInt_32 sSumOfCostsFormula::get_LateLiteral(sInt_32 robot_id, sInt_32 steps) const

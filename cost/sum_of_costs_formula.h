@@ -10,8 +10,9 @@
 // one solver answers many of them and keeps its learnt clauses.
 //
 // A plan whose sum of costs exceeds the sum of the distances by e keeps
-// every robot within e extra steps of a shortest walk, so a corridor of e
-// (sDirectLayout) loses none of them.
+// every robot within e extra steps of a shortest walk and within e steps of
+// lateness, so a corridor of e (sDirectLayout) and a lateness of e
+// (sLatenessFilter) lose none of them.
 
 #include <memory>
 #include <vector>
@@ -31,9 +32,13 @@ class sSumOfCostsFormula
 {
 public:
     // Hands the clauses of the formula for plans of at most makespan steps
-    // whose robots keep within corridor extra steps (-1: no corridor) to the
-    // sink. Pre: makespan >= 0, every robot has a start and a goal.
+    // whose robots keep within corridor extra steps and are at most as many
+    // steps late (-1: neither bound) to the sink. Pre: makespan >= 0, every
+    // robot has a start and a goal.
     sSumOfCostsFormula(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor, sClauseSink& sink);
+
+    // The visible variables that formula would have, without building it.
+    static sInt_64 count_VisibleVariables(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor);
 
     sInt_32 get_Makespan() const { return m_makespan; }
     // The variables of the formula are 1 ... this.

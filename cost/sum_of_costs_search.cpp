@@ -1,6 +1,7 @@
 #include "cost/sum_of_costs_search.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -9,7 +10,6 @@
 
 #include "compressor/shortening_support.h"
 #include "cost/sum_of_costs_formula.h"
-#include "encoding/direct_layout.h"
 #include "foundation/phase_statistics.h"
 #include "foundation/progress.h"
 #include "foundation/usable_memory.h"
@@ -17,6 +17,7 @@
 #include "graph/neighbor_table.h"
 #include "multirobot/robot_distances.h"
 #include "sat/linked_sat_solver.h"
+#include "sat/solver_disposal.h"
 #include "search/plan_improver.h"
 #include "search/robot_tables.h"
 
@@ -37,8 +38,10 @@ const double POLISH_SECONDS = 3.0;
 // At most this long a slice of it; the polish ends after one that betters nothing.
 const double POLISH_SLICE_SECONDS = 0.25;
 
-// Seconds that make one refuted set of assumptions smaller.
+// Seconds that make one refuted set of assumptions smaller, and the share
+// of them that asks about the set without one member.
 const double CORE_SECONDS = 1.0;
+const double MEMBER_SHARE = 32;
 
 
 std::string sDescribe_Bytes(sUInt_64 bytes)
@@ -76,17 +79,28 @@ public:
     {
     }
 
+    // The freeing of a large solver is no part of the search's time.
+    ~sBoundProber()
+    {
+        m_formula.reset();
+        sFree_Apart(std::move(m_solver));
+    }
+
+    // Whether the formula is estimated to fit in the memory budget.
+    bool fits(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor) const
+    {
+        return count_Bytes(instance, makespan, corridor) <= get_Budget();
+    }
+
     // Builds the formula; false (with the shortfall told) when it would not fit.
     bool build(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor)
     {
         m_instance = &instance;
         m_formula.reset();
         m_solver.reset();
-        const sUInt_64 budget =
-            m_options.m_memory_Budget > 0 ? m_options.m_memory_Budget : sGet_UsableMemory() / 4 * 3;
-        const sUInt_64 bytes =
-            sUInt_64(sDirectLayout::count_VisibleVariables(instance, makespan + 1, corridor)) * BYTES_PER_VISIBLE;
-        if (budget > 0 && bytes > budget)
+        const sUInt_64 budget = get_Budget();
+        const sUInt_64 bytes = count_Bytes(instance, makespan, corridor);
+        if (bytes > budget)
         {
             m_result.m_shortfall = "the formula for makespan " + std::to_string(makespan) + " would take about " +
                                    sDescribe_Bytes(bytes) + " of memory, more than the " + sDescribe_Bytes(budget) +
@@ -197,7 +211,7 @@ public:
             }
             std::vector<sInt_32> part = core;
             part.erase(part.begin() + sInt_32(k));
-            if (is_Refuted(part, sDeadline::after(std::max(0.02, seconds / 8)).earliest(budget)))
+            if (is_Refuted(part, sDeadline::after(std::max(0.02, seconds / MEMBER_SHARE)).earliest(budget)))
             {
                 keep_Failed(part);
                 core = part;
@@ -228,6 +242,19 @@ public:
     sInt_32 get_BestExcess() const { return sInt_32(m_result.m_sum_Of_Costs - m_result.m_cost_Lower_Bound); }
 
 private:
+    // No budget (nothing known of the memory) lets every formula in.
+    sUInt_64 get_Budget() const
+    {
+        const sUInt_64 budget =
+            m_options.m_memory_Budget > 0 ? m_options.m_memory_Budget : sGet_UsableMemory() / 4 * 3;
+        return budget > 0 ? budget : UINT64_MAX;
+    }
+
+    static sUInt_64 count_Bytes(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor)
+    {
+        return sUInt_64(sSumOfCostsFormula::count_VisibleVariables(instance, makespan, corridor)) * BYTES_PER_VISIBLE;
+    }
+
     sSATLimits make_Limits(sInt_32 cpu_seconds) const
     {
         sSATLimits limits;
@@ -555,9 +582,17 @@ void sSumOfCostsSearch::search_Widening(const sMultirobotInstance& instance, con
         // of that corridor and makespan holds all of them. Narrow formulas
         // while the excesses are small: most optima lie close to the bound,
         // and a wide formula is slow to build and decide.
-        const sInt_32 cap =
+        sInt_32 cap =
             std::min(prober.get_BestExcess() - 1, excess + std::max(std::max(1, m_options.m_first_Span), excess) - 1);
-        if (!prober.build(instance, fixed_makespan >= 0 ? fixed_makespan : bounds.m_makespan + cap, cap))
+        auto makespan_Of = [&](sInt_32 corridor)
+        { return fixed_makespan >= 0 ? fixed_makespan : bounds.m_makespan + corridor; };
+        // A formula too large for memory narrows towards the excess: the
+        // refutations then climb as far as the memory lets them.
+        while (cap > excess && !prober.fits(instance, makespan_Of(cap), cap))
+        {
+            cap = excess + (cap - excess) / 2;
+        }
+        if (!prober.build(instance, makespan_Of(cap), cap))
         {
             return;
         }

@@ -70,7 +70,7 @@ struct sLowerBoundProver::Family
 
 sLowerBoundProver::sLowerBoundProver(const sMultirobotInstance& instance, const std::vector<sInt_32>& distances,
                                      const sLowerBoundOptions& options)
-    : m_instance(instance), m_distances(distances), m_options(options)
+    : m_instance(instance), m_distances(distances), m_options(options), m_bound(options.m_known_Bound)
 {
     for (sInt_32 distance : distances)
     {

@@ -4,8 +4,9 @@
 // Proven lower bounds on the makespan. In this model a plan of all robots,
 // restricted to some of them, is a plan of those: so no plan of the whole
 // is shorter than the optimal makespan of any subset. The prover starts at
-// the largest distance of a robot to its goal and raises the bound by one
-// with each unsatisfiable full direct formula at it (corridor formulas are
+// the largest distance of a robot to its goal, or at a bound known
+// otherwise when that is larger, and raises the bound by one with each
+// unsatisfiable full direct formula at it (corridor formulas are
 // restrictions: their models are plans, their refutations prove nothing).
 //
 // It asks several families of formulas side by side, each a growing row of
@@ -49,6 +50,9 @@ struct sLowerBoundOptions
     sInt_32 m_corridor = 6;
     // Whether the whole instance's formulas are asked (where they fit).
     bool m_whole = true;
+    // A bound proven otherwise (sCalc_CutBound): the prover starts at the
+    // larger of it and the largest distance.
+    sInt_32 m_known_Bound = 0;
 };
 
 // A formula the prover asked, for benchmarks and tests.

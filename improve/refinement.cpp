@@ -1,5 +1,7 @@
 #include "improve/refinement.h"
 
+#include "improve/cut_bound.h"
+
 #include "improve/span_replanner.h"
 
 #include "foundation/phase_statistics.h"
@@ -86,7 +88,7 @@ bool sMultirobotSolver_Refining::solve_Instance(sMultirobotSolution& solution)
     }
     prepare_Tables();
     m_paths = sPlanPaths(m_tables.m_starts, first);
-    m_bound = m_tables.calc_LargestDistance();
+    m_bound = std::max(m_tables.calc_LargestDistance(), m_bounds.m_known_Bound);
     sSpanReplanner spans(m_instance, span_Options(0));
     replan_Spans(spans, m_limits.m_deadline);
     seed_Prioritized(m_limits.m_deadline);
@@ -114,13 +116,16 @@ void sMultirobotSolver_Refining::prepare_Tables()
         m_distances.push_back(m_tables.get_Distance(robot));
     }
     m_distance_Sum = m_tables.calc_DistanceSum();
+    m_bounds = m_options.m_bounds;
+    m_bounds.m_known_Bound = std::max(m_bounds.m_known_Bound,
+                                      sCalc_CutBound(m_tables.m_neighbors, m_tables.m_starts, m_tables.m_goals));
 }
 
 void sMultirobotSolver_Refining::improve_Alone(sSpanReplanner& spans, const sDeadline& deadline)
 {
     sNeighbourhoodImprover neighbourhoods(m_instance, m_tables.m_neighbors, m_tables.m_goal_Rows,
                                           neighbourhood_Options(m_options.m_seed));
-    sLowerBoundProver prover(m_instance, m_distances, m_options.m_bounds);
+    sLowerBoundProver prover(m_instance, m_distances, m_bounds);
     sInt_32 failures = 0;
     double prover_Idle = 0.0;
     while (!sMust_Stop(deadline))
@@ -198,7 +203,7 @@ void sMultirobotSolver_Refining::search_Neighbourhoods(sInt_32 worker, const sDe
 
 void sMultirobotSolver_Refining::prove_Bounds(const sDeadline& deadline)
 {
-    sLowerBoundProver prover(m_instance, m_distances, m_options.m_bounds);
+    sLowerBoundProver prover(m_instance, m_distances, m_bounds);
     const sDeadline patience =
         deadline.is_Set() ? deadline : sDeadline::after(m_options.m_prover_Patience);
     sDeadline stop = patience;

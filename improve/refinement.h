@@ -64,7 +64,8 @@ public:
     sScheduleCost get_PlanCost() const { return m_paths.get_Cost(); }
 
 private:
-    // Distances, the neighbour table and the goals the improvers read.
+    // Distances, the neighbour table and the goals the improvers read, and
+    // the bound of narrow passages the provers start from.
     void prepare_Tables();
     // Improves by turns in one thread: neighbourhoods, the improver, bounds.
     void improve_Alone(sSpanReplanner& spans, const sDeadline& deadline);
@@ -107,6 +108,7 @@ private:
     sRobotTables m_tables;
     std::vector<sInt_32> m_distances; // robot -> hops from its start to its goal
     sInt_64 m_distance_Sum = 0;
+    sLowerBoundOptions m_bounds; // the options' with the bound of narrow passages (sCalc_CutBound) known
 
     std::mutex m_mutex; // guards m_paths and m_bound while threads run
     sPlanPaths m_paths;

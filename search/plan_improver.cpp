@@ -17,6 +17,11 @@ const sUInt_64 LATE_ROBOT_SHARE = 5;
 // least weight (of 1 at the start).
 const size_t GROUP_SIZES = 4;
 const double LEAST_WEIGHT = 0.02;
+// Rescheduling touches every robot's path, so after a better group it waits
+// until 1 / RESCHEDULE_SHARE of the robots have been replanned since the
+// last time: on random-64-64-10 N=1000 (27 ms a time) rescheduling after
+// every better group took 40 % of the improver's time.
+const sInt_64 RESCHEDULE_SHARE = 4;
 
 } // namespace
 
@@ -51,18 +56,29 @@ sScheduleCost sPlanImprover::improve_Plan(
         least_Sum += m_goal_Rows[robot][starts[robot]];
     }
     bool improved = false;
+    sInt_64 replanned = 0; // robots replanned since the plan was last rescheduled
     // With a deadline the time is there to be used: plateaus may still lead somewhere.
     sInt_32 patience = deadline.is_Set() ? -1 : m_options.m_patience;
     for (sInt_32 failures = 0; failures != patience && best.m_sum_of_Costs > least_Sum &&
                                sCheck_Stop(deadline) == sStopReason::NONE &&
                                (m_options.m_memory_Limit == 0 || get_MemoryBytes() <= m_options.m_memory_Limit);)
     {
-        if (!try_Group())
+        const bool kept = try_Group();
+        replanned += sInt_64(m_Group.size());
+        if (!kept)
         {
             ++failures;
             continue;
         }
         Score score = calc_Score();
+        if (is_Less(score, best) && replanned * RESCHEDULE_SHARE >= m_robot_Count)
+        {
+            replanned = 0;
+            if (reschedule_Paths(starts))
+            {
+                score = calc_Score();
+            }
+        }
         if (std::tie(score.m_makespan, score.m_sum_of_Costs) < std::tie(cost.m_makespan, cost.m_sum_of_Costs))
         {
             if (score.m_makespan < m_horizon)
@@ -83,6 +99,31 @@ sScheduleCost sPlanImprover::improve_Plan(
         plan = sMake_PathPlan(m_Paths);
     }
     return cost;
+}
+
+bool sPlanImprover::reschedule_Paths(const std::vector<sInt_32>& starts)
+{
+    const Score before = calc_Score();
+    std::vector<sInt_32> cells(size_t(m_horizon + 1) * size_t(m_robot_Count));
+    std::vector<const sInt_32*> configurations(m_horizon + 1);
+    for (sInt_32 step = 0; step <= m_horizon; ++step)
+    {
+        sInt_32* row = cells.data() + size_t(step) * size_t(m_robot_Count);
+        for (sInt_32 robot = 0; robot < m_robot_Count; ++robot)
+        {
+            row[robot] = m_Paths[robot][step];
+        }
+        configurations[step] = row;
+    }
+    sMultirobotSolution plan;
+    const sScheduleCost cost = sSchedule_Moves(configurations, m_robot_Count, m_vertex_Count, plan);
+    if (std::tie(cost.m_makespan, cost.m_sum_of_Costs) >= std::tie(before.m_makespan, before.m_sum_of_Costs))
+    {
+        return false;
+    }
+    load_Paths(starts, plan, cost.m_makespan);
+    build_Occupancy(cost.m_makespan);
+    return true;
 }
 
 void sPlanImprover::load_Paths(const std::vector<sInt_32>& starts, const sMultirobotSolution& plan,

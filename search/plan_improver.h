@@ -37,6 +37,10 @@ struct sPlanImproverOptions
 // rule against every robot already placed. A replanned group is kept when
 // the plan gets no worse (the makespan, then the robots arriving at it, then
 // the sum of costs), else the old moves come back, so the plan only improves.
+// After a group that betters the plan (once a share of the robots has been
+// replanned since the last time) every move goes to its earliest step
+// (sSchedule_Moves), which often shortens it further: waits the groups' old
+// moves forced are gone, and so are those that these waits forced in turn.
 class sPlanImprover
 {
 public:
@@ -65,6 +69,11 @@ private:
         sInt_64 m_sum_of_Costs;
     };
 
+    // Every move at its earliest step (sSchedule_Moves): a replanned group
+    // frees cells that others waited for, and pulling those moves forward
+    // frees more. Kept, with the tables rebuilt, when the plan gets shorter
+    // (the makespan, then the sum of costs); true then.
+    bool reschedule_Paths(const std::vector<sInt_32>& starts);
     void load_Paths(const std::vector<sInt_32>& starts, const sMultirobotSolution& plan, sInt_32 makespan);
     // Makes the occupancy table hold every path over steps 0 ... makespan.
     void build_Occupancy(sInt_32 makespan);

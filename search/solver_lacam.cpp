@@ -295,7 +295,11 @@ bool sMultirobotSolver_LaCAM::is_Following(sInt_32 node) const
 
 bool sMultirobotSolver_LaCAM::goes_Before(sInt_32 node, sInt_32 robot, sInt_32 other) const
 {
-    const sUInt_16* waits = m_Waits.data() + static_cast<size_t>(node) * m_robot_Count;
+    return goes_Before(m_Waits.data() + static_cast<size_t>(node) * m_robot_Count, robot, other);
+}
+
+bool sMultirobotSolver_LaCAM::goes_Before(const sUInt_16* waits, sInt_32 robot, sInt_32 other) const
+{
     if (waits[robot] != waits[other])
     {
         return waits[robot] > waits[other];
@@ -401,10 +405,15 @@ void sMultirobotSolver_LaCAM::order_Robots(sInt_32 node)
     {
         return;
     }
+    const sUInt_16* waits = m_Waits.data() + static_cast<size_t>(node) * m_robot_Count;
+    bool derived = m_ordered_Node >= 0 && derive_Order(waits);
     m_ordered_Node = node;
+    if (derived)
+    {
+        return;
+    }
     // One word per robot, sorted as numbers: the waits high, the robot's
     // place in the start order low (counted down, so that larger words go first).
-    const sUInt_16* waits = m_Waits.data() + static_cast<size_t>(node) * m_robot_Count;
     m_order_Keys.resize(m_robot_Count);
     for (sInt_32 robot = 0; robot < m_robot_Count; ++robot)
     {
@@ -416,6 +425,38 @@ void sMultirobotSolver_LaCAM::order_Robots(sInt_32 node)
     {
         m_Order[rank] = m_start_Order[m_robot_Count - 1 - static_cast<sInt_32>(m_order_Keys[rank] & 0xFFFFFFFFu)];
     }
+}
+
+bool sMultirobotSolver_LaCAM::derive_Order(const sUInt_16* waits)
+{
+    // From one step to the next the waits of the robots away from their goals
+    // grow alike and those of the others drop to 0, so the last order with the
+    // robots now waiting 0 moved to its end (in the start order) is usually
+    // the new one; that it is sorted is checked.
+    m_derived_Order.clear();
+    for (sInt_32 robot : m_Order)
+    {
+        if (waits[robot] != 0)
+        {
+            m_derived_Order.push_back(robot);
+        }
+    }
+    for (sInt_32 robot : m_start_Order)
+    {
+        if (waits[robot] == 0)
+        {
+            m_derived_Order.push_back(robot);
+        }
+    }
+    for (sInt_32 rank = 1; rank < m_robot_Count; ++rank)
+    {
+        if (!goes_Before(waits, m_derived_Order[rank - 1], m_derived_Order[rank]))
+        {
+            return false;
+        }
+    }
+    m_Order.swap(m_derived_Order);
+    return true;
 }
 
 bool sMultirobotSolver_LaCAM::may_Improve(sInt_32 node) const

@@ -129,6 +129,10 @@ private:
     void set_Priorities(sInt_32 node, sInt_32 parent);
     // Whether robot goes before other at the node.
     bool goes_Before(sInt_32 node, sInt_32 robot, sInt_32 other) const;
+    bool goes_Before(const sUInt_16* waits, sInt_32 robot, sInt_32 other) const;
+    // Sets m_Order from the last order without sorting, when that gives the
+    // order for these waits; false (m_Order kept) otherwise.
+    bool derive_Order(const sUInt_16* waits);
     void set_Headway(sInt_32 node, sInt_32 parent);
     bool is_Following(sInt_32 node) const;
     Cost calc_ArcCost(const sInt_32* from, const sInt_32* to, sInt_32 steps) const;
@@ -182,6 +186,7 @@ private:
     sInt_32 m_goal_Node = -1;
     sInt_32 m_ordered_Node = -1; // the node whose robot order m_Order holds
     std::vector<sInt_32> m_Order;
+    std::vector<sInt_32> m_derived_Order;
     std::vector<sInt_32> m_successor;
     std::vector<sInt_32> m_Choices;
 

@@ -285,6 +285,10 @@ bool sSuccessorGenerator::decide_Robot(sInt_32 robot, sInt_32 requester)
         }
         if (vertex == here)
         {
+            if (requester < 0 && !m_following && index + 1 < end && is_Jammed(robot))
+            {
+                continue; // the robots asked on its ways on stay: it goes round instead
+            }
             m_Next[robot] = here; // a failed try to follow may have left another vertex
             decided = true;
             continue;

@@ -17,8 +17,9 @@ namespace sMovra
 // enters a vertex vacant at the start of the step. A robot asked for room
 // that has no vacant neighbour asks on in turn: the robot next to a vacancy
 // moves, the others wait, and the vacancy travels back one vertex a step.
-// A robot whose ways on are all held by robots that stay goes round that jam
-// instead of waiting. A robot asked for room steps out of the requester's
+// A robot whose ways on are all held by robots that stay, also once those it
+// asked for room there could not make it, goes round that jam instead of
+// waiting. A robot asked for room steps out of the requester's
 // way, unless it goes that way too and further on: then it leads, so robots
 // bound into one aisle enter it deeper goal first. Of equally good vertices
 // a robot takes the one with more ways on nearer its goal, then the one with
