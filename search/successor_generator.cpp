@@ -21,7 +21,6 @@ void sSuccessorGenerator::setup_Generator(const sNeighborTable& neighbor_table,
     m_random = sSplitMix64(seed);
     m_Occupants.assign(neighbor_table.get_VertexCount(), 0);
     m_Holders.assign(neighbor_table.get_VertexCount(), 0);
-    m_occupied_Neighbors.assign(neighbor_table.get_VertexCount(), 0);
     m_Next.assign(goals.size(), -1);
     m_in_Asking.assign(goals.size(), 0);
     m_chain_Lengths.assign(goals.size(), CHAIN_UNSEEN);
@@ -41,7 +40,6 @@ void sSuccessorGenerator::begin_Successor(const sInt_32* from, bool following)
     for (size_t robot = 0; robot < m_Next.size(); ++robot)
     {
         m_Occupants[from[robot]] = static_cast<sInt_32>(robot) + 1;
-        m_neighbor_Table->visit_Neighbors(from[robot], [this](sInt_32 vertex) { ++m_occupied_Neighbors[vertex]; });
     }
 }
 
@@ -96,7 +94,6 @@ void sSuccessorGenerator::end_Successor()
     for (size_t robot = 0; robot < m_Next.size(); ++robot)
     {
         m_Occupants[m_from[robot]] = 0;
-        m_neighbor_Table->visit_Neighbors(m_from[robot], [this](sInt_32 vertex) { m_occupied_Neighbors[vertex] = 0; });
         if (m_Next[robot] >= 0)
         {
             m_Holders[m_Next[robot]] = 0;
@@ -217,16 +214,11 @@ sUInt_64 sSuccessorGenerator::rank_Room(sInt_32 robot, sInt_32 vertex) const
     const sInt_32 here = m_from[robot];
     sUInt_64 nearer = 0;
     sUInt_64 crowd = 0;
-    // Robots beside the vertex count twice, those beside its neighbours once
-    // (the vertex's own robot aside): ties go towards thinner crowds before
-    // the crowd is next to the robot.
-    const sUInt_64 on_Vertex = m_Occupants[vertex] != 0 ? 1 : 0;
     m_neighbor_Table->visit_Neighbors(vertex,
                                       [&](sInt_32 next)
                                       {
                                           nearer += distances[next] < distances[vertex] ? 1 : 0;
-                                          crowd += next != here && m_Occupants[next] != 0 ? 2 : 0;
-                                          crowd += m_occupied_Neighbors[next] - on_Vertex;
+                                          crowd += next != here && m_Occupants[next] != 0 ? 1 : 0;
                                       });
     return (15 - std::min<sUInt_64>(nearer, 15)) << 4 | std::min<sUInt_64>(crowd, 15);
 }
@@ -293,6 +285,10 @@ bool sSuccessorGenerator::decide_Robot(sInt_32 robot, sInt_32 requester)
         }
         if (vertex == here)
         {
+            if (requester < 0 && !m_following && index + 1 < end && is_Jammed(robot))
+            {
+                continue; // the robots asked on its ways on stay: it goes round instead
+            }
             m_Next[robot] = here; // a failed try to follow may have left another vertex
             decided = true;
             continue;

@@ -17,12 +17,13 @@ namespace sMovra
 // enters a vertex vacant at the start of the step. A robot asked for room
 // that has no vacant neighbour asks on in turn: the robot next to a vacancy
 // moves, the others wait, and the vacancy travels back one vertex a step.
-// A robot whose ways on are all held by robots that stay goes round that jam
-// instead of waiting. A robot asked for room steps out of the requester's
+// A robot whose ways on are all held by robots that stay, also once those it
+// asked for room there could not make it, goes round that jam instead of
+// waiting. A robot asked for room steps out of the requester's
 // way, unless it goes that way too and further on: then it leads, so robots
 // bound into one aisle enter it deeper goal first. Of equally good vertices
 // a robot takes the one with more ways on nearer its goal, then the one with
-// fewer robots within two hops; only then do ties go by the seed.
+// fewer robots around it; only then do ties go by the seed.
 // Under the following rule a robot may also enter the vertex another leaves
 // in the same step (never around a cycle, so no swaps or rotations): whole
 // chains move at once, which takes several steps of the toolkit's model once
@@ -83,8 +84,7 @@ private:
     bool is_Jammed(sInt_32 robot) const;
     // Ranks ties between equal candidates, less first (below 256): the vertex
     // with more neighbours nearer the robot's goal, which keeps more ways on
-    // open, then the one with fewer robots around it at the start of the step:
-    // those beside it count twice, those beside its neighbours once.
+    // open, then the one with fewer robots around it at the start of the step.
     sUInt_64 rank_Room(sInt_32 robot, sInt_32 vertex) const;
     // Robots not decided yet that would come nearer to their goals on the
     // vertex, the robot aside (at most 7).
@@ -118,7 +118,6 @@ private:
     sInt_32 m_step_Count = 1;
     std::vector<sInt_32> m_Occupants; // per vertex: robot + 1 standing there at the start, 0 for none
     std::vector<sInt_32> m_Holders;   // per vertex: robot + 1 ending there, 0 for none yet
-    std::vector<sUInt_32> m_occupied_Neighbors; // per vertex: its neighbours occupied at the start of the step
     std::vector<sInt_32> m_Next;      // per robot: its vertex in the successor, -1 while undecided
     std::vector<char> m_in_Asking;    // per robot: on the current chain of requests
     std::vector<sInt_32> m_chain_Lengths;

@@ -3,6 +3,7 @@
 #include "search/successor_generator.h"
 
 #include <algorithm>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace sMovra
@@ -65,41 +66,57 @@ TEST(SuccessorGenerator, RobotsEnterAnAisleDeeperGoalFirst)
 }
 
 // The 3x3 grid 0 1 2 / 3 4 5 / 6 7 8: robot 0 in the middle bound for the
-// corner 2, robots 1 and 2 on its two ways there (1 and 5), fixed by
-// constraints. Blocked by robots that stay, robot 0 goes round (3 or 7);
-// behind a robot that leaves it waits, as the vertex opens in the next step.
+// corner 2, robots 1 and 2 on its two ways there (1 and 5). Blocked by robots
+// that stay (fixed by constraints), robot 0 goes round (3 or 7); behind a
+// robot that leaves it waits, as the vertex opens in the next step. Robots 1
+// and 2 on their goals, not fixed, are asked for room but have none (robots
+// 3, 4 and 5 stay on 0, 2 and 8): robot 0 goes round too.
 struct JamCase
 {
     const char* name;
-    sInt_32 first_next; // where robot 1 goes from vertex 1
+    std::vector<sInt_32> from;
+    std::vector<sInt_32> goals;
+    std::vector<std::pair<sInt_32, sInt_32>> fixed; // robot, vertex
+    std::vector<sInt_32> order;
     std::vector<sInt_32> expected;
 };
 
 TEST(SuccessorGenerator, RobotInAJamGoesRoundItAndWaitsBehindALeavingOne)
 {
-    sMultirobotInstance instance = sMake_Instance(9, sGrid_Edges(3, 3), {4, 1, 5}, {2, 1, 5});
-    sNeighborTable neighbors;
-    neighbors.build_Table(instance.m_environment);
-    sDistanceTable distances;
-    distances.setup_Graph(instance.m_environment);
-    const std::vector<sInt_32> goals{2, 1, 5};
-    const std::vector<const sInt_32*> goal_rows{distances[2].data(), distances[1].data(), distances[5].data()};
-
-    const JamCase cases[] = {{"both ways held by robots that stay", 1, {3, 7}},
-                             {"one way left in this step", 0, {4}}};
+    const JamCase cases[] = {
+        {"both ways held by robots that stay", {4, 1, 5}, {2, 1, 5}, {{1, 1}, {2, 5}}, {1, 2, 0}, {3, 7}},
+        {"one way left in this step", {4, 1, 5}, {2, 1, 5}, {{1, 0}, {2, 5}}, {1, 2, 0}, {4}},
+        {"both ways held by robots without room",
+         {4, 1, 5, 0, 2, 8},
+         {2, 1, 5, 0, 6, 8},
+         {{3, 0}, {4, 2}, {5, 8}},
+         {3, 4, 5, 0, 1, 2},
+         {3, 7}},
+    };
     for (const JamCase& test_case : cases)
     {
         SCOPED_TRACE(test_case.name);
+        sMultirobotInstance instance = sMake_Instance(9, sGrid_Edges(3, 3), test_case.from, test_case.goals);
+        sNeighborTable neighbors;
+        neighbors.build_Table(instance.m_environment);
+        sDistanceTable distances;
+        distances.setup_Graph(instance.m_environment);
+        std::vector<const sInt_32*> goal_rows;
+        for (sInt_32 goal : test_case.goals)
+        {
+            goal_rows.push_back(distances[goal].data());
+        }
         for (sUInt_64 seed = 0; seed < 8; ++seed)
         {
             sSuccessorGenerator generator;
-            generator.setup_Generator(neighbors, goals, goal_rows, seed);
-            const sInt_32 from[] = {4, 1, 5}, order[] = {1, 2, 0};
-            sInt_32 to[3];
-            generator.begin_Successor(from, false);
-            generator.fix_Robot(1, test_case.first_next);
-            generator.fix_Robot(2, 5);
-            ASSERT_TRUE(generator.complete_Successor(order, to));
+            generator.setup_Generator(neighbors, test_case.goals, goal_rows, seed);
+            std::vector<sInt_32> to(test_case.from.size());
+            generator.begin_Successor(test_case.from.data(), false);
+            for (const auto& fixed : test_case.fixed)
+            {
+                generator.fix_Robot(fixed.first, fixed.second);
+            }
+            ASSERT_TRUE(generator.complete_Successor(test_case.order.data(), to.data()));
             generator.end_Successor();
             EXPECT_NE(test_case.expected.end(),
                       std::find(test_case.expected.begin(), test_case.expected.end(), to[0]))
@@ -112,9 +129,7 @@ TEST(SuccessorGenerator, RobotInAJamGoesRoundItAndWaitsBehindALeavingOne)
 // 2, has two equally near vacant ways on. On the 3 x 2 grid it takes the
 // one with two ways on nearer its goal (1, not 3); on the 3 x 3 grid, where
 // both have two, the one without a robot beside it (3: robot 1 stands on
-// its goal at 2, next to 1), whatever the seed. On the 4 x 4 grid, bound for
-// the far corner, it takes 4, not 1, whose neighbour 2 has robot 1 beside it
-// on 3: a robot two hops away counts too.
+// its goal at 2, next to 1), whatever the seed.
 struct RoomCase
 {
     const char* name;
@@ -127,9 +142,7 @@ struct RoomCase
 
 TEST(SuccessorGenerator, TiesGoToMoreWaysOnThenFewerRobotsAround)
 {
-    const RoomCase cases[] = {{"more ways on", 3, 2, {0}, {5}, 1},
-                              {"fewer robots around", 3, 3, {0, 2}, {8, 2}, 3},
-                              {"fewer robots two hops away", 4, 4, {0, 3}, {15, 3}, 4}};
+    const RoomCase cases[] = {{"more ways on", 3, 2, {0}, {5}, 1}, {"fewer robots around", 3, 3, {0, 2}, {8, 2}, 3}};
     for (const RoomCase& test_case : cases)
     {
         SCOPED_TRACE(test_case.name);
