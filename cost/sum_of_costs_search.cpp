@@ -37,6 +37,9 @@ const double POLISH_SHARE = 0.05;
 const double POLISH_SECONDS = 3.0;
 // At most this long a slice of it; the polish ends after one that betters nothing.
 const double POLISH_SLICE_SECONDS = 0.25;
+// A search short of memory polishes for the time it has left, in longer
+// slices (random-32-32-10 N=200: 5701 after 3 s, 5370 after 39 s).
+const double SHORTFALL_SLICE_SECONDS = 1.0;
 
 // Seconds that make one refuted set of assumptions smaller, and the share
 // of them that asks about the set without one member.
@@ -283,19 +286,20 @@ void sStart_Result(const sDistanceBounds& bounds, const sMultirobotSolution& pla
 // The plan made cheaper by the search-based improver, which keeps its
 // makespan: a plan of the makespan search lets its robots wander until the
 // last step, and a tighter best plan ends the widening sooner and leaves a
-// better plan where the search stops short of a proof.
-void sPolish_Plan(const sMultirobotInstance& instance, const sDeadline& deadline, sCostSearchResult& result)
+// better plan where the search stops short of a proof. Up to the given
+// seconds (-1: until the deadline, or without one until a slice betters
+// nothing), in slices of at most slice_seconds.
+void sPolish_Plan(const sMultirobotInstance& instance, const sDeadline& deadline, double seconds,
+                  double slice_seconds, sCostSearchResult& result)
 {
-    const double seconds =
-        deadline.is_Set() ? std::min(POLISH_SECONDS, deadline.seconds_Left() * POLISH_SHARE) : POLISH_SECONDS;
     sRobotTables tables;
     tables.setup_Tables(instance);
     sPlanImprover improver;
     improver.setup_Improver(tables.m_neighbors, tables.m_goals, tables.m_goal_Rows, sPlanImproverOptions());
     // Slices that grow with the plan, until one betters nothing.
     const double slice =
-        std::min(POLISH_SLICE_SECONDS, 0.002 * double(tables.m_starts.size()) * result.m_solution.get_StepCount());
-    const sDeadline end = sDeadline::after(seconds);
+        std::min(slice_seconds, 0.002 * double(tables.m_starts.size()) * result.m_solution.get_StepCount());
+    const sDeadline end = seconds >= 0 ? sDeadline::after(seconds).earliest(deadline) : deadline;
     sMultirobotSolution plan = result.m_solution;
     sScheduleCost cost{plan.get_StepCount(), result.m_sum_Of_Costs};
     while (!end.has_Passed() && !sIs_Interrupted())
@@ -571,7 +575,11 @@ void sSumOfCostsSearch::search_Widening(const sMultirobotInstance& instance, con
     sStart_Result(bounds, plan, result);
     if (!result.m_proven_Optimal)
     {
-        sPolish_Plan(instance, m_options.m_deadline, result);
+        const sDeadline& deadline = m_options.m_deadline;
+        sPolish_Plan(instance, deadline,
+                     deadline.is_Set() ? std::min(POLISH_SECONDS, deadline.seconds_Left() * POLISH_SHARE)
+                                       : POLISH_SECONDS,
+                     POLISH_SLICE_SECONDS, result);
     }
     sBoundProber prober(m_options, result, m_stop_Reason);
     sRefutedSets refuted_sets;
@@ -594,6 +602,8 @@ void sSumOfCostsSearch::search_Widening(const sMultirobotInstance& instance, con
         }
         if (!prober.build(instance, makespan_Of(cap), cap))
         {
+            // Short of memory, the time left goes to a cheaper plan.
+            sPolish_Plan(instance, m_options.m_deadline, -1, SHORTFALL_SLICE_SECONDS, result);
             return;
         }
         const sRefutation refutation = sMinimise_ByRefutations(prober, cap, refuted_sets);

@@ -31,7 +31,8 @@
 //
 // The deadline and the process-wide interruption end a search with the best
 // plan so far (get_StopReason tells); so does the CPU limit of a call, and a
-// formula too large for the memory budget (m_shortfall tells). SAT calls go
+// formula too large for the memory budget (m_shortfall tells), after the
+// improver has had the time left to make the best plan cheaper. SAT calls go
 // to the counters of the phase "cost_search"; each decided bound is reported
 // through sReport_Progress.
 
