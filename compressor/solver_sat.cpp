@@ -32,6 +32,7 @@ bool sMultirobotSolver_SAT::solve_Instance(sMultirobotSolution& solution)
     search_options.m_corridor = m_options.m_corridor;
     search_options.m_thread_Count = m_options.m_thread_Count;
     search_options.m_certify = m_options.m_certify;
+    search_options.m_plan_Share = sOptimalSearchOptions::SOLVE_PLAN_SHARE;
     sOptimalSearch search(search_options);
     m_status = search.solve_Instance(m_instance, m_options.m_max_Makespan, m_result);
     m_stop_Reason = search.get_StopReason();

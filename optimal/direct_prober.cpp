@@ -7,6 +7,7 @@
 #include "encoding/direct_layout.h"
 #include "foundation/phase_statistics.h"
 #include "multirobot/plan_check.h"
+#include "sat/linked_sat_solver.h"
 #include "sat/solver_disposal.h"
 #include "sat/working_files.h"
 
@@ -74,6 +75,39 @@ bool sDecode_Plan(const sMultirobotInstance& instance, const sDirectLayout& layo
     }
     solution = decoded;
     return true;
+}
+
+// x(r, v, t) for the vertex v of every robot r at every layer t of the
+// layout in the hint (beyond its end, where the hint left it), where the
+// formula has that variable.
+std::vector<sInt_32> sHint_Literals(const sMultirobotInstance& instance, const sDirectLayout& layout,
+                                    const sMultirobotSolution& hint)
+{
+    std::vector<sInt_32> positions(size_t(layout.get_RobotCount()) + 1, 0);
+    for (sInt_32 robot_id = 1; robot_id <= layout.get_RobotCount(); ++robot_id)
+    {
+        positions[robot_id] = instance.m_initial_arrangement.get_RobotLocation(robot_id);
+    }
+    std::vector<sInt_32> literals;
+    for (sInt_32 layer = 0; layer < layout.get_LayerCount(); ++layer)
+    {
+        if (layer > 0 && layer <= hint.get_StepCount())
+        {
+            for (const sMultirobotSolution::Move& move : hint.m_Steps[layer - 1].m_Moves)
+            {
+                positions[move.m_robot_id] = move.m_dest_vrtx_id;
+            }
+        }
+        for (sInt_32 robot_id = 1; robot_id <= layout.get_RobotCount(); ++robot_id)
+        {
+            const sInt_32 variable = layout.find_Variable(robot_id, positions[robot_id], layer);
+            if (variable > 0)
+            {
+                literals.push_back(variable);
+            }
+        }
+    }
+    return literals;
 }
 
 } // namespace
@@ -153,6 +187,7 @@ sProbeOutcome sDirectProber::probe(const sMultirobotInstance& instance, const sP
         formulas.push_back(sDirectLayout::NO_CORRIDOR);
     }
     sProbeOutcome outcome;
+    bool ran_out = false;
     for (size_t k = 0; k < formulas.size(); ++k)
     {
         const sUInt_64 bytes = estimate_Bytes(instance, request.m_makespan, formulas[k]);
@@ -165,6 +200,8 @@ sProbeOutcome sDirectProber::probe(const sMultirobotInstance& instance, const sP
         }
         const bool narrow = k + 1 < request.m_corridors.size();
         outcome = decide(instance, request.m_makespan, formulas[k], narrow, request);
+        ran_out = ran_out || outcome.m_verdict == sVerdict::UNDECIDED;
+        outcome.m_ran_Out = ran_out;
         if (request.m_release)
         {
             request.m_release(bytes);
@@ -218,11 +255,16 @@ sProbeOutcome sDirectProber::decide(const sMultirobotInstance& instance, sInt_32
     const sInt_32 narrow_seconds = sInt_32(std::ceil(std::max(NARROW_CPU_SECONDS, sGet_WC_Seconds() - build_start)));
     const sInt_32 variable_count = context.m_variable_Store.get_Last_CNFVariable() - 1;
     solver->reserve_Variables(variable_count);
-    limits.m_cpu_Seconds = limits.calc_EffectiveCPULimit();
-    if (narrow)
+    sLinkedSATSolver* linked = dynamic_cast<sLinkedSATSolver*>(solver.get());
+    if (request.m_hint != nullptr && linked != nullptr && context.m_direct_Layout != nullptr)
     {
-        limits.m_cpu_Seconds =
-            limits.m_cpu_Seconds < 0 ? narrow_seconds : std::min(limits.m_cpu_Seconds, narrow_seconds);
+        linked->prefer_Phases(sHint_Literals(instance, *context.m_direct_Layout, *request.m_hint));
+    }
+    limits.m_cpu_Seconds = limits.calc_EffectiveCPULimit();
+    const sInt_32 cap = narrow ? narrow_seconds : widest && !request.m_full ? request.m_widest_Seconds : -1;
+    if (cap >= 0)
+    {
+        limits.m_cpu_Seconds = limits.m_cpu_Seconds < 0 ? cap : std::min(limits.m_cpu_Seconds, cap);
     }
     const sSATSolver::Answer answer = solver->solve(limits);
     if (sHas_Run(*solver, answer))

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "foundation/definitions.h"
 #include "foundation/run_control.h"
@@ -35,6 +36,8 @@ struct sProbeOutcome
     sVerdict m_verdict = sVerdict::UNDECIDED;
     // A verified plan of the makespan after SATISFIABLE.
     sMultirobotSolution m_solution;
+    // Some formula ran out of its CPU time (a corridor's "no" cannot say so).
+    bool m_ran_Out = false;
 };
 
 // One probe's question and its surroundings.
@@ -46,6 +49,13 @@ struct sProbeRequest
     std::vector<sInt_32> m_corridors;
     // Whether the full formula follows the corridors' unsatisfiable answers.
     bool m_full = true;
+    // CPU seconds of the widest corridor's formula (when the full one does
+    // not follow); -1: the limits of the prober.
+    sInt_32 m_widest_Seconds = -1;
+    // A plan whose positions the linked solver tries first (layers beyond
+    // its end keep its last): a search near a known plan, one step longer
+    // say, finds a shorter one where an unguided one stays undecided. Null: none.
+    std::shared_ptr<const sMultirobotSolution> m_hint;
     // The makespan's corridors were asked before (they fitted): a formula
     // that does not fit now leaves it TOO_LARGE, never OUTGROWN.
     bool m_corridors_Asked = false;

@@ -1,6 +1,7 @@
 #include "optimal/optimal_search.h"
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "foundation/progress.h"
 #include "foundation/usable_memory.h"
 #include "optimal/direct_prober.h"
+#include "optimal/heuristic_plan.h"
 #include "optimal/memory_pool.h"
 
 namespace sMovra
@@ -137,6 +139,48 @@ struct sSearchState
     }
 };
 
+// With the upper side, the widest corridor at the lower bound gets this
+// share of the time left: room-32-32-4 with 100 robots finds its plan there
+// in 3 s, the instances whose corridors stay undecided for minutes go on
+// to the upper side.
+const double WIDEST_SHARE = 0.05;
+// Nor does the upper side wait for a formula to run out where the corridors
+// at the lower bound have no plan and its full formula is estimated this
+// large: on room-32-32-4 with 150 robots, scenario 2, they and the full
+// formula were unsatisfiable within 7 s, and the makespans above stayed
+// undecided for the rest of 300 s.
+const sUInt_64 LARGE_FORMULA_BYTES = 1000000000;
+
+// Refinement's plan, when shorter than any known, becomes the search's best
+// plan and its proven bound the search's; true when there is a plan to
+// probe downward from.
+bool sTake_HeuristicPlan(const sMultirobotInstance& instance, const sOptimalSearchOptions& options,
+                         sInt_32 thread_count, sSearchState& state, sOptimalSearchResult& result)
+{
+    const double seconds = options.m_deadline.seconds_Left() * options.m_plan_Share;
+    const sDeadline deadline = sDeadline::after(seconds).earliest(options.m_deadline);
+    const sHeuristicPlan plan = options.m_plan_Source ? options.m_plan_Source(instance, deadline, thread_count)
+                                                      : sFind_HeuristicPlan(instance, deadline, thread_count);
+    if (!plan.m_found)
+    {
+        return false;
+    }
+    state.m_infeasible_Up_To = std::max(state.m_infeasible_Up_To, plan.m_proven_Bound - 1);
+    const sInt_32 makespan = plan.m_solution.get_StepCount();
+    if (makespan < state.m_feasible_From)
+    {
+        state.m_feasible_From = makespan;
+        result.m_solution = plan.m_solution;
+        result.m_makespan = makespan;
+        sProgressReport report;
+        report.m_stage = "heuristic plan";
+        report.m_best_Makespan = makespan;
+        report.m_is_Event = true;
+        sReport_Progress(report);
+    }
+    return true;
+}
+
 // A worker thread probing one makespan.
 struct sProbeSlot
 {
@@ -258,7 +302,12 @@ sInt_32 sOptimalSearch::search(const sMultirobotInstance& instance, sInt_32 know
         return 0;
     }
     sSearchState state{bounds.m_largest - 1, known_feasible, known_feasible};
-    sMemoryPool pool(m_options.m_memory_Budget > 0 ? m_options.m_memory_Budget : sGet_UsableMemory() / 4 * 3);
+    const sUInt_64 budget = m_options.m_memory_Budget > 0 ? m_options.m_memory_Budget : sGet_UsableMemory() / 4 * 3;
+    // The upward probes' pool; once the search probes downward, that probe
+    // has a pool of its own, cut from the budget, so the upward probes of
+    // more threads never take its room.
+    std::unique_ptr<sMemoryPool> pool(new sMemoryPool(budget));
+    std::unique_ptr<sMemoryPool> down_pool;
     const sInt_32 slot_count = std::max(m_options.m_thread_Count, 1);
     std::vector<std::unique_ptr<sProbeSlot>> slots;
     for (sInt_32 k = 0; k < slot_count; ++k)
@@ -269,18 +318,30 @@ sInt_32 sOptimalSearch::search(const sMultirobotInstance& instance, sInt_32 know
     std::mutex mutex;
     std::condition_variable finished;
 
-    auto request_For = [&](sProbeSlot& slot, sInt_32 makespan, std::vector<sInt_32> corridors, bool full)
+    // key orders the waiters of the pool: lower first.
+    auto request_For = [&](sProbeSlot& slot, sInt_32 makespan, std::vector<sInt_32> corridors, bool full,
+                           sMemoryPool& from, sInt_32 key)
     {
         sProbeRequest& request = slot.m_request;
+        request = sProbeRequest();
         request.m_makespan = makespan;
         request.m_corridors = corridors;
         request.m_full = full;
         request.m_corridors_Asked = false;
         request.m_thread_id = slot.m_thread_id;
         request.m_cancel = &slot.m_cancel;
-        request.m_reserve = [&pool, &slot, makespan](sUInt_64 bytes)
-        { return pool.reserve(bytes, makespan, &slot.m_cancel) == sMemoryPool::GRANTED; };
-        request.m_release = [&pool](sUInt_64 bytes) { pool.release(bytes); };
+        sMemoryPool* chosen = &from;
+        request.m_reserve = [chosen, &slot, key](sUInt_64 bytes)
+        { return chosen->reserve(bytes, key, &slot.m_cancel) == sMemoryPool::GRANTED; };
+        request.m_release = [chosen](sUInt_64 bytes) { chosen->release(bytes); };
+    };
+    auto wake_Pools = [&]
+    {
+        pool->wake_All();
+        if (down_pool)
+        {
+            down_pool->wake_All();
+        }
     };
     auto take = [&](sProbeSlot& slot)
     {
@@ -306,18 +367,26 @@ sInt_32 sOptimalSearch::search(const sMultirobotInstance& instance, sInt_32 know
                 other->m_cancel = true;
             }
         }
-        pool.wake_All();
+        wake_Pools();
     };
 
     sInt_32 next_makespan = bounds.m_largest;
     std::vector<sInt_32> first_Corridors = sCorridors(next_makespan, m_options.m_corridor, bounds.m_smallest);
     bool lower_Corridors_Asked = false;
-    if (slot_count > 1 && !first_Corridors.empty() && next_makespan < known_feasible)
+    const bool guided = m_options.m_plan_Share > 0.0 && m_options.m_deadline.is_Set();
+    // Slot 0 probes downward from the best plan once the upper side gave one.
+    bool downward = false;
+    if ((slot_count > 1 || guided) && !first_Corridors.empty() && next_makespan < known_feasible)
     {
         // The corridors at the lower bound alone first: where one has a plan,
         // as at most instances, nothing else is built.
         sProbeSlot& slot = *slots.front();
-        request_For(slot, next_makespan, first_Corridors, false);
+        request_For(slot, next_makespan, first_Corridors, false, *pool, next_makespan);
+        if (guided)
+        {
+            slot.m_request.m_widest_Seconds =
+                sInt_32(std::ceil(std::max(1.0, m_options.m_deadline.seconds_Left() * WIDEST_SHARE)));
+        }
         slot.m_outcome = sRun_Probe(*m_prober, instance, slot.m_request);
         // Its "no" proves nothing and is not worth a line.
         if (slot.m_outcome.m_verdict != sVerdict::UNDECIDED || slot.m_outcome.m_status < 0)
@@ -327,14 +396,98 @@ sInt_32 sOptimalSearch::search(const sMultirobotInstance& instance, sInt_32 know
         }
         first_Corridors.clear();
         lower_Corridors_Asked = true;
+        const bool large = slot.m_outcome.m_ran_Out ||
+                           m_prober->estimate_Bytes(instance, bounds.m_largest, -1) >= LARGE_FORMULA_BYTES;
+        if (guided && large && slot.m_outcome.m_verdict == sVerdict::UNDECIDED && slot.m_outcome.m_status == 0 &&
+            !state.m_stopping)
+        {
+            downward = sTake_HeuristicPlan(instance, m_options, slot_count, state, result);
+            next_makespan = std::max(next_makespan, state.m_infeasible_Up_To + 1);
+        }
     }
+    // The downward probe's formula: the full one led by the best plan where
+    // the budget holds it, else the widest corridor's.
+    auto down_Corridors = [&](sInt_32 makespan)
+    {
+        const bool full_fits = m_prober->estimate_Bytes(instance, makespan, -1) <= budget;
+        return full_fits || m_options.m_corridor < 0 ? std::vector<sInt_32>()
+                                                     : std::vector<sInt_32>{m_options.m_corridor};
+    };
+    if (downward)
+    {
+        const sInt_32 makespan = state.m_feasible_From - 1;
+        const std::vector<sInt_32> corridors = down_Corridors(makespan);
+        const sUInt_64 room =
+            m_prober->estimate_Bytes(instance, makespan, corridors.empty() ? -1 : corridors.front());
+        downward = budget == 0 || room <= budget;
+        if (downward && budget > 0)
+        {
+            down_pool.reset(new sMemoryPool(room));
+            // What is left for the upward probes; a pool of 0 bytes would hold everything.
+            pool.reset(new sMemoryPool(std::max<sUInt_64>(budget - room, 1)));
+        }
+        else if (downward)
+        {
+            down_pool.reset(new sMemoryPool(0));
+        }
+    }
+    auto is_Probed = [&](sInt_32 makespan)
+    {
+        return std::any_of(slots.begin(), slots.end(),
+                           [&](const auto& slot) { return slot->m_busy && slot->m_request.m_makespan == makespan; });
+    };
+    auto start = [&](sProbeSlot* worker)
+    {
+        worker->m_cancel = false;
+        worker->m_done = false;
+        worker->m_busy = true;
+        if (slot_count == 1)
+        {
+            worker->m_outcome = sRun_Probe(*m_prober, instance, worker->m_request);
+            worker->m_done = true;
+            return;
+        }
+        try
+        {
+            worker->m_thread = std::thread(
+                [&, worker]
+                {
+                    worker->m_outcome = sRun_Probe(*m_prober, instance, worker->m_request);
+                    std::lock_guard<std::mutex> done_lock(mutex);
+                    worker->m_done = true;
+                    finished.notify_all();
+                });
+        }
+        catch (const std::system_error&)
+        {
+            worker->m_busy = false;
+            sProbeOutcome failure;
+            failure.m_status = sCOMPRESSOR_THREAD_CREATE_ERROR;
+            state.take(worker->m_request.m_makespan, failure, false);
+        }
+    };
     std::unique_lock<std::mutex> lock(mutex);
     while (true)
     {
         for (const auto& slot : slots)
         {
-            if (slot->m_busy || state.m_stopping || next_makespan >= state.m_feasible_From ||
-                next_makespan >= state.m_outgrown_From)
+            if (slot->m_busy || state.m_stopping)
+            {
+                continue;
+            }
+            if (downward && slot == slots.front())
+            {
+                const sInt_32 makespan = state.m_feasible_From - 1;
+                if (makespan > state.m_infeasible_Up_To && !is_Probed(makespan))
+                {
+                    request_For(*slot, makespan, down_Corridors(makespan), true, *down_pool, -1);
+                    slot->m_request.m_hint = std::make_shared<const sMultirobotSolution>(result.m_solution);
+                    start(slot.get());
+                }
+                continue;
+            }
+            // Below the downward probe's makespan.
+            if (next_makespan >= state.m_feasible_From - (downward ? 1 : 0) || next_makespan >= state.m_outgrown_From)
             {
                 continue;
             }
@@ -342,36 +495,9 @@ sInt_32 sOptimalSearch::search(const sMultirobotInstance& instance, sInt_32 know
             request_For(*slot, makespan,
                         makespan == bounds.m_largest ? first_Corridors
                                                      : sCorridors(makespan, m_options.m_corridor, bounds.m_smallest),
-                        true);
+                        true, *pool, makespan);
             slot->m_request.m_corridors_Asked = makespan == bounds.m_largest && lower_Corridors_Asked;
-            slot->m_cancel = false;
-            slot->m_done = false;
-            slot->m_busy = true;
-            if (slot_count == 1)
-            {
-                slot->m_outcome = sRun_Probe(*m_prober, instance, slot->m_request);
-                slot->m_done = true;
-                continue;
-            }
-            sProbeSlot* worker = slot.get();
-            try
-            {
-                worker->m_thread = std::thread(
-                    [&, worker]
-                    {
-                        worker->m_outcome = sRun_Probe(*m_prober, instance, worker->m_request);
-                        std::lock_guard<std::mutex> done_lock(mutex);
-                        worker->m_done = true;
-                        finished.notify_all();
-                    });
-            }
-            catch (const std::system_error&)
-            {
-                worker->m_busy = false;
-                sProbeOutcome failure;
-                failure.m_status = sCOMPRESSOR_THREAD_CREATE_ERROR;
-                state.take(makespan, failure, false);
-            }
+            start(slot.get());
         }
         bool any_busy = std::any_of(slots.begin(), slots.end(), [](const auto& slot) { return slot->m_busy; });
         if (!any_busy)
@@ -391,6 +517,14 @@ sInt_32 sOptimalSearch::search(const sMultirobotInstance& instance, sInt_32 know
                     slot->m_thread.join();
                     lock.lock();
                 }
+                // A downward probe that neither finds a plan nor proves one
+                // would ask the same again: the slot goes upward then.
+                const sVerdict verdict = slot->m_outcome.m_verdict;
+                if (downward && slot == slots.front() && !slot->m_cancel.load() &&
+                    verdict != sVerdict::SATISFIABLE && verdict != sVerdict::UNSATISFIABLE)
+                {
+                    downward = false;
+                }
                 take(*slot);
             }
         }
@@ -402,7 +536,7 @@ sInt_32 sOptimalSearch::search(const sMultirobotInstance& instance, sInt_32 know
         const std::vector<sInt_32> corridors = sCorridors(state.m_outgrown_From, m_options.m_corridor, bounds.m_smallest);
         result.m_outgrown_Bytes = m_prober->estimate_Bytes(instance, state.m_outgrown_From,
                                                            corridors.empty() ? -1 : corridors.front());
-        result.m_memory_Budget = pool.get_Total();
+        result.m_memory_Budget = budget;
     }
     result.m_proven_Optimal = result.m_makespan >= 0 && (result.m_makespan == bounds.m_largest ||
                                                          state.m_infeasible_Up_To >= result.m_makespan - 1);

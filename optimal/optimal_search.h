@@ -24,12 +24,17 @@
 // upward with corridor formulas only (a plan found above a skipped makespan
 // is not proven optimal).
 //
+// The upper side (m_plan_Share) serves large instances, whose formulas at
+// the lower bound stay undecided: a heuristic plan, then makespans probed
+// downward from it.
+//
 // Certification (m_certify): the unsatisfiable answer the proof rests on is
 // asked again of the other solver (the minisat program beside the linked
 // one, the linked one beside a program). Where that solver finds a plan
 // after all, the plan counts, and the makespan below it is certified in turn;
 // where it cannot decide, the plan is not proven optimal.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +42,7 @@
 #include "foundation/run_control.h"
 #include "multirobot/multirobot_instance.h"
 #include "multirobot/multirobot_solution.h"
+#include "optimal/heuristic_plan.h"
 #include "optimal/makespan_prober.h"
 #include "sat/sat_choice.h"
 #include "sat/sat_status.h"
@@ -64,6 +70,21 @@ struct sOptimalSearchOptions
     sDeadline m_deadline;
     // The first unreadable answer of a solver program ends the search.
     bool m_stop_At_Unreadable = false;
+
+    // The upper side, where the corridors at the lower bound (their widest
+    // then gets a twentieth of the time left) run out of time or hold no
+    // plan while the full formula there is estimated above 1 GB: refinement
+    // gets this share of the time left for a plan, and the search then
+    // probes downward from the best plan, each formula led by it, one step
+    // below it at a time, beside the probes upward; the downward probe keeps
+    // room for its formulas, so more threads never decide less. 0, or no
+    // deadline: none.
+    double m_plan_Share = 0.0;
+    // The share `mrp solve --algorithm sat` gives it.
+    static constexpr double SOLVE_PLAN_SHARE = 0.5;
+    // Where the upper side's plan comes from (instance, deadline, threads);
+    // empty: sFind_HeuristicPlan.
+    std::function<sHeuristicPlan(const sMultirobotInstance&, const sDeadline&, sInt_32)> m_plan_Source;
 
     // Confirm the proof by the other solver; m_certifier is the program
     // that stands beside the linked solver.

@@ -45,7 +45,8 @@ if [ "${1:-}" = "--reach" ]; then
         (ulimit -v $((8 * 1000 * 1000))
          /usr/bin/time -f "%e %M" -o "$work/time" timeout 340 "$mrp" solve "$instance" --algorithm sat -j "$4" \
              -t 300 --json -q -o "$work/plan.txt" >"$work/run.json" 2>/dev/null || true)
-        read -r seconds kilobytes <"$work/time"
+        # A run that ends without a plan exits 1, and time says so on a line of its own first.
+        read -r seconds kilobytes < <(tail -n 1 "$work/time")
         echo "| $2 N=$3 s$scenario | $4 | $seconds | $((kilobytes / 1024)) | $(field "$work/run.json" makespan) |" \
              "$(field "$work/run.json" lower_bound) | $(field "$work/run.json" proven_optimal) |"
     done

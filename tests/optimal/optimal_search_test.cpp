@@ -1,14 +1,16 @@
 // The optimal search on its own options: the proof confirmed by the other
 // solver, which also catches a solver that answers "unsatisfiable" to
-// everything, and one memory budget shared by the probes, so that more
-// threads never decide less.
+// everything, one memory budget shared by the probes, so that more threads
+// never decide less, and the upper side's plan probed downward.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 
 #include "multirobot/plan_check.h"
+#include "optimal/direct_prober.h"
 #include "optimal/optimal_search.h"
 #include "support/compressor_workspace.h"
 #include "support/encoding_cases.h"
@@ -157,6 +159,130 @@ TEST_F(OptimalSearchOptionsTest, ParallelProbesShareOneBudget)
             EXPECT_EQ(result.m_makespan, length + 1);
             EXPECT_EQ(result.m_proven_Optimal, c.m_proven);
             EXPECT_EQ(result.m_outgrown_Makespan, -1);
+        }
+    }
+}
+
+// The direct encoding's probes, except that the corridors at the lower bound,
+// asked alone, run out of time as those of a large instance do. Keeps the
+// requests: makespan, whether the full formula came last, whether a plan led it.
+class sRunningOutProber : public sMakespanProber
+{
+public:
+    struct Asked
+    {
+        sInt_32 m_makespan;
+        bool m_full;
+        bool m_hinted;
+    };
+
+    explicit sRunningOutProber(sInt_32 lower_bound)
+        : m_direct(sSATBackendChoice(), sSATLimits(), false), m_lower_Bound(lower_bound)
+    {
+    }
+
+    sProbeOutcome probe(const sMultirobotInstance& instance, const sProbeRequest& request) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_asked.push_back({request.m_makespan, request.m_full, request.m_hint != nullptr});
+        }
+        if (!request.m_full && request.m_makespan == m_lower_Bound)
+        {
+            sProbeOutcome outcome;
+            outcome.m_ran_Out = true;
+            return outcome;
+        }
+        return m_direct.probe(instance, request);
+    }
+    sUInt_64 estimate_Bytes(const sMultirobotInstance& instance, sInt_32 makespan, sInt_32 corridor) const override
+    {
+        return m_direct.estimate_Bytes(instance, makespan, corridor);
+    }
+    void reset() override { m_direct.reset(); }
+    bool is_Stopped() const override { return m_direct.is_Stopped(); }
+    sStopReason get_StopReason() const override { return m_direct.get_StopReason(); }
+    bool get_Unreadable(sUnreadableResult& result) const override { return m_direct.get_Unreadable(result); }
+
+    std::vector<Asked> m_asked;
+
+private:
+    sDirectProber m_direct;
+    sInt_32 m_lower_Bound;
+    std::mutex m_mutex;
+};
+
+// Where the corridors at the lower bound run out of time, the upper side's
+// plan (the late swap, 8 steps) is probed downward, each formula led by the
+// best plan: 7 and 6 have plans, 5 none, so 6 is proven. More threads probe
+// upward beside it and end the same. Without a deadline, or when the upper
+// side finds nothing, the search goes upward as before. (A third robot
+// stays at home on an edge apart, so that the lower bound has a corridor.)
+TEST_F(OptimalSearchOptionsTest, TheUpperSidesPlanIsProbedDownward)
+{
+    const sMultirobotInstance swap(sMake_Graph(6, {{0, 1}, {1, 2}, {1, 3}, {4, 5}}), sMake_Arrangement(6, {0, 2, 4}),
+                                   sMake_Arrangement(6, {2, 0, 4}));
+    struct Case
+    {
+        const char* m_label;
+        int m_threads;
+        bool m_deadline;
+        bool m_planned;
+        bool m_downward;
+    };
+    const Case cases[] = {
+        {"one thread", 1, true, true, true},
+        {"four threads", 4, true, true, true},
+        {"no deadline", 1, false, true, false},
+        {"no plan from the upper side", 1, true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_label);
+        const auto prober = std::make_shared<sRunningOutProber>(2);
+        sOptimalSearchOptions options;
+        options.m_thread_Count = c.m_threads;
+        options.m_plan_Share = 0.5;
+        if (c.m_deadline)
+        {
+            options.m_deadline = sDeadline::after(3600);
+        }
+        int sources = 0;
+        options.m_plan_Source = [&](const sMultirobotInstance&, const sDeadline& deadline, sInt_32 threads)
+        {
+            ++sources;
+            EXPECT_TRUE(deadline.is_Set());
+            EXPECT_EQ(threads, c.m_threads);
+            sHeuristicPlan plan;
+            plan.m_found = c.m_planned;
+            plan.m_solution = sLate_Swap();
+            return plan;
+        };
+        sOptimalSearch search(options, prober);
+        sOptimalSearchResult result;
+        ASSERT_EQ(search.solve_Instance(swap, 20, result), 0);
+        EXPECT_EQ(result.m_makespan, 6);
+        EXPECT_TRUE(result.m_proven_Optimal);
+        EXPECT_TRUE(sIs_Plan(swap, result.m_solution));
+        EXPECT_EQ(sources, c.m_deadline ? 1 : 0);
+        std::vector<sInt_32> hinted;
+        for (const sRunningOutProber::Asked& asked : prober->m_asked)
+        {
+            if (asked.m_hinted)
+            {
+                EXPECT_TRUE(asked.m_full);
+                hinted.push_back(asked.m_makespan);
+            }
+        }
+        if (c.m_threads == 1)
+        {
+            EXPECT_EQ(hinted, c.m_downward ? std::vector<sInt_32>({7, 6, 5}) : std::vector<sInt_32>());
+        }
+        else
+        {
+            // The upward probes may prove 5 or find 6 first.
+            ASSERT_FALSE(hinted.empty());
+            EXPECT_EQ(hinted.front(), 7);
         }
     }
 }
