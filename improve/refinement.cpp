@@ -49,8 +49,10 @@ const double SPAN_FULL_GAP = 1.0;
 // also give optimal plans (with this share and the prover's weight of the
 // whole instance, room-32-32-4 N=100 reached its optimum within 30 s in 7 of
 // 10 runs, against 3 of 10 with half of each; the larger instances, whose
-// formulas do not fit, are not affected).
-const double IMPROVER_WEIGHT = 0.3;
+// formulas do not fit, are not affected). Since the improver reschedules
+// the plan after its better groups it pays more: 1.5 in place of 0.3 gave
+// 1.537 against 1.571-1.580 on the dense instances at 10 s (3.0: 1.527).
+const double IMPROVER_WEIGHT = 1.5;
 const double PROVER_WEIGHT = 0.5;
 const double WHOLE_PROVER_WEIGHT = 3.0;
 
