@@ -11,6 +11,25 @@ namespace sMovra
 namespace
 {
 
+// What a generator reads of an instance: its neighbours and the goals' rows.
+struct GeneratorTables
+{
+    GeneratorTables(const sMultirobotInstance& instance, const std::vector<sInt_32>& goals)
+    {
+        neighbors.build_Table(instance.m_environment);
+        distances.setup_Graph(instance.m_environment);
+        for (sInt_32 goal : goals)
+        {
+            goal_rows.push_back(distances[goal].data());
+        }
+    }
+    GeneratorTables(const GeneratorTables&) = delete; // the rows point into distances
+
+    sNeighborTable neighbors;
+    sDistanceTable distances;
+    std::vector<const sInt_32*> goal_rows;
+};
+
 // A branching 0 with the aisle 1 - 5 - 6 - 7 on one side and the side
 // vertices 2, 3, 4 on the others. Robot 0 stands beside the branching on 2,
 // robot 1 on the branching, both bound into the aisle, and robot 0 asks
@@ -96,20 +115,12 @@ TEST(SuccessorGenerator, RobotInAJamGoesRoundItAndWaitsBehindALeavingOne)
     for (const JamCase& test_case : cases)
     {
         SCOPED_TRACE(test_case.name);
-        sMultirobotInstance instance = sMake_Instance(9, sGrid_Edges(3, 3), test_case.from, test_case.goals);
-        sNeighborTable neighbors;
-        neighbors.build_Table(instance.m_environment);
-        sDistanceTable distances;
-        distances.setup_Graph(instance.m_environment);
-        std::vector<const sInt_32*> goal_rows;
-        for (sInt_32 goal : test_case.goals)
-        {
-            goal_rows.push_back(distances[goal].data());
-        }
+        const GeneratorTables tables(sMake_Instance(9, sGrid_Edges(3, 3), test_case.from, test_case.goals),
+                                     test_case.goals);
         for (sUInt_64 seed = 0; seed < 8; ++seed)
         {
             sSuccessorGenerator generator;
-            generator.setup_Generator(neighbors, test_case.goals, goal_rows, seed);
+            generator.setup_Generator(tables.neighbors, test_case.goals, tables.goal_rows, seed);
             std::vector<sInt_32> to(test_case.from.size());
             generator.begin_Successor(test_case.from.data(), false);
             for (const auto& fixed : test_case.fixed)
@@ -147,22 +158,14 @@ TEST(SuccessorGenerator, TiesGoToMoreWaysOnThenFewerRobotsAround)
     {
         SCOPED_TRACE(test_case.name);
         const sInt_32 vertex_count = test_case.width * test_case.height;
-        sMultirobotInstance instance =
-            sMake_Instance(vertex_count, sGrid_Edges(test_case.width, test_case.height), test_case.from, test_case.goals);
-        sNeighborTable neighbors;
-        neighbors.build_Table(instance.m_environment);
-        sDistanceTable distances;
-        distances.setup_Graph(instance.m_environment);
-        std::vector<const sInt_32*> goal_rows;
-        for (sInt_32 goal : test_case.goals)
-        {
-            goal_rows.push_back(distances[goal].data());
-        }
+        const GeneratorTables tables(
+            sMake_Instance(vertex_count, sGrid_Edges(test_case.width, test_case.height), test_case.from, test_case.goals),
+            test_case.goals);
         const std::vector<sInt_32> order{0, 1};
         for (sUInt_64 seed = 0; seed < 8; ++seed)
         {
             sSuccessorGenerator generator;
-            generator.setup_Generator(neighbors, test_case.goals, goal_rows, seed);
+            generator.setup_Generator(tables.neighbors, test_case.goals, tables.goal_rows, seed);
             std::vector<sInt_32> to(test_case.from.size());
             generator.begin_Successor(test_case.from.data(), false);
             ASSERT_TRUE(generator.complete_Successor(order.data(), to.data()));
