@@ -43,6 +43,10 @@ public:
     // Copies all three.
     sMultirobotInstance(const sUndirectedGraph& environment, const sRobotArrangement& initial_arrangement,
                         const sRobotArrangement& goal_arrangement);
+    sMultirobotInstance(const sMultirobotInstance& instance) = default;
+    sMultirobotInstance(sMultirobotInstance&& instance) = default;
+    sMultirobotInstance& operator=(const sMultirobotInstance& instance) = default;
+    sMultirobotInstance& operator=(sMultirobotInstance&& instance) = default;
 
     // The virtual slots, in table order.
     virtual void to_Screen(const std::string& indent = "") const;
@@ -114,6 +118,9 @@ public:
                                                     const std::string& indent = "", bool names = false) const;
     virtual void to_Stream_PuzzleCNFsat(FILE* output, sMultirobotEncodingContext_CNFsat& context,
                                         const std::string& indent = "", bool names = false) const;
+    // After the slots above, so that they keep their order; virtual so that
+    // every container of instances destroys through this class soundly.
+    virtual ~sMultirobotInstance() = default;
 
 public:
     sUndirectedGraph m_environment;

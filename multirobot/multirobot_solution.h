@@ -70,6 +70,10 @@ public:
     // Step-wise union: in every step the first solution's moves come before
     // the second's.
     sMultirobotSolution(const sMultirobotSolution& solution_A, sMultirobotSolution solution_B);
+    sMultirobotSolution(const sMultirobotSolution& solution) = default;
+    sMultirobotSolution(sMultirobotSolution&& solution) = default;
+    sMultirobotSolution& operator=(const sMultirobotSolution& solution) = default;
+    sMultirobotSolution& operator=(sMultirobotSolution&& solution) = default;
 
     // Appends the move to the step, creating the missing steps up to it.
     // Pre: step_id >= 0.
@@ -103,6 +107,9 @@ public:
     // Adds the moves of the first "F" section to those the solution holds.
     virtual sInt_32 from_File_multirobot(const std::string& file_name);
     virtual sInt_32 from_Stream_multirobot(FILE* input);
+    // After the slots above, so that they keep their order; virtual so that
+    // every container of solutions destroys through this class soundly.
+    virtual ~sMultirobotSolution() = default;
 
 public:
     sInt_32 m_move_Count;
