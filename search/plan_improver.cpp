@@ -74,7 +74,7 @@ sScheduleCost sPlanImprover::improve_Plan(
         if (is_Less(score, best) && replanned * RESCHEDULE_SHARE >= m_robot_Count)
         {
             replanned = 0;
-            if (reschedule_Paths(starts))
+            if (reschedule_Paths(starts, score))
             {
                 score = calc_Score();
             }
@@ -101,9 +101,8 @@ sScheduleCost sPlanImprover::improve_Plan(
     return cost;
 }
 
-bool sPlanImprover::reschedule_Paths(const std::vector<sInt_32>& starts)
+bool sPlanImprover::reschedule_Paths(const std::vector<sInt_32>& starts, const Score& before)
 {
-    const Score before = calc_Score();
     std::vector<sInt_32> cells(size_t(m_horizon + 1) * size_t(m_robot_Count));
     std::vector<const sInt_32*> configurations(m_horizon + 1);
     for (sInt_32 step = 0; step <= m_horizon; ++step)

@@ -72,8 +72,8 @@ private:
     // Every move at its earliest step (sSchedule_Moves): a replanned group
     // frees cells that others waited for, and pulling those moves forward
     // frees more. Kept, with the tables rebuilt, when the plan gets shorter
-    // (the makespan, then the sum of costs); true then.
-    bool reschedule_Paths(const std::vector<sInt_32>& starts);
+    // (the makespan, then the sum of costs) than `before`, its score now; true then.
+    bool reschedule_Paths(const std::vector<sInt_32>& starts, const Score& before);
     void load_Paths(const std::vector<sInt_32>& starts, const sMultirobotSolution& plan, sInt_32 makespan);
     // Makes the occupancy table hold every path over steps 0 ... makespan.
     void build_Occupancy(sInt_32 makespan);
